@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+enum class LogLevel { Information, Error };
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+    bool operator==(const LogLine&) const = default;
+};
+
+// The process-wide log with its two levels. Lines go to the installed sinks, newest
+// first; with no sink installed, information goes to stdout and errors to stderr.
+class Log {
+public:
+    using Sink = std::function<void(const LogLine&)>;
+
+    static void Info(std::string_view text);
+    static void Error(std::string_view text);
+    static void Write(LogLevel level, std::string_view text);
+
+    // Installs a sink for the lifetime of the returned guard.
+    class SinkGuard {
+    public:
+        explicit SinkGuard(Sink sink);
+        ~SinkGuard();
+        SinkGuard(const SinkGuard&) = delete;
+        SinkGuard& operator=(const SinkGuard&) = delete;
+
+    private:
+        std::size_t slot_;
+    };
+};
+
+// Collects every line written while it lives, and keeps them from the console.
+// Tests use it to assert the exact lines.
+class LogCapture {
+public:
+    LogCapture();
+
+    const std::vector<LogLine>& Lines() const { return lines_; }
+    std::vector<std::string> Errors() const;
+    std::vector<std::string> Infos() const;
+    bool Contains(std::string_view text) const;
+    void Clear() { lines_.clear(); }
+
+private:
+    std::vector<LogLine> lines_;
+    Log::SinkGuard guard_;
+};
+
+}  // namespace Engine
