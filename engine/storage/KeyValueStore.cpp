@@ -1,0 +1,175 @@
+#include "engine/storage/KeyValueStore.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <optional>
+
+#include "engine/core/Log.h"
+#include "engine/storage/SetAside.h"
+
+namespace Engine {
+namespace {
+
+// Resets the statement when the call ends: no bound key outlives the string it points
+// into, and no read transaction stays open, which would pin the write-ahead log and keep
+// it from being checkpointed.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
+    ~StatementUse() {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+    sqlite3_stmt* get() const { return statement_; }
+
+private:
+    sqlite3_stmt* statement_;
+};
+
+// Keys are bound, never spliced into SQL; SQLITE_STATIC is safe because the statement is
+// reset before the call that bound the key returns.
+void BindKey(sqlite3_stmt* statement, std::string_view key) {
+    sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+std::tm LocalTimeNow() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
+}  // namespace
+
+KeyValueStore::KeyValueStore(Key, StoreConnection connection, std::filesystem::path file, bool persistent)
+    : connection_(std::move(connection)), file_(std::move(file)), persistent_(persistent) {}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::InMemory() { return InMemoryFor({}); }
+
+std::unique_ptr<KeyValueStore> KeyValueStore::InMemoryFor(const std::filesystem::path& file) {
+    return std::make_unique<KeyValueStore>(Key{}, OpenMemoryConnection(), file, false);
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& file) {
+    auto fallBack = [&file](const std::string& why) {
+        Log::Error("Storage: cannot use " + Quoted(file) + " (" + why + "); values are kept in memory only");
+        return InMemoryFor(file);
+    };
+
+    std::error_code error;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+    if (error) return fallBack("cannot create its directory: " + error.message());
+
+    StoreConnectionResult result = OpenStoreConnection(file);
+    if (result.failure == OpenFailure::Unreadable) {
+        result.connection = {};  // the file must be closed before it moves
+        std::filesystem::path aside = SetAside(file, LocalTimeNow(), error);
+        if (error) {
+            std::string where = aside.empty() ? "" : " (it is now " + Quoted(aside) + ")";
+            return fallBack("unreadable, " + result.reason + ", and could not be moved aside" + where + ": " +
+                            error.message());
+        }
+        Log::Error("Storage: " + Quoted(file) + " could not be read (" + result.reason + "); moved it to " +
+                   Quoted(aside) + " and started a fresh store");
+        result = OpenStoreConnection(file);
+    }
+    if (result.failure != OpenFailure::None) return fallBack(result.reason);
+    return std::make_unique<KeyValueStore>(Key{}, std::move(result.connection), file, true);
+}
+
+int KeyValueStore::LoadInt(std::string_view key, int defaultValue) const {
+    StatementUse use(connection_.load.get());
+    if (!Find(use.get(), key, ValueKind::Int)) return defaultValue;
+    return sqlite3_column_int(use.get(), 1);
+}
+
+float KeyValueStore::LoadFloat(std::string_view key, float defaultValue) const {
+    StatementUse use(connection_.load.get());
+    if (!Find(use.get(), key, ValueKind::Float)) return defaultValue;
+    // SQLite turns a bound NaN into NULL; NULL is what a saved NaN reads back as.
+    if (sqlite3_column_type(use.get(), 1) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+    return static_cast<float>(sqlite3_column_double(use.get(), 1));
+}
+
+void KeyValueStore::SaveInt(std::string_view key, int value) {
+    StatementUse use(connection_.save.get());
+    BindKey(use.get(), key);
+    sqlite3_bind_int(use.get(), 2, static_cast<int>(ValueKind::Int));
+    sqlite3_bind_int(use.get(), 3, value);
+    Run(use.get(), "save", key);
+}
+
+void KeyValueStore::SaveFloat(std::string_view key, float value) {
+    StatementUse use(connection_.save.get());
+    BindKey(use.get(), key);
+    sqlite3_bind_int(use.get(), 2, static_cast<int>(ValueKind::Float));
+    if (std::isnan(value))
+        sqlite3_bind_null(use.get(), 3);
+    else
+        sqlite3_bind_double(use.get(), 3, value);
+    Run(use.get(), "save", key);
+}
+
+bool KeyValueStore::HasKey(std::string_view key) const {
+    StatementUse use(connection_.has.get());
+    BindKey(use.get(), key);
+    int code = sqlite3_step(use.get());
+    if (code == SQLITE_ROW) return true;
+    if (code != SQLITE_DONE)
+        Log::Error("Storage: could not look up '" + std::string(key) + "' in " + Describe() + ": " +
+                   sqlite3_errmsg(connection_.db.get()));
+    return false;
+}
+
+void KeyValueStore::DeleteKey(std::string_view key) {
+    StatementUse use(connection_.remove.get());
+    BindKey(use.get(), key);
+    Run(use.get(), "delete", key);
+}
+
+void KeyValueStore::DeleteAll() {
+    StatementUse use(connection_.removeAll.get());
+    Run(use.get(), "delete all keys", std::nullopt);
+}
+
+bool KeyValueStore::Find(sqlite3_stmt* load, std::string_view key, ValueKind kind) const {
+    BindKey(load, key);
+    int code = sqlite3_step(load);
+    if (code == SQLITE_ROW) return sqlite3_column_int(load, 0) == static_cast<int>(kind);
+    if (code != SQLITE_DONE)
+        Log::Error("Storage: could not load '" + std::string(key) + "' from " + Describe() + ": " +
+                   sqlite3_errmsg(connection_.db.get()));
+    return false;
+}
+
+void KeyValueStore::Run(sqlite3_stmt* statement, std::string_view verb, std::optional<std::string_view> key) {
+    int code = sqlite3_step(statement);
+    std::string reason;
+    if (code != SQLITE_DONE)
+        reason = sqlite3_errmsg(connection_.db.get());
+    else if (persistent_ && FileHasMoved())
+        reason = "the file was removed or replaced while in use, so this lasts for this session only";
+    else
+        return;
+    std::string what(verb);
+    if (key) what += " '" + std::string(*key) + "'";
+    Log::Error("Storage: could not " + what + " in " + Describe() + ": " + reason);
+}
+
+// Writes to a file deleted or replaced behind the game's back still succeed, into an
+// inode nobody will ever read again; SQLite can tell, but only when asked.
+bool KeyValueStore::FileHasMoved() const {
+    int moved = 0;
+    return sqlite3_file_control(connection_.db.get(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
+}
+
+std::string KeyValueStore::Describe() const { return file_.empty() ? "the in-memory store" : Quoted(file_); }
+
+}  // namespace Engine

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/storage/StoreConnection.h"
+
+namespace Engine {
+
+// A typed (int or float) key-value store in one SQLite file; the save store and the
+// stored preferences are one each.
+//
+// Every value remembers the type it was saved with. Loading a key as the other type gives
+// the default, exactly as a missing key does; saving replaces both the value and its type.
+//
+// Durability: each save or delete is its own transaction, committed before the call
+// returns, so it survives the game crashing or being killed right after. A power loss may
+// lose the latest writes but never damages the file.
+//
+// The store never throws at the game and never stops it: a failed read gives the default,
+// a failed write is an error log line. Main thread only.
+class KeyValueStore {
+    struct Key {
+        explicit Key() = default;
+    };
+
+public:
+    // Opens the store at `file`, creating its directories and the file as needed.
+    // - A file that is not a readable store (garbage, truncated, another layout) is moved
+    //   aside to "<file>.unreadable-YYYYMMDD-HHMMSS" (local time; "-2", "-3"... if taken),
+    //   never overwritten or deleted, with an error log line naming both paths; a fresh
+    //   store then starts at `file`.
+    // - If the directory or file cannot be created or written, or is locked, one error log
+    //   line is written and the store runs in memory: IsPersistent() is false and File()
+    //   still names the requested file.
+    static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file);
+    // A store that is never written to disk; File() is empty.
+    static std::unique_ptr<KeyValueStore> InMemory();
+
+    KeyValueStore(Key, StoreConnection connection, std::filesystem::path file, bool persistent);
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    int LoadInt(std::string_view key, int defaultValue) const;
+    float LoadFloat(std::string_view key, float defaultValue) const;
+    void SaveInt(std::string_view key, int value);
+    // NaN round-trips as NaN; infinities as themselves.
+    void SaveFloat(std::string_view key, float value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    bool IsPersistent() const { return persistent_; }
+    const std::filesystem::path& File() const { return file_; }
+
+private:
+    static std::unique_ptr<KeyValueStore> InMemoryFor(const std::filesystem::path& file);
+    // Steps the load statement for `key`; true when it holds a value of `kind`, whose
+    // value column the caller then reads before the statement is reset.
+    bool Find(sqlite3_stmt* load, std::string_view key, ValueKind kind) const;
+    // Steps a write; a failure becomes one error log line naming what was tried.
+    void Run(sqlite3_stmt* statement, std::string_view verb, std::optional<std::string_view> key);
+    bool FileHasMoved() const;
+    std::string Describe() const;
+
+    StoreConnection connection_;
+    std::filesystem::path file_;
+    bool persistent_;
+};
+
+}  // namespace Engine
