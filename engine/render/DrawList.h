@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/render/Frame.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace Engine {
+
+// Order of the passes within a frame.
+enum class RenderPass : std::uint8_t { Sky, Opaque, Outline, Transparent };
+
+// A run of visible items sharing mesh and material: one instanced draw call.
+struct DrawBatch {
+    RenderPass pass;
+    const Mesh* mesh;
+    const Material* material;
+    std::uint32_t firstInstance;
+    std::uint32_t instanceCount;
+};
+
+// The visible items of a frame in draw order: opaque kinds grouped by shader kind, material
+// and mesh so state changes and draw calls stay few; transparent ones back to front.
+struct DrawList {
+    std::vector<DrawBatch> batches;
+    std::vector<glm::mat4> instances;  // model matrices, indexed by the batches
+
+    // Reuses the vectors' storage, so a steady frame allocates nothing.
+    void Build(std::span<const DrawItem> items, glm::vec3 cameraPosition);
+
+private:
+    struct Entry {
+        RenderPass pass;
+        ShaderKind kind;
+        std::uintptr_t material;
+        std::uintptr_t mesh;
+        float depth;
+        std::uint32_t item;
+    };
+    std::vector<Entry> entries_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
+
+#include <glm/glm.hpp>
+
+#include <vector>
+
+namespace Engine {
+
+// Directional light; `direction` is the way the light travels (from the sun into the scene).
+struct Sun {
+    glm::vec3 direction = glm::normalize(glm::vec3(-0.4f, -1.0f, -0.3f));
+    glm::vec3 color{1.0f};
+    float intensity = 1.0f;
+    // Share of the sun's colour that reaches faces turned away from it.
+    float ambient = 0.35f;
+};
+
+// Exponential fog: a surface at distance d keeps exp(-density * d) of its own colour.
+struct Fog {
+    glm::vec3 color{0.8f, 0.85f, 0.9f};
+    float density = 0.0f;
+};
+
+// Background gradient, bottom of the screen to top. Drawn when `enabled`, else the clear colour shows.
+struct Sky {
+    bool enabled = true;
+    glm::vec3 top{0.35f, 0.6f, 0.95f};
+    glm::vec3 bottom{0.85f, 0.9f, 1.0f};
+};
+
+// One mesh to draw. The pointers only need to live until Render returns. `visible` is
+// written by the renderer's culling: the caller reads it back after the frame.
+struct DrawItem {
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;
+    glm::mat4 model{1.0f};
+    bool visible = false;
+};
+
+struct DebugLine {
+    glm::vec3 from{0.0f};
+    glm::vec3 to{0.0f};
+    glm::vec4 color{1.0f};
+};
+
+// A camera-facing quad (particles, sprites): unlit and alpha-blended; untextured when
+// `texture` is null.
+struct Sprite {
+    glm::vec3 position{0.0f};
+    glm::vec2 size{1.0f};
+    glm::vec4 color{1.0f};
+    float rotation = 0.0f;  // radians, around the view axis
+    const Texture* texture = nullptr;
+};
+
+// Everything the renderer needs for one 3D frame.
+struct Frame {
+    Camera camera;
+    Sun sun;
+    Fog fog;
+    Sky sky;
+    glm::vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+    std::vector<DrawItem> items;
+    std::vector<DebugLine> lines;
+    std::vector<Sprite> sprites;
+    // Colour grading after the 3D pass: 1 leaves colours as they are, 0 turns them grey.
+    float saturation = 1.0f;
+};
+
+}  // namespace Engine

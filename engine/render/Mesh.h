@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/render/Bounds.h"
+#include "engine/render/MeshData.h"
+#include "engine/render/detail/GlObject.h"
+
+#include <memory>
+#include <string>
+
+namespace Engine {
+
+// A mesh uploaded to the GPU. Needs a current graphics context to create and destroy.
+class Mesh {
+public:
+    // Data that cannot be drawn logs one error line (with the name) and gives the magenta
+    // placeholder box, so a broken asset shows up on screen instead of stopping the game.
+    static std::shared_ptr<Mesh> Create(const MeshData& data, const std::string& name = "mesh");
+    static std::shared_ptr<Mesh> Placeholder();
+
+    const Bounds& LocalBounds() const { return bounds_; }
+    int IndexCount() const { return indexCount_; }
+    bool IsPlaceholder() const { return placeholder_; }
+    unsigned VertexArray() const { return vao_.Id(); }
+
+    // Use Create; public only for make_shared.
+    explicit Mesh(const MeshData& valid);
+
+private:
+    detail::GlVertexArray vao_;
+    detail::GlBuffer vertices_;
+    detail::GlBuffer indices_;
+    Bounds bounds_;
+    int indexCount_ = 0;
+    bool placeholder_ = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,394 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/render/Culling.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/UiGeometry.h"
+#include "engine/render/detail/ShaderProgram.h"
+#include "engine/render/detail/ShaderSources.h"
+#include "engine/render/detail/VertexLayout.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <unordered_map>
+
+namespace Engine {
+namespace {
+
+using detail::ShaderProgram;
+
+constexpr std::size_t kKindCount = 6;
+
+struct SpriteVertex {
+    glm::vec3 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+};
+
+struct LineVertex {
+    glm::vec3 position;
+    glm::vec4 color;
+};
+
+// Streams CPU data into a buffer each frame, growing it only when needed.
+void Upload(GLenum target, const detail::GlBuffer& buffer, const void* data, std::size_t bytes, std::size_t& capacity) {
+    glBindBuffer(target, buffer.Id());
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes > 0) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+void Attribute(GLuint location, GLint size, GLsizei stride, std::size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+}
+
+void UseStandardBlending() { glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); }
+
+}  // namespace
+
+struct Renderer::Impl {
+    FontLibrary fonts;
+    std::array<std::optional<ShaderProgram>, kKindCount> meshPrograms;
+    ShaderProgram spriteProgram{"sprite", detail::SpriteVertexSource(), detail::SpriteFragmentSource()};
+    ShaderProgram lineProgram{"line", detail::LineVertexSource(), detail::LineFragmentSource()};
+    ShaderProgram skyProgram{"sky", detail::FullscreenVertexSource(), detail::SkyFragmentSource()};
+    ShaderProgram gradeProgram{"grade", detail::FullscreenVertexSource(), detail::GradeFragmentSource()};
+    ShaderProgram uiProgram{"ui", detail::UiVertexSource(), detail::UiFragmentSource()};
+
+    std::shared_ptr<Texture> white = std::make_shared<Texture>(Image(1, 1, {255, 255, 255, 255}), false);
+    detail::GlVertexArray emptyVao = detail::MakeVertexArray();
+    detail::GlBuffer instanceBuffer = detail::MakeBuffer();
+    std::size_t instanceCapacity = 0;
+
+    detail::GlVertexArray spriteVao = detail::MakeVertexArray();
+    detail::GlBuffer spriteBuffer = detail::MakeBuffer();
+    std::size_t spriteCapacity = 0;
+    detail::GlVertexArray lineVao = detail::MakeVertexArray();
+    detail::GlBuffer lineBuffer = detail::MakeBuffer();
+    std::size_t lineCapacity = 0;
+    detail::GlVertexArray uiVao = detail::MakeVertexArray();
+    detail::GlBuffer uiVertices = detail::MakeBuffer();
+    detail::GlBuffer uiIndices = detail::MakeBuffer();
+    std::size_t uiVertexCapacity = 0, uiIndexCapacity = 0;
+
+    std::optional<RenderTarget> scene;  // the 3D image before grading, sized to the output
+    std::unordered_map<std::uint64_t, detail::GlTexture> atlasTextures;  // by FontAtlas::Serial
+
+    DrawList drawList;
+    UiGeometry uiGeometry;
+    std::vector<SpriteVertex> spriteVertices;
+    std::vector<const Texture*> spriteTextures;  // one per sprite, in drawing order
+    std::vector<std::uint32_t> spriteOrder;
+    std::vector<LineVertex> lineVertices;
+
+    Impl();
+    FrameStats Render(Frame& frame, const UiLayer& ui, glm::ivec2 size, GLuint framebuffer);
+    void SetFrameUniforms(const Frame& frame, const glm::mat4& viewProjection, glm::vec3 cameraPosition);
+    int DrawMeshes(const Frame& frame);
+    int DrawSprites(const Frame& frame);
+    int DrawLines(const Frame& frame);
+    int DrawUi(glm::ivec2 size);
+    GLuint AtlasTexture(const FontAtlas& atlas);
+};
+
+Renderer::Impl::Impl() {
+    for (std::size_t kind = 0; kind < kKindCount; ++kind)
+        meshPrograms[kind].emplace("mesh", detail::MeshVertexSource(),
+                                   detail::MeshFragmentSource(static_cast<ShaderKind>(kind)));
+
+    glBindVertexArray(spriteVao.Id());
+    glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer.Id());
+    Attribute(0, 3, sizeof(SpriteVertex), offsetof(SpriteVertex, position));
+    Attribute(1, 2, sizeof(SpriteVertex), offsetof(SpriteVertex, uv));
+    Attribute(2, 4, sizeof(SpriteVertex), offsetof(SpriteVertex, color));
+
+    glBindVertexArray(lineVao.Id());
+    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer.Id());
+    Attribute(0, 3, sizeof(LineVertex), offsetof(LineVertex, position));
+    Attribute(1, 4, sizeof(LineVertex), offsetof(LineVertex, color));
+
+    glBindVertexArray(uiVao.Id());
+    glBindBuffer(GL_ARRAY_BUFFER, uiVertices.Id());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndices.Id());
+    Attribute(0, 2, sizeof(UiVertex), offsetof(UiVertex, position));
+    Attribute(1, 2, sizeof(UiVertex), offsetof(UiVertex, uv));
+    Attribute(2, 4, sizeof(UiVertex), offsetof(UiVertex, color));
+    Attribute(3, 2, sizeof(UiVertex), offsetof(UiVertex, local));
+    Attribute(4, 2, sizeof(UiVertex), offsetof(UiVertex, halfSize));
+    Attribute(5, 4, sizeof(UiVertex), offsetof(UiVertex, radii));
+    Attribute(6, 4, sizeof(UiVertex), offsetof(UiVertex, params));
+    glBindVertexArray(0);
+}
+
+void Renderer::Impl::SetFrameUniforms(const Frame& frame, const glm::mat4& viewProjection, glm::vec3 cameraPosition) {
+    for (auto& program : meshPrograms) {
+        program->Use();
+        program->Set("uViewProjection", viewProjection);
+        program->Set("uCameraPosition", cameraPosition);
+        program->Set("uFogColor", frame.fog.color);
+        program->Set("uFogDensity", frame.fog.density);
+        program->Set("uSunDirection", glm::normalize(frame.sun.direction));
+        program->Set("uSunColor", frame.sun.color);
+        program->Set("uSunIntensity", frame.sun.intensity);
+        program->Set("uAmbient", frame.sun.ambient);
+        program->Set("uSkyTop", frame.sky.top);
+        program->Set("uSkyBottom", frame.sky.bottom);
+        program->Set("uTexture", 0);
+    }
+    spriteProgram.Use();
+    spriteProgram.Set("uViewProjection", viewProjection);
+    spriteProgram.Set("uCameraPosition", cameraPosition);
+    spriteProgram.Set("uFogColor", frame.fog.color);
+    spriteProgram.Set("uFogDensity", frame.fog.density);
+    spriteProgram.Set("uTexture", 0);
+    lineProgram.Use();
+    lineProgram.Set("uViewProjection", viewProjection);
+}
+
+int Renderer::Impl::DrawMeshes(const Frame& frame) {
+    (void)frame;
+    Upload(GL_ARRAY_BUFFER, instanceBuffer, drawList.instances.data(), drawList.instances.size() * sizeof(glm::mat4),
+           instanceCapacity);
+    int draws = 0;
+    const ShaderProgram* program = nullptr;
+    const Material* material = nullptr;
+    std::optional<RenderPass> pass;
+    glActiveTexture(GL_TEXTURE0);
+    for (const DrawBatch& batch : drawList.batches) {
+        const Material& m = *batch.material;
+        const bool outline = m.Kind() == ShaderKind::Outline;
+        const float fade = outline ? m.GetFloat("_Fade") : 1.0f;
+        if (outline && fade <= 0.0f) continue;  // fully faded: nothing to draw
+        if (pass != batch.pass) {
+            pass = batch.pass;
+            const bool blend = batch.pass == RenderPass::Transparent;
+            blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+            glDepthMask(batch.pass == RenderPass::Opaque || batch.pass == RenderPass::Outline ? GL_TRUE : GL_FALSE);
+            material = nullptr;
+        }
+        const auto* wanted = &*meshPrograms[static_cast<std::size_t>(m.Kind())];
+        if (wanted != program) {
+            program = wanted;
+            program->Use();
+            material = nullptr;
+        }
+        if (&m != material) {
+            material = &m;
+            program->Set("uBaseColor", m.BaseColor());
+            program->Set("uColorScale", m.HasFloat("_ColorScale") ? m.GetFloat("_ColorScale") : 1.0f);
+            program->Set("uFade", fade);
+            program->Set("uExtrude", outline ? m.GetFloat("_OutlineWidth") : 0.0f);
+            glBindTexture(GL_TEXTURE_2D, m.GetTexture() ? m.GetTexture()->Id() : white->Id());
+            // The inverted hull shows only its inside faces; particles and sky show both sides.
+            if (outline) {
+                glEnable(GL_CULL_FACE);
+                glCullFace(GL_FRONT);
+            } else if (m.Kind() == ShaderKind::Particles || m.Kind() == ShaderKind::Sky) {
+                glDisable(GL_CULL_FACE);
+            } else {
+                glEnable(GL_CULL_FACE);
+                glCullFace(GL_BACK);
+            }
+        }
+        glBindVertexArray(batch.mesh->VertexArray());
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer.Id());
+        detail::SetInstanceAttributes(batch.firstInstance * sizeof(glm::mat4));
+        glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->IndexCount(), GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch.instanceCount));
+        ++draws;
+    }
+    glDisable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDepthMask(GL_TRUE);
+    return draws;
+}
+
+int Renderer::Impl::DrawSprites(const Frame& frame) {
+    if (frame.sprites.empty()) return 0;
+    const glm::vec3 eye = frame.camera.Position();
+    const glm::vec3 right = frame.camera.Right(), up = frame.camera.Up();
+    // Back to front, so overlapping translucent sprites blend in the right order.
+    spriteOrder.resize(frame.sprites.size());
+    for (std::uint32_t i = 0; i < spriteOrder.size(); ++i) spriteOrder[i] = i;
+    std::stable_sort(spriteOrder.begin(), spriteOrder.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const glm::vec3 da = frame.sprites[a].position - eye, db = frame.sprites[b].position - eye;
+        return glm::dot(da, da) > glm::dot(db, db);
+    });
+    spriteVertices.clear();
+    spriteTextures.clear();
+    for (const auto index : spriteOrder) {
+        const Sprite& s = frame.sprites[index];
+        const float c = std::cos(s.rotation), sn = std::sin(s.rotation);
+        const glm::vec3 x = (right * c + up * sn) * (s.size.x * 0.5f);
+        const glm::vec3 y = (up * c - right * sn) * (s.size.y * 0.5f);
+        const SpriteVertex corners[4] = {{s.position - x - y, {0, 0}, s.color},
+                                         {s.position + x - y, {1, 0}, s.color},
+                                         {s.position + x + y, {1, 1}, s.color},
+                                         {s.position - x + y, {0, 1}, s.color}};
+        for (int k : {0, 1, 2, 0, 2, 3}) spriteVertices.push_back(corners[k]);
+        spriteTextures.push_back(s.texture ? s.texture : white.get());
+    }
+    Upload(GL_ARRAY_BUFFER, spriteBuffer, spriteVertices.data(), spriteVertices.size() * sizeof(SpriteVertex),
+           spriteCapacity);
+    spriteProgram.Use();
+    glBindVertexArray(spriteVao.Id());
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    int draws = 0;
+    for (std::size_t first = 0; first < spriteTextures.size();) {
+        std::size_t last = first + 1;
+        while (last < spriteTextures.size() && spriteTextures[last] == spriteTextures[first]) ++last;
+        glBindTexture(GL_TEXTURE_2D, spriteTextures[first]->Id());
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first * 6), static_cast<GLsizei>((last - first) * 6));
+        ++draws;
+        first = last;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    return draws;
+}
+
+int Renderer::Impl::DrawLines(const Frame& frame) {
+    if (frame.lines.empty()) return 0;
+    lineVertices.clear();
+    for (const auto& line : frame.lines) {
+        lineVertices.push_back({line.from, line.color});
+        lineVertices.push_back({line.to, line.color});
+    }
+    Upload(GL_ARRAY_BUFFER, lineBuffer, lineVertices.data(), lineVertices.size() * sizeof(LineVertex), lineCapacity);
+    lineProgram.Use();
+    glBindVertexArray(lineVao.Id());
+    glEnable(GL_BLEND);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lineVertices.size()));
+    glDisable(GL_BLEND);
+    return 1;
+}
+
+GLuint Renderer::Impl::AtlasTexture(const FontAtlas& atlas) {
+    auto [it, added] = atlasTextures.try_emplace(atlas.Serial());
+    if (added) {
+        it->second = detail::MakeTexture();
+        glBindTexture(GL_TEXTURE_2D, it->second.Id());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.AtlasWidth(), atlas.AtlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     atlas.Pixels().data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    return it->second.Id();
+}
+
+int Renderer::Impl::DrawUi(glm::ivec2 size) {
+    if (uiGeometry.Batches().empty()) return 0;
+    glBindVertexArray(uiVao.Id());
+    Upload(GL_ARRAY_BUFFER, uiVertices, uiGeometry.Vertices().data(), uiGeometry.Vertices().size() * sizeof(UiVertex),
+           uiVertexCapacity);
+    Upload(GL_ELEMENT_ARRAY_BUFFER, uiIndices, uiGeometry.Indices().data(),
+           uiGeometry.Indices().size() * sizeof(std::uint32_t), uiIndexCapacity);
+    uiProgram.Use();
+    uiProgram.Set("uScreenSize", glm::vec2(size));
+    uiProgram.Set("uTexture", 0);
+    glEnable(GL_BLEND);
+    int draws = 0;
+    for (const UiBatch& batch : uiGeometry.Batches()) {
+        if (batch.indexCount == 0) continue;
+        const GLuint texture = batch.atlas ? AtlasTexture(*batch.atlas) : (batch.texture ? batch.texture : white.get())->Id();
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(batch.firstIndex * sizeof(std::uint32_t)));
+        ++draws;
+    }
+    glDisable(GL_BLEND);
+    return draws;
+}
+
+FrameStats Renderer::Impl::Render(Frame& frame, const UiLayer& ui, glm::ivec2 size, GLuint framebuffer) {
+    FrameStats stats;
+    // Everything that can fail or that needs no GPU comes first, so an error leaves no half-drawn frame.
+    uiGeometry.Build(ui, fonts);
+    const glm::mat4 viewProjection = frame.camera.ViewProjection();
+    const glm::vec3 cameraPosition = frame.camera.Position();
+    stats.visibleItems = static_cast<int>(CullItems(frame.items, viewProjection));
+    stats.culledItems = static_cast<int>(frame.items.size()) - stats.visibleItems;
+    drawList.Build(frame.items, cameraPosition);
+
+    if (!scene || scene->Size() != size) {
+        scene.reset();
+        scene.emplace(size.x, size.y);
+    }
+    const Viewport& v = frame.camera.viewport;
+    const Viewport viewport = v.IsEmpty() ? Viewport{0, 0, size.x, size.y} : v;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, scene->Framebuffer());
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, frame.clearColor.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    UseStandardBlending();
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+
+    if (frame.sky.enabled) {
+        glDisable(GL_DEPTH_TEST);
+        skyProgram.Use();
+        skyProgram.Set("uSkyTop", frame.sky.top);
+        skyProgram.Set("uSkyBottom", frame.sky.bottom);
+        glBindVertexArray(emptyVao.Id());
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    SetFrameUniforms(frame, viewProjection, cameraPosition);
+    stats.meshBatches = DrawMeshes(frame);
+    stats.drawCalls += stats.meshBatches;
+    stats.drawCalls += DrawSprites(frame);
+    stats.drawCalls += DrawLines(frame);
+
+    // Grading copies the 3D image to the output; the UI goes on top, ungraded.
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    gradeProgram.Use();
+    gradeProgram.Set("uScene", 0);
+    gradeProgram.Set("uSaturation", frame.saturation);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scene->ColorTexture());
+    glBindVertexArray(emptyVao.Id());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+
+    stats.uiDrawCalls = DrawUi(size);
+    stats.drawCalls += stats.uiDrawCalls;
+
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return stats;
+}
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+Renderer::~Renderer() = default;
+
+FontLibrary& Renderer::Fonts() { return impl_->fonts; }
+void Renderer::SetFontPath(std::string path, FontStyle style) { impl_->fonts.SetFontPath(style, std::move(path)); }
+
+FrameStats Renderer::Render(Frame& frame, const UiLayer& ui, RenderTarget& target) {
+    return impl_->Render(frame, ui, target.Size(), target.Framebuffer());
+}
+
+FrameStats Renderer::Render(Frame& frame, const UiLayer& ui, GraphicsContext& window) {
+    return impl_->Render(frame, ui, window.DrawableSize(), 0);
+}
+
+FrameStats Renderer::Render(Frame& frame, RenderTarget& target) { return Render(frame, UiLayer{}, target); }
+
+}  // namespace Engine

@@ -1,0 +1,91 @@
+#include "engine/render/UiGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+void UiGeometry::Build(const UiLayer& layer, FontLibrary& fonts) {
+    vertices_.clear();
+    indices_.clear();
+    batches_.clear();
+    for (const auto& element : layer.Elements()) {
+        if (const auto* rect = std::get_if<UiRect>(&element))
+            AddRect(*rect);
+        else
+            AddText(std::get<UiText>(element), fonts);
+    }
+}
+
+void UiGeometry::UseSource(const Texture* texture, const FontAtlas* atlas) {
+    if (batches_.empty() || batches_.back().texture != texture || batches_.back().atlas != atlas)
+        batches_.push_back({texture, atlas, static_cast<std::uint32_t>(indices_.size()), 0});
+}
+
+void UiGeometry::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color,
+                         glm::vec2 center, glm::vec2 halfSize, glm::vec4 radii, glm::vec4 params) {
+    const auto base = static_cast<std::uint32_t>(vertices_.size());
+    const glm::vec2 corners[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
+    const glm::vec2 uvs[4] = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
+    for (int i = 0; i < 4; ++i)
+        vertices_.push_back({corners[i], uvs[i], color, corners[i] - center, halfSize, radii, params});
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    batches_.back().indexCount += 6;
+}
+
+void UiGeometry::AddRect(const UiRect& rect) {
+    const float alpha = rect.color.a * rect.alpha;
+    if (rect.size.x <= 0 || rect.size.y <= 0 || alpha <= 0.0f) return;
+    if (rect.fillMode != FillMode::Whole && rect.fillAmount <= 0.0f) return;
+    const glm::vec2 half = rect.size * 0.5f;
+    // A radius beyond half the shorter side would overlap its neighbour.
+    const glm::vec4 radii = glm::clamp(rect.cornerRadii, glm::vec4(0.0f), glm::vec4(std::min(half.x, half.y)));
+    const float amount = rect.fillMode == FillMode::Whole ? 1.0f : std::min(rect.fillAmount, 1.0f);
+    UseSource(rect.texture, nullptr);
+    AddQuad(rect.position, rect.position + rect.size, {rect.uvRect.x, rect.uvRect.y}, {rect.uvRect.z, rect.uvRect.w},
+            {glm::vec3(rect.color), alpha}, rect.position + half, half, radii,
+            {0.0f, static_cast<float>(rect.fillMode), amount, rect.fillReversed ? 1.0f : 0.0f});
+}
+
+void UiGeometry::AddText(const UiText& text, FontLibrary& fonts) {
+    const float alpha = text.color.a * text.alpha;
+    if (text.text.empty() || alpha <= 0.0f) return;
+    const FontAtlas& atlas = fonts.Atlas(text.fontSize, text.style);
+    const std::string_view all = text.text;
+
+    const auto lineCount = static_cast<float>(std::count(all.begin(), all.end(), '\n') + 1);
+    const float blockHeight = atlas.Ascent() - atlas.Descent() + (lineCount - 1.0f) * atlas.LineHeight();
+    const float top = text.position.y + text.size.y;
+    float blockTop = top;
+    if (text.vertical == VerticalAlign::Middle) blockTop = text.position.y + (text.size.y + blockHeight) * 0.5f;
+    if (text.vertical == VerticalAlign::Bottom) blockTop = text.position.y + blockHeight;
+    // Whole pixels keep glyphs crisp: the atlas is baked on the pixel grid.
+    float baseline = std::round(blockTop - atlas.Ascent());
+
+    UseSource(nullptr, &atlas);
+    const glm::vec4 color(glm::vec3(text.color), alpha);
+    const glm::vec4 params(1.0f, 0.0f, 1.0f, 0.0f);
+    std::size_t lineStart = 0;
+    while (lineStart <= all.size()) {
+        const std::size_t lineEnd = std::min(all.find('\n', lineStart), all.size());
+        const std::string_view line = all.substr(lineStart, lineEnd - lineStart);
+        const float width = atlas.MeasureWidth(line);
+        float pen = text.position.x;
+        if (text.horizontal == HorizontalAlign::Center) pen += (text.size.x - width) * 0.5f;
+        if (text.horizontal == HorizontalAlign::Right) pen += text.size.x - width;
+        pen = std::round(pen);
+        for (std::size_t pos = 0; pos < line.size();) {
+            const auto& glyph = atlas.GlyphFor(NextCodepoint(line, pos));
+            if (glyph.max.x > glyph.min.x) {
+                const glm::vec2 origin(pen, baseline);
+                AddQuad(origin + glyph.min, origin + glyph.max, glyph.uvMin, glyph.uvMax, color, {0, 0}, {1e6f, 1e6f},
+                        glm::vec4(0.0f), params);
+            }
+            pen += glyph.advance;
+        }
+        baseline -= atlas.LineHeight();
+        lineStart = lineEnd + 1;
+    }
+}
+
+}  // namespace Engine

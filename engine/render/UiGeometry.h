@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/render/FontLibrary.h"
+#include "engine/render/UiLayer.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace Engine {
+
+// The UI shader works out rounded corners and fills per pixel from these, so a rectangle
+// stays four vertices whatever its shape.
+struct UiVertex {
+    glm::vec2 position;  // screen pixels
+    glm::vec2 uv;
+    glm::vec4 color;     // alpha already multiplied in
+    glm::vec2 local;     // pixels from the rectangle's centre
+    glm::vec2 halfSize;
+    glm::vec4 radii;     // bottom-left, bottom-right, top-right, top-left
+    glm::vec4 params;    // x: 1 for text, y: fill mode, z: fill amount, w: 1 when reversed
+};
+
+// One draw call: a run of elements sampling the same texture (null texture and no atlas
+// means plain colour).
+struct UiBatch {
+    const Texture* texture = nullptr;
+    const FontAtlas* atlas = nullptr;
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+};
+
+// Turns a UI layer into vertex and index data on the CPU, reusing its storage frame to frame.
+class UiGeometry {
+public:
+    // Throws Engine::Error when text needs a font file that cannot be read.
+    void Build(const UiLayer& layer, FontLibrary& fonts);
+
+    const std::vector<UiVertex>& Vertices() const { return vertices_; }
+    const std::vector<std::uint32_t>& Indices() const { return indices_; }
+    const std::vector<UiBatch>& Batches() const { return batches_; }
+
+private:
+    void AddRect(const UiRect& rect);
+    void AddText(const UiText& text, FontLibrary& fonts);
+    void AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color, glm::vec2 center,
+                 glm::vec2 halfSize, glm::vec4 radii, glm::vec4 params);
+    void UseSource(const Texture* texture, const FontAtlas* atlas);
+
+    std::vector<UiVertex> vertices_;
+    std::vector<std::uint32_t> indices_;
+    std::vector<UiBatch> batches_;
+};
+
+}  // namespace Engine
