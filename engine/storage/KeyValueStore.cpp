@@ -44,7 +44,9 @@ std::tm LocalTimeNow() {
     return local;
 }
 
-std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+// Appending rather than "'" + text: g++ 12 reports a false -Wrestrict for a literal
+// prepended to a temporary string in optimised builds.
+std::string Quoted(const std::filesystem::path& path) { return std::string("'").append(path.string()).append("'"); }
 
 }  // namespace
 

@@ -31,7 +31,7 @@ std::filesystem::path SetAsideName(const std::filesystem::path& file, const std:
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &localTime);
     std::string name = file.filename().string() + ".unreadable-" + stamp;
-    if (attempt > 1) name += "-" + std::to_string(attempt);
+    if (attempt > 1) name.append("-").append(std::to_string(attempt));
     return file.parent_path() / name;
 }
 
