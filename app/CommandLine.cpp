@@ -1,0 +1,84 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace PaperRoute {
+namespace {
+
+template <class T>
+bool ParseWhole(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto result = std::from_chars(text.data(), end, out);
+    return !text.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+}  // namespace
+
+const char* Usage() {
+    return "usage: paperroute [--headless] [--seed N] [--data-dir DIR] [--content DIR] [--scene NAME]\n"
+           "                  [--frames N] [--input FILE] [--help]\n"
+           "  --headless      run without a window, one frame per 1/60 s of game time\n"
+           "  --seed N        seed the shared random generator (reproducible runs)\n"
+           "  --data-dir DIR  where the save store and preferences live\n"
+           "                  (default $XDG_DATA_HOME/paperroute or ~/.local/share/paperroute)\n"
+           "  --content DIR   play the content folder DIR instead of the installed one\n"
+           "  --scene NAME    start in scene NAME instead of the boot scene\n"
+           "  --frames N      stop after N frames\n"
+           "  --input FILE    feed scripted input: lines 'FRAME ACTION ARGS' (key-down KEY, key-up KEY,\n"
+           "                  pointer-down X Y, pointer-move X Y, pointer-up X Y, tap X Y)\n"
+           "  --help          show this text\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult result;
+    Options& o = result.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+                result.error = arg + " needs " + what;
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--seed") {
+            const std::string* v = value("a whole number");
+            if (!v) return result;
+            std::uint32_t seed = 0;
+            if (!ParseWhole(*v, seed)) return {o, "--seed needs a whole number from 0 to 4294967295, got '" + *v + "'"};
+            o.seed = seed;
+        } else if (arg == "--data-dir") {
+            const std::string* v = value("a directory");
+            if (!v) return result;
+            o.dataDir = *v;
+        } else if (arg == "--content") {
+            const std::string* v = value("a directory");
+            if (!v) return result;
+            o.contentDir = *v;
+        } else if (arg == "--scene") {
+            const std::string* v = value("a scene name");
+            if (!v) return result;
+            o.scene = *v;
+        } else if (arg == "--frames") {
+            const std::string* v = value("a number of frames");
+            if (!v) return result;
+            long frames = 0;
+            if (!ParseWhole(*v, frames) || frames < 1) return {o, "--frames needs a whole number of at least 1, got '" + *v + "'"};
+            o.frames = frames;
+        } else if (arg == "--input") {
+            const std::string* v = value("a file");
+            if (!v) return result;
+            o.inputFile = *v;
+        } else {
+            result.error = "unknown option '" + arg + "'";
+            return result;
+        }
+    }
+    return result;
+}
+
+}  // namespace PaperRoute

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace PaperRoute {
+
+// What the player or a test asked for on the command line.
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::optional<std::uint32_t> seed;
+    std::filesystem::path dataDir;   // empty: the user's data directory
+    std::filesystem::path contentDir;  // empty: the installed content
+    std::string scene;               // empty: the boot scene
+    std::optional<long> frames;
+    std::filesystem::path inputFile;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // non-empty: one line saying what is wrong
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+const char* Usage();
+
+}  // namespace PaperRoute

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/ContentSource.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Serialization.h"
+
+namespace Engine {
+
+class TypeRegistry;
+
+// The content folder:
+//   build.json            {"scenes": ["Boot", "Level_1", ...]}  boot scene first
+//   scenes/<Name>.json    {"objects": [ object, ... ]}
+//   templates/<Name>.json one object (the template's root)
+//   resources/<Name>.json a named asset: {"type": "CoreSettings", field: value, ...}
+// An object is {"name", "id", "active", "layer", "position", "rotation", "scale",
+// "components": [{"type", "id", "enabled", field: value, ...}], "children": [...]} or,
+// to place a template, {"template": "House", ...the same keys, applied on top}.
+// Templates and assets are read on first use and kept.
+class ContentLibrary final : public ContentSource {
+public:
+    // Reads build.json; throws ContentError when it is missing or malformed.
+    ContentLibrary(std::filesystem::path root, const TypeRegistry& types);
+    ~ContentLibrary() override;
+
+    const std::filesystem::path& Root() const { return root_; }
+
+    const std::vector<std::string>& SceneNames() const override { return sceneNames_; }
+    std::unique_ptr<Scene> LoadScene(std::string_view name) override;
+    SceneObject* FindTemplate(std::string_view name) override;
+    Object* FindAsset(const std::type_info& type, std::string_view name) override;
+
+    // As FindTemplate, but a missing or broken template throws ContentError.
+    SceneObject& LoadTemplate(std::string_view name);
+
+    // Reads and parses a JSON file; throws ContentError naming the file.
+    static Json ReadJson(const std::filesystem::path& file, const std::string& displayName);
+
+private:
+    std::string Display(const std::filesystem::path& file) const;
+    Object* LoadAsset(const std::type_info& type, const std::string& name, const std::filesystem::path& file);
+
+    std::filesystem::path root_;
+    const TypeRegistry& types_;
+    std::vector<std::string> sceneNames_;
+    Scene templates_{"Templates"};  // never live: template components never run
+    std::unordered_map<std::string, SceneObject*> templateRoots_;
+    std::set<std::string, std::less<>> templatesLoading_;
+    std::unordered_map<std::string, std::unique_ptr<Object>> assets_;
+    std::set<std::string, std::less<>> reportedMissing_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Serialization.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace Engine {
+
+class ContentLibrary;
+
+// Reads one content file into objects. References by id are collected while reading
+// and settled at the end, when every object of the file exists; any problem throws
+// ContentError with the file, the JSON path and what was expected.
+class FileReader final : public LoadContext {
+public:
+    FileReader(std::string file, const TypeRegistry& types, ContentLibrary& library);
+
+    void ReadScene(const Json& json, Scene& scene);
+    SceneObject& ReadTemplate(const Json& json, Scene& store);
+    std::unique_ptr<Object> ReadAsset(const Json& json, const TypeInfo& type);
+
+    void DeferReference(std::string id, std::function<bool(Object&)> assign, std::string expected) override;
+    Object* FindAsset(const std::type_info& type, std::string_view name) override;
+
+private:
+    struct PendingReference {
+        std::string id;
+        std::function<bool(Object&)> assign;
+        std::string expected;
+        std::string path;
+    };
+
+    SceneObject& ReadObject(const Json& json, Scene& scene, Transform* parent);
+    void ReadComponent(const Json& json, SceneObject& object);
+    void RegisterId(const Json& json, Object& object);
+    void ResolveReferences();
+
+    const TypeRegistry& types_;
+    ContentLibrary& library_;
+    std::unordered_map<std::string, Object*> ids_;
+    std::vector<PendingReference> pending_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,27 @@
+#include "engine/core/AnimationCurve.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+float AnimationCurve::Evaluate(float time) const {
+    if (keys.empty()) return 0;
+    if (time <= keys.front().time) return keys.front().value;
+    if (time >= keys.back().time) return keys.back().value;
+    auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
+    const Keyframe& b = *next;
+    const Keyframe& a = *(next - 1);
+    const float span = b.time - a.time;
+    if (span <= 0) return b.value;
+    const float t = (time - a.time) / span;
+    const float t2 = t * t, t3 = t2 * t;
+    const float h00 = 2 * t3 - 3 * t2 + 1, h10 = t3 - 2 * t2 + t, h01 = -2 * t3 + 3 * t2, h11 = t3 - t2;
+    return h00 * a.value + h10 * span * a.outTangent + h01 * b.value + h11 * span * b.inTangent;
+}
+
+AnimationCurve AnimationCurve::Linear(float time0, float value0, float time1, float value1) {
+    const float slope = time1 != time0 ? (value1 - value0) / (time1 - time0) : 0;
+    return {{{time0, value0, slope, slope}, {time1, value1, slope, slope}}};
+}
+
+}  // namespace Engine

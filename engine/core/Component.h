@@ -1,0 +1,80 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace Engine {
+
+class SceneObject;
+class Transform;
+class Runtime;
+class Collision;  // physics contact record
+class Collider;   // physics shape
+
+// Base of every behaviour attached to a scene object. The engine calls the hooks below
+// in a fixed order (see docs/engine.md); an exception escaping a hook is written to the
+// error log and the frame goes on.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    SceneObject& GetSceneObject() const;
+    Transform& GetTransform() const;
+    const std::string& Name() const override;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, on an object that is active in the hierarchy, and not being destroyed.
+    bool IsActiveAndEnabled() const;
+    bool IsBeingDestroyed() const;
+
+    // Timed routines run at once up to their first wait and end when stopped, when this
+    // component is destroyed, or when its scene object is deactivated.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    // Calls the member registered under `method` (see TypeBuilder::Method) after `delay`
+    // seconds of game time, once or every `repeatRate` seconds.
+    void Invoke(std::string_view method, float delay);
+    void InvokeRepeating(std::string_view method, float delay, float repeatRate);
+    void CancelInvoke(std::string_view method);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view method) const;
+
+protected:
+    virtual void OnCreated() {}
+    virtual void OnEnabled() {}
+    virtual void OnDisabled() {}
+    virtual void OnStart() {}
+    virtual void OnUpdate() {}
+    virtual void OnFixedUpdate() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnCollisionBegin(const Collision&) {}
+    virtual void OnCollisionEnd(const Collision&) {}
+    virtual void OnTriggerBegin(Collider&) {}
+    virtual void OnTriggerEnd(Collider&) {}
+    virtual void OnBecameVisible() {}
+    virtual void OnBecameInvisible() {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnDestroyed() {}
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    friend class ComponentHooks;
+
+    SceneObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;   // OnCreated has run
+    bool enabledHookOn_ = false;  // OnEnabled ran without a matching OnDisabled yet
+    bool started_ = false;
+    bool destroyRequested_ = false;
+    bool startQueued_ = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
+
+namespace Engine {
+
+// Calls a component's hook for the engine's modules. An exception escaping the hook is
+// written to the error log with the component's class and object, and play goes on.
+class ComponentHooks {
+public:
+    static void Report(const Component& component, std::string_view hook, const std::exception* error);
+
+    template <class F>
+    static void Guard(Component& component, std::string_view hook, F&& call) {
+        try {
+            call();
+        } catch (const std::exception& error) {
+            Report(component, hook, &error);
+        } catch (...) {
+            Report(component, hook, nullptr);
+        }
+    }
+
+    static void Created(Component& c) { Guard(c, "OnCreated", [&] { c.OnCreated(); }); }
+    static void Enabled(Component& c) { Guard(c, "OnEnabled", [&] { c.OnEnabled(); }); }
+    static void Disabled(Component& c) { Guard(c, "OnDisabled", [&] { c.OnDisabled(); }); }
+    static void Start(Component& c) { Guard(c, "OnStart", [&] { c.OnStart(); }); }
+    static void Update(Component& c) { Guard(c, "OnUpdate", [&] { c.OnUpdate(); }); }
+    static void FixedUpdate(Component& c) { Guard(c, "OnFixedUpdate", [&] { c.OnFixedUpdate(); }); }
+    static void LateUpdate(Component& c) { Guard(c, "OnLateUpdate", [&] { c.OnLateUpdate(); }); }
+    static void CollisionBegin(Component& c, const Collision& k) { Guard(c, "OnCollisionBegin", [&] { c.OnCollisionBegin(k); }); }
+    static void CollisionEnd(Component& c, const Collision& k) { Guard(c, "OnCollisionEnd", [&] { c.OnCollisionEnd(k); }); }
+    static void TriggerBegin(Component& c, Collider& other) { Guard(c, "OnTriggerBegin", [&] { c.OnTriggerBegin(other); }); }
+    static void TriggerEnd(Component& c, Collider& other) { Guard(c, "OnTriggerEnd", [&] { c.OnTriggerEnd(other); }); }
+    static void BecameVisible(Component& c) { Guard(c, "OnBecameVisible", [&] { c.OnBecameVisible(); }); }
+    static void BecameInvisible(Component& c) { Guard(c, "OnBecameInvisible", [&] { c.OnBecameInvisible(); }); }
+    static void ApplicationQuit(Component& c) { Guard(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); }); }
+    static void Destroyed(Component& c) { Guard(c, "OnDestroyed", [&] { c.OnDestroyed(); }); }
+};
+
+}  // namespace Engine

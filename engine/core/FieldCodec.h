@@ -1,0 +1,332 @@
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <concepts>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/core/Color.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Serialization.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+
+namespace Engine {
+
+// How a field type is read from JSON, written back and copied for a template instance.
+// Specialise FieldCodec<T> for new field types; described structs (with a static
+// Describe(StructFields<S>&)) and enums (with EnumNames) are covered below.
+template <class T, class = void>
+struct FieldCodec;
+
+// Names of an enum's values, in value order starting at 0. Specialise per enum:
+//   template <> inline constexpr std::array Engine::kEnumNames<Mode> = {"Off", "On"};
+template <class E>
+inline constexpr std::array<std::string_view, 0> kEnumNames{};
+
+namespace detail {
+[[noreturn]] void FailType(LoadContext& context, const char* expected);
+double ReadNumber(const Json& json, LoadContext& context);
+}  // namespace detail
+
+template <>
+struct FieldCodec<bool> {
+    static void Load(const Json& json, bool& out, LoadContext& context) {
+        if (!json.is_boolean()) detail::FailType(context, "true or false");
+        out = json.get<bool>();
+    }
+    static Json Save(const bool& value) { return value; }
+    static void Copy(const bool& from, bool& to, const CopyContext&) { to = from; }
+};
+
+template <>
+struct FieldCodec<int> {
+    static void Load(const Json& json, int& out, LoadContext& context) {
+        if (!json.is_number_integer()) detail::FailType(context, "a whole number");
+        out = json.get<int>();
+    }
+    static Json Save(const int& value) { return value; }
+    static void Copy(const int& from, int& to, const CopyContext&) { to = from; }
+};
+
+template <>
+struct FieldCodec<float> {
+    static void Load(const Json& json, float& out, LoadContext& context) {
+        out = static_cast<float>(detail::ReadNumber(json, context));
+    }
+    static Json Save(const float& value) { return value; }
+    static void Copy(const float& from, float& to, const CopyContext&) { to = from; }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static void Load(const Json& json, std::string& out, LoadContext& context) {
+        if (!json.is_string()) detail::FailType(context, "a string");
+        out = json.get<std::string>();
+    }
+    static Json Save(const std::string& value) { return value; }
+    static void Copy(const std::string& from, std::string& to, const CopyContext&) { to = from; }
+};
+
+template <int N>
+struct VectorCodec {
+    template <class V>
+    static void Load(const Json& json, V& out, LoadContext& context) {
+        if (!json.is_array() || json.size() != N) {
+            static const std::string expected = "an array of " + std::to_string(N) + " numbers";
+            context.Fail(expected);
+        }
+        for (int i = 0; i < N; ++i) {
+            LoadContext::Step step(context, static_cast<std::size_t>(i));
+            out[i] = static_cast<float>(detail::ReadNumber(json[i], context));
+        }
+    }
+    template <class V>
+    static Json Save(const V& value) {
+        Json out = Json::array();
+        for (int i = 0; i < N; ++i) out.push_back(value[i]);
+        return out;
+    }
+};
+
+template <>
+struct FieldCodec<glm::vec2> : VectorCodec<2> {
+    static void Copy(const glm::vec2& from, glm::vec2& to, const CopyContext&) { to = from; }
+};
+template <>
+struct FieldCodec<glm::vec3> : VectorCodec<3> {
+    static void Copy(const glm::vec3& from, glm::vec3& to, const CopyContext&) { to = from; }
+};
+template <>
+struct FieldCodec<glm::vec4> : VectorCodec<4> {
+    static void Copy(const glm::vec4& from, glm::vec4& to, const CopyContext&) { to = from; }
+};
+
+// Rotations are written as Euler degrees [x, y, z].
+template <>
+struct FieldCodec<glm::quat> {
+    static void Load(const Json& json, glm::quat& out, LoadContext& context) {
+        glm::vec3 euler;
+        VectorCodec<3>::Load(json, euler, context);
+        out = Transform::EulerToQuat(euler);
+    }
+    static Json Save(const glm::quat& value) { return VectorCodec<3>::Save(Transform::QuatToEuler(value)); }
+    static void Copy(const glm::quat& from, glm::quat& to, const CopyContext&) { to = from; }
+};
+
+// Colours are "#rrggbb", "#rrggbbaa" or [r, g, b] / [r, g, b, a] in 0..1.
+template <>
+struct FieldCodec<Color> {
+    static void Load(const Json& json, Color& out, LoadContext& context);
+    static Json Save(const Color& value);
+    static void Copy(const Color& from, Color& to, const CopyContext&) { to = from; }
+};
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static void Load(const Json& json, E& out, LoadContext& context) {
+        const auto& names = kEnumNames<E>;
+        if (json.is_string()) {
+            for (std::size_t i = 0; i < names.size(); ++i)
+                if (names[i] == json.get<std::string>()) {
+                    out = static_cast<E>(i);
+                    return;
+                }
+        } else if (json.is_number_integer()) {
+            out = static_cast<E>(json.get<int>());
+            return;
+        }
+        std::string expected = "one of";
+        for (std::size_t i = 0; i < names.size(); ++i) expected += (i ? ", \"" : " \"") + std::string(names[i]) + "\"";
+        if (names.empty()) expected = "a whole number";
+        context.Fail(expected);
+    }
+    static Json Save(const E& value) {
+        const auto& names = kEnumNames<E>;
+        const auto index = static_cast<std::size_t>(value);
+        if (index < names.size()) return std::string(names[index]);
+        return static_cast<int>(value);
+    }
+    static void Copy(const E& from, E& to, const CopyContext&) { to = from; }
+};
+
+// A reference by id: "objectId" names a scene object (or, for a component type, the
+// first such component on it), "objectId/ComponentType" names a component on it. The
+// ids are those of the same file; null is an empty reference.
+template <class T>
+struct FieldCodec<Ref<T>> {
+    static void Load(const Json& json, Ref<T>& out, LoadContext& context);
+    static Json Save(const Ref<T>& value) {
+        Object* object = value.Get();
+        if (!object) return nullptr;
+        return "#" + std::to_string(object->Id().index);
+    }
+    static void Copy(const Ref<T>& from, Ref<T>& to, const CopyContext& context) {
+        Object* source = from.Get();
+        to = source ? Ref<T>(dynamic_cast<T*>(context.Map(source))) : Ref<T>();
+    }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static void Load(const Json& json, std::vector<T>& out, LoadContext& context) {
+        if (!json.is_array()) context.Fail("an array");
+        out.clear();
+        out.resize(json.size());
+        for (std::size_t i = 0; i < json.size(); ++i) {
+            LoadContext::Step step(context, i);
+            FieldCodec<T>::Load(json[i], out[i], context);
+        }
+    }
+    static Json Save(const std::vector<T>& value) {
+        Json out = Json::array();
+        for (const auto& item : value) out.push_back(FieldCodec<T>::Save(item));
+        return out;
+    }
+    static void Copy(const std::vector<T>& from, std::vector<T>& to, const CopyContext& context) {
+        to.resize(from.size());
+        for (std::size_t i = 0; i < from.size(); ++i) FieldCodec<T>::Copy(from[i], to[i], context);
+    }
+};
+
+// The fields of a described type, as type-erased accessors on the object that owns them.
+template <class Host>
+struct FieldInfo {
+    std::string name;
+    std::function<void(Host&, const Json&, LoadContext&)> load;
+    std::function<Json(const Host&)> save;
+    std::function<void(const Host&, Host&, const CopyContext&)> copy;
+};
+
+// Collects the fields of one described type. `Host` is the type every accessor receives:
+// Object for components and assets, the struct itself for plain value types.
+template <class Host>
+class FieldList {
+public:
+    // Member of Host or of one of its bases (or, for Host = Object, of the described
+    // class: the registry only hands it objects of that class).
+    template <class C, class F>
+    FieldList& Field(std::string name, F C::*member) {
+        fields_.push_back(FieldInfo<Host>{
+            std::move(name),
+            [member](Host& host, const Json& json, LoadContext& context) {
+                FieldCodec<F>::Load(json, static_cast<C&>(host).*member, context);
+            },
+            [member](const Host& host) { return FieldCodec<F>::Save(static_cast<const C&>(host).*member); },
+            [member](const Host& from, Host& to, const CopyContext& context) {
+                FieldCodec<F>::Copy(static_cast<const C&>(from).*member, static_cast<C&>(to).*member, context);
+            }});
+        return *this;
+    }
+
+    const std::vector<FieldInfo<Host>>& Fields() const { return fields_; }
+    const FieldInfo<Host>* Find(std::string_view name) const {
+        for (const auto& f : fields_)
+            if (f.name == name) return &f;
+        return nullptr;
+    }
+
+    // Loads every field present in `json` (an object); unknown keys are errors, missing
+    // keys keep the constructor's value.
+    void LoadAll(Host& host, const Json& json, LoadContext& context) const;
+    Json SaveAll(const Host& host) const {
+        Json out = Json::object();
+        for (const auto& f : fields_) out[f.name] = f.save(host);
+        return out;
+    }
+    void CopyAll(const Host& from, Host& to, const CopyContext& context) const {
+        for (const auto& f : fields_) f.copy(from, to, context);
+    }
+
+private:
+    std::vector<FieldInfo<Host>> fields_;
+};
+
+template <class S>
+using StructFields = FieldList<S>;
+
+template <class S>
+concept DescribedStruct = requires(StructFields<S>& fields) { S::Describe(fields); } && !std::is_base_of_v<Object, S>;
+
+template <class S>
+const StructFields<S>& StructDescription() {
+    static const StructFields<S> fields = [] {
+        StructFields<S> f;
+        S::Describe(f);
+        return f;
+    }();
+    return fields;
+}
+
+template <DescribedStruct S>
+struct FieldCodec<S> {
+    static void Load(const Json& json, S& out, LoadContext& context) { StructDescription<S>().LoadAll(out, json, context); }
+    static Json Save(const S& value) { return StructDescription<S>().SaveAll(value); }
+    static void Copy(const S& from, S& to, const CopyContext& context) { StructDescription<S>().CopyAll(from, to, context); }
+};
+
+template <class Host>
+void FieldList<Host>::LoadAll(Host& host, const Json& json, LoadContext& context) const {
+    if (!json.is_object()) context.Fail("an object of fields");
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        LoadContext::Step step(context, it.key());
+        const FieldInfo<Host>* field = Find(it.key());
+        if (!field) {
+            std::string known;
+            for (const auto& f : fields_) known += (known.empty() ? "" : ", ") + f.name;
+            context.Fail(known.empty() ? std::string("no fields here") : "one of the fields " + known);
+        }
+        field->load(host, it.value(), context);
+    }
+}
+
+template <class T>
+void FieldCodec<Ref<T>>::Load(const Json& json, Ref<T>& out, LoadContext& context) {
+    out.Reset();
+    if (json.is_null()) return;
+    if (json.is_object() && json.size() == 1 && (json.contains("template") || json.contains("asset"))) {
+        // A template (its root object, or a component on the root) or a named asset.
+        const bool isTemplate = json.contains("template");
+        const Json& name = isTemplate ? json["template"] : json["asset"];
+        LoadContext::Step step(context, isTemplate ? "template" : "asset");
+        if (!name.is_string()) context.Fail(isTemplate ? "a template name" : "an asset name");
+        Object* found = context.FindAsset(isTemplate ? typeid(SceneObject) : typeid(T), name.get<std::string>());
+        if (!found) context.Fail("an existing asset of type " + TypeName<T>());
+        if (auto* typed = dynamic_cast<T*>(found)) {
+            out = Ref<T>(typed);
+            return;
+        }
+        if (auto* root = dynamic_cast<SceneObject*>(found)) {
+            if constexpr (std::is_base_of_v<Component, T>) {
+                if (T* component = root->GetComponent<T>()) {
+                    out = Ref<T>(component);
+                    return;
+                }
+            } else if constexpr (std::is_same_v<T, Transform>) {
+                out = Ref<T>(&root->GetTransform());
+                return;
+            }
+        }
+        context.Fail("a template whose root carries " + TypeName<T>());
+    }
+    if (!json.is_string()) context.Fail("an id string, {\"template\": name}, {\"asset\": name} or null");
+    const std::string expected = "the id of an object carrying " + std::string(TypeName<T>());
+    context.DeferReference(json.get<std::string>(), [&out](Object& target) {
+        if (auto* typed = dynamic_cast<T*>(&target)) {
+            out = Ref<T>(typed);
+            return true;
+        }
+        return false;
+    }, expected);
+}
+
+}  // namespace Engine

@@ -1,0 +1,272 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/ComponentHooks.h"
+#include "engine/core/Runtime.h"
+
+namespace Engine {
+
+Scene::Scene(std::string name, std::string path) : name_(std::move(name)), path_(std::move(path)) {}
+
+Scene::~Scene() {
+    // Without hooks: a live scene is unloaded (with hooks) before it is destroyed.
+    live_ = false;
+    behaviours_.clear();
+    for (auto& object : objects_) object->GetTransform().DetachFromParent();
+    while (!objects_.empty()) objects_.pop_back();
+    extensions_.clear();
+}
+
+SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
+    objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    SceneObject& object = *objects_.back();
+    if (parent) object.GetTransform().SetParent(parent, false);
+    return object;
+}
+
+std::vector<SceneObject*> Scene::RootObjects() const {
+    std::vector<SceneObject*> roots;
+    for (const auto& object : objects_)
+        if (!object->GetTransform().Parent()) roots.push_back(object.get());
+    return roots;
+}
+
+SceneObject* Scene::FindObject(std::string_view name) const {
+    for (const auto& object : objects_)
+        if (object->ActiveInHierarchy() && !object->IsBeingDestroyed() && object->Name() == name) return object.get();
+    return nullptr;
+}
+
+void Scene::Register(Component& component) { behaviours_.push_back(&component); }
+
+void Scene::QueueStart(Component& component) {
+    if (component.started_ || component.startQueued_) return;
+    component.startQueued_ = true;
+    pendingStarts_.emplace_back(&component);
+}
+
+void Scene::ActivateComponent(Component& c) {
+    if (c.IsBeingDestroyed()) return;
+    if (!c.created_) {
+        c.created_ = true;
+        ComponentHooks::Created(c);
+    }
+    // The creation hook may have switched the object or the component off.
+    if (c.enabled_ && !c.enabledHookOn_ && c.owner_->ActiveInHierarchy() && !c.IsBeingDestroyed()) {
+        c.enabledHookOn_ = true;
+        ComponentHooks::Enabled(c);
+        QueueStart(c);
+    }
+}
+
+void Scene::DeactivateComponent(Component& c) {
+    if (!c.enabledHookOn_) return;
+    c.enabledHookOn_ = false;
+    ComponentHooks::Disabled(c);
+}
+
+void Scene::GoLive() {
+    if (live_) return;
+    live_ = true;
+    // Index walk: hooks may create objects, which then run their own hooks at once.
+    const std::size_t count = objects_.size();
+    for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
+        SceneObject& object = *objects_[i];
+        for (std::size_t k = 0; k < object.components_.size(); ++k)
+            if (object.ActiveInHierarchy()) ActivateComponent(*object.components_[k]);
+    }
+}
+
+void Scene::AwakenSubtree(SceneObject& root) {
+    if (!HooksRun()) return;
+    std::vector<SceneObject*> subtree;
+    CollectSubtree(root, subtree);
+    for (SceneObject* object : subtree)
+        for (std::size_t k = 0; k < object->components_.size(); ++k)
+            if (object->ActiveInHierarchy()) ActivateComponent(*object->components_[k]);
+}
+
+void Scene::CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) const {
+    out.push_back(&root);
+    for (Transform* child : root.GetTransform().Children()) CollectSubtree(child->GetSceneObject(), out);
+}
+
+void Scene::RequestDestroy(SceneObject& object) {
+    if (object.destroyRequested_) return;
+    std::vector<SceneObject*> subtree;
+    CollectSubtree(object, subtree);
+    for (SceneObject* o : subtree) o->destroyRequested_ = true;
+    pendingDestroys_.emplace_back(&object);
+}
+
+void Scene::RequestDestroy(Component& component) {
+    if (component.destroyRequested_) return;
+    component.destroyRequested_ = true;
+    pendingDestroys_.emplace_back(&component);
+}
+
+void Scene::RunDestroyHooks(const std::vector<SceneObject*>& subtree) {
+    if (!live_) return;
+    for (SceneObject* object : subtree)
+        for (auto& c : object->components_) DeactivateComponent(*c);
+    for (SceneObject* object : subtree)
+        for (auto& c : object->components_)
+            if (c->created_) {
+                c->created_ = false;
+                ComponentHooks::Destroyed(*c);
+            }
+}
+
+void Scene::EraseObjects(const std::vector<SceneObject*>& subtree) {
+    for (SceneObject* object : subtree)
+        for (auto& c : object->components_) {
+            auto it = std::find(behaviours_.begin(), behaviours_.end(), c.get());
+            if (it != behaviours_.end()) *it = nullptr;
+            needsCompaction_ = true;
+        }
+    subtree.front()->GetTransform().DetachFromParent();
+    // Children first, so no transform outlives the parent it points at.
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        SceneObject* object = *it;
+        auto owned = std::find_if(objects_.begin(), objects_.end(), [object](const auto& p) { return p.get() == object; });
+        if (owned == objects_.end()) continue;
+        std::unique_ptr<SceneObject> doomed = std::move(*owned);
+        objects_.erase(owned);
+        doomed->GetTransform().parent_ = nullptr;
+        doomed->GetTransform().children_.clear();
+    }
+}
+
+void Scene::DestroyNow(SceneObject& object) {
+    Ref<SceneObject> guard(object);
+    std::vector<SceneObject*> subtree;
+    CollectSubtree(object, subtree);
+    for (SceneObject* o : subtree) o->destroyRequested_ = true;
+    if (Runtime* runtime = Runtime::TryCurrent())
+        for (SceneObject* o : subtree)
+            for (auto& c : o->components_) runtime->StopRoutines(*c);
+    RunDestroyHooks(subtree);
+    // A destroy hook may have destroyed the object already.
+    if (guard.IsEmpty()) return;
+    subtree.clear();
+    CollectSubtree(object, subtree);
+    EraseObjects(subtree);
+}
+
+void Scene::EraseComponent(Component& component) {
+    auto it = std::find(behaviours_.begin(), behaviours_.end(), &component);
+    if (it != behaviours_.end()) *it = nullptr;
+    needsCompaction_ = true;
+    auto& list = component.owner_->components_;
+    auto owned = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
+    if (owned != list.end()) {
+        std::unique_ptr<Component> doomed = std::move(*owned);
+        list.erase(owned);
+    }
+}
+
+void Scene::DestroyNow(Component& component) {
+    Ref<Component> guard(component);
+    component.destroyRequested_ = true;
+    if (Runtime* runtime = Runtime::TryCurrent()) runtime->StopRoutines(component);
+    if (live_) {
+        DeactivateComponent(component);
+        if (guard && component.created_) {
+            component.created_ = false;
+            ComponentHooks::Destroyed(component);
+        }
+    }
+    if (guard) EraseComponent(component);
+}
+
+void Scene::FlushDestroys() {
+    // Destroy hooks may ask for more destroys: keep going until the list stays empty.
+    while (!pendingDestroys_.empty()) {
+        std::vector<Ref<Object>> batch;
+        batch.swap(pendingDestroys_);
+        for (const Ref<Object>& ref : batch) {
+            Object* target = ref.Get();
+            if (auto* object = dynamic_cast<SceneObject*>(target))
+                object->GetScene().DestroyNow(*object);
+            else if (auto* component = dynamic_cast<Component*>(target))
+                component->GetSceneObject().GetScene().DestroyNow(*component);
+        }
+    }
+    if (needsCompaction_) {
+        std::erase(behaviours_, nullptr);
+        needsCompaction_ = false;
+    }
+}
+
+void Scene::Unload() {
+    for (SceneObject* root : RootObjects()) {
+        Ref<SceneObject> guard(root);
+        if (guard) DestroyNow(*root);
+    }
+    // Objects made by destroy hooks go too, without hooks of their own.
+    live_ = false;
+    while (!objects_.empty()) {
+        std::vector<SceneObject*> subtree;
+        CollectSubtree(*RootObjects().front(), subtree);
+        EraseObjects(subtree);
+    }
+    behaviours_.clear();
+    pendingStarts_.clear();
+    pendingDestroys_.clear();
+}
+
+void Scene::RunPendingStarts() {
+    // Starts queued by these starts run in the same pass.
+    for (std::size_t i = 0; i < pendingStarts_.size(); ++i) {
+        Component* c = pendingStarts_[i].Get();
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_) continue;
+        if (!c->IsActiveAndEnabled()) continue;  // starts when it is next enabled
+        c->started_ = true;
+        ComponentHooks::Start(*c);
+    }
+    pendingStarts_.clear();
+}
+
+template <class Hook>
+void Scene::Dispatch(Hook hook) {
+    // Components added during the pass wait for the next frame (their start comes first).
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = behaviours_[i];
+        if (c && c->started_ && c->enabledHookOn_ && !c->destroyRequested_) hook(*c);
+    }
+}
+
+void Scene::DispatchUpdate() { Dispatch([](Component& c) { ComponentHooks::Update(c); }); }
+void Scene::DispatchFixedUpdate() { Dispatch([](Component& c) { ComponentHooks::FixedUpdate(c); }); }
+void Scene::DispatchLateUpdate() { Dispatch([](Component& c) { ComponentHooks::LateUpdate(c); }); }
+void Scene::DispatchApplicationQuit() {
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (Component* c = behaviours_[i]; c && c->created_) ComponentHooks::ApplicationQuit(*c);
+}
+
+void Scene::Adopt(Scene& from, SceneObject& root) {
+    if (&from == this) return;
+    std::vector<SceneObject*> subtree;
+    from.CollectSubtree(root, subtree);
+    for (SceneObject* object : subtree) {
+        auto owned = std::find_if(from.objects_.begin(), from.objects_.end(), [object](const auto& p) { return p.get() == object; });
+        if (owned == from.objects_.end()) continue;
+        objects_.push_back(std::move(*owned));
+        from.objects_.erase(owned);
+        for (auto& c : object->components_) {
+            auto it = std::find(from.behaviours_.begin(), from.behaviours_.end(), c.get());
+            if (it != from.behaviours_.end()) *it = nullptr;
+            from.needsCompaction_ = true;
+            behaviours_.push_back(c.get());
+            if (c->startQueued_) pendingStarts_.emplace_back(c.get());
+        }
+    }
+    root.SetSceneRecursive(*this);
+}
+
+}  // namespace Engine

@@ -1,0 +1,74 @@
+#include "engine/core/Serialization.h"
+
+#include <cstdio>
+
+#include "engine/core/FieldCodec.h"
+
+namespace Engine {
+
+std::string LoadContext::Path() const {
+    std::string out = "$";
+    for (const auto& step : path_) {
+        if (const auto* key = std::get_if<std::string>(&step)) {
+            out += '.';
+            out += *key;
+        } else {
+            out += '[' + std::to_string(std::get<std::size_t>(step)) + ']';
+        }
+    }
+    return out;
+}
+
+namespace detail {
+
+void FailType(LoadContext& context, const char* expected) { context.Fail(expected); }
+
+double ReadNumber(const Json& json, LoadContext& context) {
+    if (!json.is_number()) context.Fail("a number");
+    const double value = json.get<double>();
+    if (!std::isfinite(value)) context.Fail("a finite number");
+    return value;
+}
+
+}  // namespace detail
+
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+void FieldCodec<Color>::Load(const Json& json, Color& out, LoadContext& context) {
+    static constexpr const char* kExpected = "a colour: \"#rrggbb\", \"#rrggbbaa\" or [r, g, b(, a)] in 0..1";
+    if (json.is_string()) {
+        const std::string text = json.get<std::string>();
+        if ((text.size() == 7 || text.size() == 9) && text[0] == '#') {
+            float channels[4] = {1, 1, 1, 1};
+            for (std::size_t i = 1; i < text.size(); i += 2) {
+                const int hi = HexDigit(text[i]), lo = HexDigit(text[i + 1]);
+                if (hi < 0 || lo < 0) context.Fail(kExpected);
+                channels[(i - 1) / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+            }
+            out = {channels[0], channels[1], channels[2], channels[3]};
+            return;
+        }
+    } else if (json.is_array() && (json.size() == 3 || json.size() == 4)) {
+        float channels[4] = {1, 1, 1, 1};
+        for (std::size_t i = 0; i < json.size(); ++i) {
+            LoadContext::Step step(context, i);
+            channels[i] = static_cast<float>(detail::ReadNumber(json[i], context));
+        }
+        out = {channels[0], channels[1], channels[2], channels[3]};
+        return;
+    }
+    context.Fail(kExpected);
+}
+
+Json FieldCodec<Color>::Save(const Color& value) { return Json::array({value.r, value.g, value.b, value.a}); }
+
+}  // namespace Engine

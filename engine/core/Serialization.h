@@ -1,0 +1,68 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/ContentError.h"
+#include "engine/core/Object.h"
+
+namespace Engine {
+
+using Json = nlohmann::json;
+
+// Reading one content file: where we are in it (for error lines) and how references
+// by id and assets by name are resolved. The content loader implements it.
+class LoadContext {
+public:
+    explicit LoadContext(std::string file) : file_(std::move(file)) {}
+    virtual ~LoadContext() = default;
+
+    const std::string& File() const { return file_; }
+    std::string Path() const;
+    [[noreturn]] void Fail(std::string_view expected) const { throw ContentError(file_, Path(), std::string(expected)); }
+
+    // Scoped step into the JSON document, for error paths like "$.objects[2].components[0]".
+    class Step {
+    public:
+        Step(LoadContext& context, std::string_view key) : context_(context) {
+            context_.path_.emplace_back(std::string(key));
+        }
+        Step(LoadContext& context, std::size_t index) : context_(context) { context_.path_.emplace_back(index); }
+        ~Step() { context_.path_.pop_back(); }
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+
+    private:
+        LoadContext& context_;
+    };
+
+    // A reference to an object or component by id, settled once the whole file exists.
+    // `assign` gets the object named by the id and returns false when it is of the wrong
+    // kind; the error line then says `expected`.
+    virtual void DeferReference(std::string id, std::function<bool(Object&)> assign, std::string expected) = 0;
+    // A named asset (a template, a settings asset) of the given type, or null.
+    virtual Object* FindAsset(const std::type_info& type, std::string_view name) = 0;
+
+private:
+    std::string file_;
+    std::vector<std::variant<std::string, std::size_t>> path_;
+    friend class Step;
+};
+
+// Copying a subtree (instantiating a template): references to objects inside the copied
+// subtree are redirected to their copies; others stay as they are.
+class CopyContext {
+public:
+    virtual ~CopyContext() = default;
+    // The copy of `source` when it lies inside the copied subtree, else `source` itself.
+    virtual Object* Map(Object* source) const = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "velkin/Core/GameStateMachine.h"
+#include "velkin/Utilities/LazySugar.h"
+#include "velkin/Utilities/RoutineResolver.h"
+
+namespace Velkin::Utilities {
+
+// Process-wide caches of the scene services read most often. A cache whose service died
+// with its scene reads as empty and is filled again from the new scene.
+class CommonLazyFacade {
+public:
+    static Core::GameStateMachine* _stateMachine() { return Resolve(__stateMachine); }
+    static RoutineResolver* _routineResolver() { return Resolve(__routineResolver); }
+
+private:
+    template <class T>
+    static T* Resolve(Engine::Ref<T>& cache) {
+        if (cache.IsEmpty()) cache = Engine::Ref<T>(LazySugar::FindLazy<T>());
+        return cache.Get();
+    }
+
+    static inline Engine::Ref<Core::GameStateMachine> __stateMachine;
+    static inline Engine::Ref<RoutineResolver> __routineResolver;
+};
+
+}  // namespace Velkin::Utilities

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/Component.h"
+
+namespace Velkin::Utilities {
+
+// Sets the application's target frame rate when it starts.
+class FPSBooster : public Engine::Component {
+public:
+    int _desiredFPS = 60;
+
+    static void Describe(Engine::TypeBuilder& type) { type.Field("_desiredFPS", &FPSBooster::_desiredFPS); }
+
+protected:
+    void OnStart() override { Engine::Runtime::Current().SetTargetFrameRate(_desiredFPS); }
+};
+
+}  // namespace Velkin::Utilities
