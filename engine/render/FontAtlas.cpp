@@ -54,8 +54,10 @@ char32_t NextCodepoint(std::string_view text, std::size_t& pos) {
 FontAtlas::FontAtlas(std::span<const unsigned char> fontFile, int pixelSize)
     : pixelSize_(std::clamp(pixelSize, 4, 256)), serial_(NextSerial()) {
     stbtt_fontinfo info;
-    if (fontFile.empty() || !stbtt_InitFont(&info, fontFile.data(), stbtt_GetFontOffsetForIndex(fontFile.data(), 0)))
-        throw Error("The font file is not a TrueType font");
+    // stb_truetype trusts its input; at least make sure the header says this is a font.
+    const int offset0 = fontFile.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(fontFile.data(), 0);
+    if (offset0 < 0 || !stbtt_InitFont(&info, fontFile.data(), offset0))
+        throw Error("the file is not a TrueType font");
     const float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(pixelSize_));
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);

@@ -37,7 +37,9 @@ template <typename RingPoint>
 void AddLathe(MeshData& mesh, int segments, int rings, RingPoint ringPoint) {
     const auto first = static_cast<std::uint32_t>(mesh.positions.size());
     for (int ring = 0; ring <= rings; ++ring) {
-        const auto [radius, y, normalRadial, normalY] = ringPoint(ring);
+        auto [radius, y, normalRadial, normalY] = ringPoint(ring);
+        // sin(pi) is not quite 0: snap so the pole collapses to a point, not a sliver ring.
+        if (std::abs(radius) < 1e-6f) radius = 0.0f;
         for (int segment = 0; segment <= segments; ++segment) {
             const float u = static_cast<float>(segment) / static_cast<float>(segments);
             const float angle = u * kTau;

@@ -1,0 +1,250 @@
+// The 3D passes drawn for real on the software renderer, checked at known pixels.
+#include "RenderFixture.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Primitives.h"
+
+#include <gmock/gmock.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace Engine::Testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+constexpr int kSize = 64;
+
+glm::ivec2 PixelOf(const Camera& camera, glm::vec3 world) {
+    const glm::vec4 clip = camera.ViewProjection() * glm::vec4(world, 1.0f);
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    return glm::ivec2((ndc * 0.5f + 0.5f) * static_cast<float>(kSize));
+}
+
+int Spread(glm::u8vec4 c) {
+    const int hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+    return hi - lo;
+}
+
+class ScenePixelTest : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        box_ = Mesh::Create(Primitives::Box());
+        frame_.camera = Camera::LookAt({0, 0, 5}, {0, 0, 0}, 45.0f, 1.0f);
+        frame_.sky.enabled = false;
+        frame_.clearColor = {0, 0, 0, 1};
+    }
+    void TearDown() override { box_.reset(); }
+
+    void Add(const Mesh& mesh, const Material& material, glm::mat4 model = glm::mat4(1.0f)) {
+        frame_.items.push_back({&mesh, &material, model});
+    }
+    Image Draw() {
+        RenderTarget target(kSize, kSize);
+        stats_ = GetRenderer().Render(frame_, target);
+        return target.ReadPixels();
+    }
+
+    std::shared_ptr<Mesh> box_;
+    Frame frame_;
+    FrameStats stats_;
+};
+
+TEST_F(ScenePixelTest, UnlitBoxShowsItsColourInTheMiddle) {
+    const Material red(ShaderKind::Unlit, {1, 0, 0, 1});
+    Add(*box_, red);
+    const Image image = Draw();
+    EXPECT_THAT(image.At(32, 32), ColorNear(glm::u8vec4(255, 0, 0, 255), 0));
+    EXPECT_THAT(image.At(2, 2), ColorNear(glm::u8vec4(0, 0, 0, 255), 0));
+    EXPECT_EQ(stats_.meshBatches, 1);
+    EXPECT_EQ(stats_.drawCalls, 2);  // the box and the grading pass
+}
+
+TEST_F(ScenePixelTest, LitBoxIsBrighterOnItsSunnySide) {
+    frame_.camera = Camera::LookAt({3, 2.5f, 3}, {0, 0, 0}, 45.0f, 1.0f);
+    frame_.sun.direction = {-1, 0, 0};  // shining onto the +x face
+    frame_.sun.ambient = 0.2f;
+    const Material white(ShaderKind::Lit, {1, 1, 1, 1});
+    Add(*box_, white);
+    const Image image = Draw();
+    const auto sunny = PixelOf(frame_.camera, {0.5f, 0, 0});
+    const auto shaded = PixelOf(frame_.camera, {0, 0, 0.5f});
+    EXPECT_GT(image.At(sunny.x, sunny.y).r, 230);
+    EXPECT_NEAR(image.At(shaded.x, shaded.y).r, 0.2 * 255, 3);
+}
+
+TEST_F(ScenePixelTest, FogPullsAFarObjectTowardTheFogColour) {
+    const Material red(ShaderKind::Unlit, {1, 0, 0, 1});
+    frame_.camera = Camera::LookAt({0, 0, 0}, {0, 0, -1}, 45.0f, 1.0f);
+    Add(*box_, red, glm::translate(glm::mat4(1), {0, -0.8f, -3}));                                 // near, low
+    Add(*box_, red, glm::translate(glm::mat4(1), {0, 4, -40}) * glm::scale(glm::mat4(1), glm::vec3(8)));  // far, top
+    frame_.fog = {{0, 0, 1}, 0.05f};
+    const Image image = Draw();
+    const auto nearPx = PixelOf(frame_.camera, {0, -0.5f, -2.5f});
+    const auto farPx = PixelOf(frame_.camera, {0, 4, -36});
+    const auto nearColor = image.At(nearPx.x, nearPx.y), farColor = image.At(farPx.x, farPx.y);
+    // exp(-0.05 * 36) keeps about 17 % of the far box's red; the near one keeps about 88 %.
+    EXPECT_GT(nearColor.r, 210);
+    EXPECT_LT(nearColor.b, 40);
+    EXPECT_LT(farColor.r, 60);
+    EXPECT_GT(farColor.b, 190);
+}
+
+TEST_F(ScenePixelTest, SaturationZeroMakesARedBoxGrey) {
+    const Material red(ShaderKind::Unlit, {1, 0, 0, 1});
+    Add(*box_, red);
+    frame_.saturation = 0.0f;
+    const auto grey = Draw().At(32, 32);
+    EXPECT_LE(Spread(grey), 1);
+    EXPECT_NEAR(grey.r, 0.299 * 255, 2);
+    frame_.saturation = 0.5f;
+    const auto half = Draw().At(32, 32);
+    EXPECT_NEAR(half.r, (255 + 0.299 * 255) / 2, 2);
+}
+
+TEST_F(ScenePixelTest, ColorScaleZeroGreysACharacter) {
+    frame_.sun.direction = {0, 0, -1};  // straight onto the face the camera sees
+    Material skin(ShaderKind::Character, {1, 0.2f, 0.1f, 1});
+    Add(*box_, skin);
+    EXPECT_GT(Spread(Draw().At(32, 32)), 150);
+    skin.SetFloat("_ColorScale", 0.0f);
+    EXPECT_LE(Spread(Draw().At(32, 32)), 1);
+}
+
+TEST_F(ScenePixelTest, OutlineShowsAroundTheMeshUntilFadedOut) {
+    const Material red(ShaderKind::Unlit, {1, 0, 0, 1});
+    Material outline(ShaderKind::Outline, {0, 1, 0, 1});
+    outline.SetFloat("_OutlineWidth", 0.15f);
+    Add(*box_, red);
+    Add(*box_, outline);
+    const auto rim = PixelOf(frame_.camera, {0.58f, 0, 0.5f});  // just outside the box's right edge
+    const Image shown = Draw();
+    EXPECT_THAT(shown.At(rim.x, rim.y), ColorNear(glm::u8vec4(0, 255, 0, 255), 0));
+    EXPECT_THAT(shown.At(32, 32), ColorNear(glm::u8vec4(255, 0, 0, 255), 0));  // the hull stays behind
+    EXPECT_EQ(stats_.meshBatches, 2);
+
+    outline.SetFloat("_Fade", 0.5f);
+    EXPECT_THAT(Draw().At(rim.x, rim.y), ColorNear(glm::u8vec4(0, 128, 0, 255), 2));
+
+    outline.SetFloat("_Fade", 0.0f);
+    EXPECT_THAT(Draw().At(rim.x, rim.y), ColorNear(glm::u8vec4(0, 0, 0, 255), 0));
+    EXPECT_EQ(stats_.meshBatches, 1);
+}
+
+TEST_F(ScenePixelTest, SkyGoesFromBottomColourToTopColour) {
+    frame_.sky = {true, {0, 0, 1}, {1, 1, 0}};
+    const Image image = Draw();
+    EXPECT_THAT(image.At(32, 0), ColorNear(glm::u8vec4(253, 253, 2, 255), 4));
+    EXPECT_THAT(image.At(32, 63), ColorNear(glm::u8vec4(2, 2, 253, 255), 4));
+    EXPECT_THAT(image.At(32, 32), ColorNear(glm::u8vec4(128, 128, 128, 255), 4));
+}
+
+TEST_F(ScenePixelTest, CullingWritesVisibilityAndSkipsTheDraw) {
+    const Material red(ShaderKind::Unlit, {1, 0, 0, 1});
+    Add(*box_, red);
+    Add(*box_, red, glm::translate(glm::mat4(1), {0, 0, 20}));   // behind the camera
+    Add(*box_, red, glm::translate(glm::mat4(1), {50, 0, 0}));   // far to the side
+    frame_.items.push_back({nullptr, &red, glm::mat4(1)});         // nothing to draw
+    Draw();
+    EXPECT_TRUE(frame_.items[0].visible);
+    EXPECT_FALSE(frame_.items[1].visible);
+    EXPECT_FALSE(frame_.items[2].visible);
+    EXPECT_FALSE(frame_.items[3].visible);
+    EXPECT_EQ(stats_.visibleItems, 1);
+    EXPECT_EQ(stats_.culledItems, 3);
+
+    frame_.items[1].model = glm::translate(glm::mat4(1), {0.5f, 0, 0});  // moved into view
+    Draw();
+    EXPECT_TRUE(frame_.items[1].visible);
+}
+
+TEST_F(ScenePixelTest, SameMeshAndMaterialDrawAsOneBatch) {
+    const Material red(ShaderKind::Unlit, {1, 0, 0, 1}), blue(ShaderKind::Unlit, {0, 0, 1, 1});
+    const auto sphere = Mesh::Create(Primitives::Sphere(0.2f, 8, 4));
+    // Interleaved on purpose: sorting must bring equal pairs together.
+    for (int i = 0; i < 10; ++i) {
+        const auto at = glm::translate(glm::mat4(1), {-1.0f + 0.2f * static_cast<float>(i), 0, 0});
+        Add(*box_, i % 2 ? red : blue, at * glm::scale(glm::mat4(1), glm::vec3(0.1f)));
+        Add(*sphere, red, at);
+    }
+    Draw();
+    EXPECT_EQ(stats_.visibleItems, 20);
+    EXPECT_EQ(stats_.meshBatches, 3);  // red boxes, blue boxes, red spheres
+}
+
+TEST_F(ScenePixelTest, InstancesInOneBatchEachUseTheirOwnTransform) {
+    const Material red(ShaderKind::Unlit, {1, 0, 0, 1});
+    Add(*box_, red, glm::translate(glm::mat4(1), {-1, 0, 0}) * glm::scale(glm::mat4(1), glm::vec3(0.5f)));
+    Add(*box_, red, glm::translate(glm::mat4(1), {1, 0, 0}) * glm::scale(glm::mat4(1), glm::vec3(0.5f)));
+    const Image image = Draw();
+    const auto left = PixelOf(frame_.camera, {-1, 0, 0.25f}), right = PixelOf(frame_.camera, {1, 0, 0.25f});
+    EXPECT_EQ(stats_.meshBatches, 1);
+    EXPECT_THAT(image.At(left.x, left.y), ColorNear(glm::u8vec4(255, 0, 0, 255), 0));
+    EXPECT_THAT(image.At(right.x, right.y), ColorNear(glm::u8vec4(255, 0, 0, 255), 0));
+    EXPECT_THAT(image.At(32, 32), ColorNear(glm::u8vec4(0, 0, 0, 255), 0));
+}
+
+TEST_F(ScenePixelTest, BrokenMeshLogsOnceAndShowsTheMagentaPlaceholder) {
+    LogCapture log;
+    MeshData broken = Primitives::Quad();
+    broken.indices[0] = 77;
+    const auto mesh = Mesh::Create(broken, "fence.mesh");
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_THAT(log.Errors()[0], HasSubstr("fence.mesh"));
+    EXPECT_THAT(log.Errors()[0], HasSubstr("index 77"));
+    EXPECT_TRUE(mesh->IsPlaceholder());
+    const Material white(ShaderKind::Unlit);
+    Add(*mesh, white);
+    EXPECT_THAT(Draw().At(32, 32), ColorNear(glm::u8vec4(255, 0, 255, 255), 0));
+}
+
+TEST_F(ScenePixelTest, SpriteFacesTheCameraAndBlends) {
+    frame_.camera = Camera::LookAt({5, 0, 0}, {0, 0, 0}, 45.0f, 1.0f);  // from the side: a flat quad would vanish
+    frame_.sprites.push_back({{0, 0, 0}, {1, 1}, {1, 0, 0, 0.5f}});
+    const Image image = Draw();
+    EXPECT_THAT(image.At(32, 32), ColorNear(glm::u8vec4(128, 0, 0, 255), 2));
+    EXPECT_THAT(image.At(2, 2), ColorNear(glm::u8vec4(0, 0, 0, 255), 0));
+}
+
+TEST_F(ScenePixelTest, ParticlesMaterialIsBlendedOverWhatIsBehind) {
+    const Material blue(ShaderKind::Unlit, {0, 0, 1, 1});
+    const Material glow(ShaderKind::Particles, {1, 0, 0, 0.5f});
+    const auto quad = Mesh::Create(Primitives::Quad());
+    Add(*quad, glow, glm::translate(glm::mat4(1), {0, 0, 1}));  // in front, listed first on purpose
+    Add(*box_, blue);
+    EXPECT_THAT(Draw().At(32, 32), ColorNear(glm::u8vec4(128, 0, 128, 255), 2));
+}
+
+TEST_F(ScenePixelTest, DebugLineIsDrawn) {
+    frame_.lines.push_back({{-3, 0, 0}, {3, 0, 0}, {0, 1, 0, 1}});
+    const Image image = Draw();
+    int green = 0;
+    for (int y = 30; y <= 33; ++y) green += image.At(10, y).g > 200 ? 1 : 0;
+    EXPECT_GE(green, 1);
+    EXPECT_THAT(image.At(10, 50), ColorNear(glm::u8vec4(0, 0, 0, 255), 0));
+}
+
+TEST_F(ScenePixelTest, UiStaysInColourWhenTheSceneIsGreyed) {
+    const Material red(ShaderKind::Unlit, {1, 0, 0, 1});
+    Add(*box_, red);
+    frame_.saturation = 0.0f;
+    UiLayer ui;
+    ui.Add(UiRect{.position = {0, 0}, .size = {8, 8}, .color = {0, 1, 0, 1}});
+    RenderTarget target(kSize, kSize);
+    GetRenderer().Render(frame_, ui, target);
+    const Image image = target.ReadPixels();
+    EXPECT_THAT(image.At(4, 4), ColorNear(glm::u8vec4(0, 255, 0, 255), 0));
+    EXPECT_LE(Spread(image.At(32, 32)), 1);
+}
+
+TEST_F(ScenePixelTest, CameraViewportLimitsTheScene) {
+    const Material red(ShaderKind::Unlit, {1, 0, 0, 1});
+    Add(*box_, red, glm::scale(glm::mat4(1), glm::vec3(3)));  // fills the view
+    frame_.camera.viewport = {0, 0, 32, 64};
+    const Image image = Draw();
+    EXPECT_THAT(image.At(16, 32), ColorNear(glm::u8vec4(255, 0, 0, 255), 0));
+    EXPECT_THAT(image.At(48, 32), ColorNear(glm::u8vec4(0, 0, 0, 255), 0));
+}
+
+}  // namespace
+}  // namespace Engine::Testing
