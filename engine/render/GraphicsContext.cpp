@@ -99,6 +99,8 @@ glm::ivec2 GraphicsContext::WindowSize() const {
 
 void GraphicsContext::Present() { SDL_GL_SwapWindow(window_); }
 
+void GraphicsContext::Finish() { glFinish(); }
+
 std::string GraphicsContext::RendererName() const {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     return name ? name : "";

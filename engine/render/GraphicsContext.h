@@ -35,6 +35,8 @@ public:
     glm::ivec2 WindowSize() const;
     // Shows what was drawn to the window's framebuffer (waits for vsync when on).
     void Present();
+    // Blocks until the GPU has done everything asked of it (benchmarks, timing).
+    void Finish();
     // "llvmpipe (LLVM ...)" on Mesa's software renderer.
     std::string RendererName() const;
     // For the input module, which reads events for this window.
