@@ -1,0 +1,220 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/Instantiate.h"
+#include "engine/core/Asset.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "tests/support/TempDir.h"
+
+using namespace Engine;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace ContentSample {
+
+enum class Mode { Off, On };
+
+struct Range {
+    float low = 0, high = 1;
+    static void Describe(StructFields<Range>& f) { f.Field("low", &Range::low).Field("high", &Range::high); }
+};
+
+class Probe : public Component {
+public:
+    int count = 0;
+    float speed = 1;
+    std::string label;
+    Mode mode = Mode::Off;
+    glm::vec3 offset{0};
+    Color tint;
+    Range range;
+    std::vector<int> steps;
+    Ref<SceneObject> target;
+    Ref<Probe> partner;
+    Ref<Transform> anchor;
+    Ref<SceneObject> spawn;  // a template
+
+    static void Describe(TypeBuilder& type) {
+        type.Field("count", &Probe::count).Field("speed", &Probe::speed).Field("label", &Probe::label)
+            .Field("mode", &Probe::mode).Field("offset", &Probe::offset).Field("tint", &Probe::tint)
+            .Field("range", &Probe::range).Field("steps", &Probe::steps).Field("target", &Probe::target)
+            .Field("partner", &Probe::partner).Field("anchor", &Probe::anchor).Field("spawn", &Probe::spawn);
+    }
+};
+
+class Tuning : public Asset {
+public:
+    float gravity = 9.81f;
+    static void Describe(TypeBuilder& type) { type.Field("gravity", &Tuning::gravity); }
+};
+
+}  // namespace ContentSample
+
+template <>
+inline constexpr std::array<std::string_view, 2> Engine::kEnumNames<ContentSample::Mode> = {"Off", "On"};
+
+namespace {
+
+using ContentSample::Probe;
+
+class Content : public ::testing::Test {
+protected:
+    Content() {
+        runtime.Types().Register<Probe>();
+        runtime.Types().Register<ContentSample::Tuning>();
+        dir.Write("build.json", R"({"scenes": ["Boot", "Level"]})");
+        dir.Write("scenes/Boot.json", R"({"objects": []})");
+        dir.Write("templates/Crate.json", R"({
+            "name": "Crate", "id": "root",
+            "components": [{"type": "Probe", "id": "probe", "count": 3, "target": "lid", "anchor": "root"}],
+            "children": [{"name": "Lid", "id": "lid", "position": [0, 1, 0]}]
+        })");
+    }
+
+    void UseLevel(const std::string& text) {
+        dir.Write("scenes/Level.json", text);
+        runtime.SetContent(std::make_unique<ContentLibrary>(dir.Path(), runtime.Types()));
+    }
+
+    std::string LoadError(const std::string& level) {
+        UseLevel(level);
+        LogCapture log;
+        EXPECT_FALSE(runtime.Scenes().LoadNow("Level"));
+        return log.Errors().empty() ? "" : log.Errors().front();
+    }
+
+    TestSupport::TempDir dir;
+    Runtime runtime;
+};
+
+TEST_F(Content, SceneFieldsAndReferencesLoad) {
+    UseLevel(R"({"objects": [
+        {"name": "A", "id": "a", "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": 2, "layer": 5,
+         "components": [{"type": "Probe", "id": "pa", "count": 7, "speed": 2.5, "label": "hi", "mode": "On",
+                         "offset": [1, 0, 0], "tint": "#ff000080", "range": {"high": 4}, "steps": [1, 2, 3],
+                         "target": "b", "partner": "b/Probe", "anchor": "b", "spawn": {"template": "Crate"}}]},
+        {"name": "B", "id": "b", "active": false, "components": [{"type": "Probe", "enabled": false}]}
+    ]})");
+    ASSERT_TRUE(runtime.Scenes().LoadNow("Level"));
+    Scene& scene = runtime.Scenes().Active();
+    ASSERT_EQ(scene.Objects().size(), 2u);
+    SceneObject& a = *scene.Objects()[0];
+    SceneObject& b = *scene.Objects()[1];
+    const Probe& p = *a.GetComponent<Probe>();
+    EXPECT_EQ(p.count, 7);
+    EXPECT_FLOAT_EQ(p.speed, 2.5f);
+    EXPECT_EQ(p.label, "hi");
+    EXPECT_EQ(p.mode, ContentSample::Mode::On);
+    EXPECT_EQ(p.tint, Color(1, 0, 0, 128.0f / 255));
+    EXPECT_FLOAT_EQ(p.range.low, 0);
+    EXPECT_FLOAT_EQ(p.range.high, 4);
+    EXPECT_THAT(p.steps, ElementsAre(1, 2, 3));
+    EXPECT_EQ(p.target.Get(), &b);
+    EXPECT_EQ(p.partner.Get(), b.GetComponent<Probe>());
+    EXPECT_EQ(p.anchor.Get(), &b.GetTransform());
+    ASSERT_FALSE(p.spawn.IsEmpty());
+    EXPECT_EQ(p.spawn->Name(), "Crate");
+    EXPECT_EQ(a.Layer(), 5);
+    EXPECT_FLOAT_EQ(a.GetTransform().LocalScale().y, 2);
+    EXPECT_NEAR(a.GetTransform().Forward().x, 1, 1e-5f);
+    EXPECT_FALSE(b.ActiveSelf());
+    EXPECT_FALSE(b.GetComponent<Probe>()->Enabled());
+}
+
+TEST_F(Content, InstantiatingATemplateCopiesFieldsAndRemapsInnerReferences) {
+    UseLevel(R"({"objects": [{"template": "Crate", "name": "Crate 1", "position": [5, 0, 0]}]})");
+    ASSERT_TRUE(runtime.Scenes().LoadNow("Level"));
+    SceneObject& placed = *runtime.Scenes().Active().Objects()[0];
+    EXPECT_EQ(placed.Name(), "Crate 1");
+
+    SceneObject& copy = Instantiate(placed, glm::vec3(0, 0, 9), glm::quat(1, 0, 0, 0));
+    const Probe& probe = *copy.GetComponent<Probe>();
+    EXPECT_EQ(probe.count, 3);
+    ASSERT_EQ(copy.GetTransform().ChildCount(), 1u);
+    EXPECT_EQ(probe.target.Get(), &copy.GetTransform().Child(0).GetSceneObject()) << "points into the copy";
+    EXPECT_EQ(probe.anchor.Get(), &copy.GetTransform());
+    EXPECT_NEAR(copy.GetTransform().Child(0).Position().y, 1, 1e-5f);
+    EXPECT_NEAR(copy.GetTransform().Position().z, 9, 1e-5f);
+}
+
+TEST_F(Content, SettingsAssetsLoadByNameAndMissingOnesAreReportedOnce) {
+    dir.Write("resources/Tuning.json", R"({"type": "Tuning", "gravity": 3})");
+    UseLevel(R"({"objects": []})");
+    ContentSource& content = *runtime.Content();
+    auto* tuning = dynamic_cast<ContentSample::Tuning*>(content.FindAsset(typeid(ContentSample::Tuning), "Tuning"));
+    ASSERT_NE(tuning, nullptr);
+    EXPECT_FLOAT_EQ(tuning->gravity, 3);
+    EXPECT_EQ(tuning->Name(), "Tuning");
+    LogCapture log;
+    EXPECT_EQ(content.FindAsset(typeid(ContentSample::Tuning), "Other"), nullptr);
+    EXPECT_EQ(content.FindAsset(typeid(ContentSample::Tuning), "Other"), nullptr);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_THAT(log.Errors()[0], HasSubstr("resources/Other.json"));
+}
+
+struct BadContent {
+    const char* name;
+    const char* level;
+    const char* error;  // after the file name
+};
+
+class BadFiles : public Content, public ::testing::WithParamInterface<BadContent> {};
+
+TEST_P(BadFiles, AreRejectedWithOneLineAndLeaveTheCurrentSceneAlone) {
+    Scene& before = runtime.Scenes().ReplaceWithEmpty("Before");
+    before.CreateObject("Survivor");
+    const std::string error = LoadError(GetParam().level);
+    EXPECT_THAT(error, HasSubstr("scenes/Level.json: "));
+    EXPECT_THAT(error, HasSubstr(GetParam().error));
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+    EXPECT_EQ(&runtime.Scenes().Active(), &before);
+    EXPECT_NE(runtime.Scenes().FindObject("Survivor"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Content, BadFiles,
+    ::testing::Values(
+        BadContent{"BadJson", R"({"objects": [)", "$: expected valid JSON (syntax error at line 1"},
+        BadContent{"UnknownComponent", R"({"objects": [{"components": [{"type": "Nope"}]}]})",
+                   "$.objects[0].components[0].type: expected a registered component type, not \"Nope\""},
+        BadContent{"WrongFieldType", R"({"objects": [{"components": [{"type": "Probe", "count": "three"}]}]})",
+                   "$.objects[0].components[0].count: expected a whole number"},
+        BadContent{"UnknownField", R"({"objects": [{"components": [{"type": "Probe", "cuont": 1}]}]})",
+                   "$.objects[0].components[0].cuont: expected one of the fields count, speed"},
+        BadContent{"BadEnum", R"({"objects": [{"components": [{"type": "Probe", "mode": "Maybe"}]}]})",
+                   "$.objects[0].components[0].mode: expected one of \"Off\", \"On\""},
+        BadContent{"MissingId", R"({"objects": [{"components": [{"type": "Probe", "target": "ghost"}]}]})",
+                   "$.objects[0].components[0].target: expected the id of an object in this file (no id \"ghost\")"},
+        BadContent{"WrongKindOfReference",
+                   R"({"objects": [{"id": "x"}, {"components": [{"type": "Probe", "partner": "x"}]}]})",
+                   "$.objects[1].components[0].partner: expected the id of an object carrying ContentSample.Probe"},
+        BadContent{"MissingTemplate", R"({"objects": [{"template": "Ghost"}]})",
+                   "$.objects[0].template: expected an existing template (no file"},
+        BadContent{"DuplicateId", R"({"objects": [{"id": "x"}, {"id": "x"}]})",
+                   "$.objects[1].id: expected an id not used before in this file"},
+        BadContent{"UnknownObjectKey", R"({"objects": [{"nmae": "A"}]})", "$.objects[0].nmae: expected one of the keys"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Content, UnknownSceneNameChangesNothing) {
+    UseLevel(R"({"objects": []})");
+    Scene& before = runtime.Scenes().ReplaceWithEmpty("Before");
+    LogCapture log;
+    EXPECT_FALSE(runtime.Scenes().Load("Nowhere"));
+    runtime.Step(1.0f / 60);
+    EXPECT_EQ(&runtime.Scenes().Active(), &before);
+    EXPECT_THAT(log.Errors(), ElementsAre("Scene 'Nowhere' couldn't be loaded because it is not in the build list."));
+}
+
+TEST_F(Content, BrokenBuildListIsRejected) {
+    dir.Write("build.json", R"({"scenes": ["Boot", "Missing"]})");
+    try {
+        ContentLibrary library(dir.Path(), runtime.Types());
+        FAIL() << "accepted a build list naming a missing scene";
+    } catch (const ContentError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("build.json: $.scenes[1]: expected a scene with a file"));
+    }
+}
+
+}  // namespace
