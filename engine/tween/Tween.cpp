@@ -1,0 +1,272 @@
+#include "engine/tween/Tween.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/tween/TweenService.h"
+
+namespace Engine {
+
+using namespace TweenDetail;
+
+namespace {
+
+float NonNegative(float seconds) { return std::isfinite(seconds) && seconds > 0 ? seconds : 0; }
+
+}  // namespace
+
+// Every setter: find the service and the record, change it, hand the handle back.
+#define TWEEN_EDIT(...)                                                   \
+    if (TweenService* s = TweenService::Current())                       \
+        if (TweenService::Hot* h = s->ResolveControllable(*this)) {       \
+            [[maybe_unused]] ColdRecord& c = s->cold_[index_];            \
+            (void)h;                                                      \
+            __VA_ARGS__                                                   \
+        }                                                                 \
+    return *this;
+
+Tween Tween::SetEase(Ease ease) const {
+    TWEEN_EDIT({
+        h->ease = ease == Ease::Unset ? s->DefaultEase() : ease;
+        h->easeParameters = DefaultEaseParameters(h->ease);
+    })
+}
+
+Tween Tween::SetEase(Ease ease, float overshoot, float period) const {
+    TWEEN_EDIT({
+        h->ease = ease == Ease::Unset ? s->DefaultEase() : ease;
+        h->easeParameters = {overshoot, period};
+    })
+}
+
+Tween Tween::SetEase(EaseFunction curve) const {
+    TWEEN_EDIT({
+        h->ease = Ease::Custom;
+        c.useCurve = false;
+        c.easeFunction = std::move(curve);
+    })
+}
+
+Tween Tween::SetEase(const EaseCurve& curve) const { return SetEase(std::span<const Keyframe>(curve.Keys())); }
+
+Tween Tween::SetEase(std::span<const Keyframe> keys) const {
+    TWEEN_EDIT({
+        h->ease = Ease::Custom;
+        c.useCurve = true;
+        c.curve.Assign(keys);
+    })
+}
+
+Tween Tween::SetDelay(float seconds) const {
+    TWEEN_EDIT({
+        h->delay = NonNegative(seconds);
+        if (!(h->flags & kStarted)) h->flags &= ~kDelayDone;
+    })
+}
+
+Tween Tween::SetLoops(int count, LoopType type) const {
+    TWEEN_EDIT({
+        h->loops = count < 0 ? -1 : (count == 0 ? 1 : count);
+        h->loopType = type;
+    })
+}
+
+Tween Tween::SetRelative(bool relative) const {
+    TWEEN_EDIT({
+        if (relative)
+            h->flags |= kRelative;
+        else
+            h->flags &= ~kRelative;
+    })
+}
+
+Tween Tween::SetAutoKill(bool autoKill) const {
+    TWEEN_EDIT({
+        if (autoKill)
+            h->flags |= kAutoKill;
+        else
+            h->flags &= ~kAutoKill;
+    })
+}
+
+Tween Tween::SetUpdateType(UpdateType type) const {
+    TWEEN_EDIT({
+        h->updateType = type;
+        s->List(index_, type);
+    })
+}
+
+Tween Tween::SetUnscaledTime(bool unscaled) const {
+    TWEEN_EDIT({
+        if (unscaled)
+            h->flags |= kUnscaled;
+        else
+            h->flags &= ~kUnscaled;
+    })
+}
+
+Tween Tween::SetId(std::string_view id) const {
+    TWEEN_EDIT({
+        c.stringId.assign(id);
+        c.idKind = 1;
+    })
+}
+
+Tween Tween::SetId(int id) const {
+    TWEEN_EDIT({
+        c.intId = id;
+        c.idKind = 2;
+    })
+}
+
+Tween Tween::SetTarget(const Ref<Object>& target) const {
+    TWEEN_EDIT({
+        h->target = target.Id();
+        if (h->target.generation != 0)
+            h->flags |= kHasTarget;
+        else
+            h->flags &= ~kHasTarget;
+    })
+}
+
+Tween Tween::OnStart(TweenCallback callback) const { TWEEN_EDIT({ s->AddCallback(index_, kOnStart, std::move(callback)); }) }
+Tween Tween::OnUpdate(TweenCallback callback) const { TWEEN_EDIT({ s->AddCallback(index_, kOnUpdate, std::move(callback)); }) }
+Tween Tween::OnStepComplete(TweenCallback callback) const {
+    TWEEN_EDIT({ s->AddCallback(index_, kOnStepComplete, std::move(callback)); })
+}
+Tween Tween::OnComplete(TweenCallback callback) const {
+    TWEEN_EDIT({ s->AddCallback(index_, kOnComplete, std::move(callback)); })
+}
+Tween Tween::OnKill(TweenCallback callback) const { TWEEN_EDIT({ s->AddCallback(index_, kOnKill, std::move(callback)); }) }
+
+#undef TWEEN_EDIT
+
+// Every control: find the service and the record, act while user code may run.
+#define TWEEN_CONTROL(...)                                                \
+    if (TweenService* s = TweenService::Current())                       \
+        if (TweenService::Hot* h = s->ResolveControllable(*this)) {       \
+            TweenService::Guard guard(*s);                                \
+            (void)h;                                                      \
+            __VA_ARGS__                                                   \
+        }
+
+void Tween::Play() const {
+    TWEEN_CONTROL({
+        const bool atStart = h->completedLoops == 0 && h->position <= 0;
+        const bool backwards = h->flags & kBackwards;
+        if (backwards ? !(atStart && (h->flags & kStarted)) : !(h->flags & kComplete)) h->flags |= kPlaying;
+    })
+}
+
+void Tween::Pause() const { TWEEN_CONTROL({ h->flags &= ~kPlaying; }) }
+
+void Tween::PlayForward() const {
+    TWEEN_CONTROL({
+        h->flags &= ~kBackwards;
+        if (!(h->flags & kComplete)) h->flags |= kPlaying;
+    })
+}
+
+void Tween::PlayBackwards() const {
+    TWEEN_CONTROL({
+        h->flags |= kBackwards;
+        h->flags &= ~kComplete;
+        const bool atStart = h->completedLoops == 0 && h->position <= 0;
+        if ((h->flags & kStarted) && !atStart) h->flags |= kPlaying;
+    })
+}
+
+void Tween::Restart(bool includeDelay) const { TWEEN_CONTROL({ s->DoRestart(index_, includeDelay); }) }
+
+void Tween::Complete() const { TWEEN_CONTROL({ s->DoComplete(index_); }) }
+
+void Tween::Kill(bool complete) const {
+    TWEEN_CONTROL({
+        if (complete) s->DoComplete(index_);
+        s->DoKill(index_, true);
+    })
+}
+
+#undef TWEEN_CONTROL
+
+#define TWEEN_QUERY(fallback, ...)                                    \
+    const TweenService* s = TweenService::Current();                 \
+    const HotRecord* h = s ? s->Resolve(*this) : nullptr;             \
+    if (!h) return fallback;                                          \
+    __VA_ARGS__
+
+bool Tween::IsActive() const { TWEEN_QUERY(false, return true;) }
+bool Tween::IsPlaying() const { TWEEN_QUERY(false, return (h->flags & kPlaying) != 0;) }
+bool Tween::IsComplete() const { TWEEN_QUERY(false, return (h->flags & kComplete) != 0;) }
+bool Tween::IsBackwards() const { TWEEN_QUERY(false, return (h->flags & kBackwards) != 0;) }
+
+float Tween::Elapsed(bool includeLoops) const {
+    TWEEN_QUERY(0.0f, return includeLoops ? static_cast<float>(h->completedLoops) * h->duration + h->position : h->position;)
+}
+
+float Tween::ElapsedPercentage(bool includeLoops) const {
+    TWEEN_QUERY(0.0f, {
+        if (h->duration <= 0) return (h->flags & kComplete) ? 1.0f : 0.0f;
+        if (!includeLoops || h->loops < 0) return h->position / h->duration;
+        return (static_cast<float>(h->completedLoops) * h->duration + h->position) /
+               (h->duration * static_cast<float>(h->loops));
+    })
+}
+
+float Tween::Duration(bool includeLoops) const {
+    TWEEN_QUERY(0.0f, {
+        if (!includeLoops) return h->duration;
+        if (h->loops < 0) return std::numeric_limits<float>::infinity();
+        return h->duration * static_cast<float>(h->loops);
+    })
+}
+
+int Tween::CompletedLoops() const { TWEEN_QUERY(0, return h->completedLoops;) }
+int Tween::Loops() const { TWEEN_QUERY(0, return h->loops;) }
+Ease Tween::GetEase() const { TWEEN_QUERY(Ease::Unset, return h->ease;) }
+UpdateType Tween::GetUpdateType() const { TWEEN_QUERY(UpdateType::Normal, return h->updateType;) }
+
+#undef TWEEN_QUERY
+
+// ---------------------------------------------------------------- sequences
+
+#define SEQUENCE_EDIT(what, ...)                                                      \
+    if (TweenService* s = TweenService::Current()) {                                 \
+        TweenService::Hot* h = s->ResolveControllable(*this);                        \
+        if (s->CanAddTo(h, what)) {                                                   \
+            __VA_ARGS__                                                               \
+        }                                                                             \
+    }                                                                                 \
+    return *this;
+
+Sequence Sequence::Append(Tween tween) const { SEQUENCE_EDIT("tween", { s->AddNested(index_, h->duration, tween, false); }) }
+Sequence Sequence::Join(Tween tween) const {
+    SEQUENCE_EDIT("tween", { s->AddNested(index_, s->cold_[index_].lastItemStart, tween, false); })
+}
+Sequence Sequence::Insert(float time, Tween tween) const {
+    SEQUENCE_EDIT("tween", { s->AddNested(index_, NonNegative(time), tween, false); })
+}
+Sequence Sequence::Prepend(Tween tween) const { SEQUENCE_EDIT("tween", { s->AddNested(index_, 0, tween, true); }) }
+Sequence Sequence::AppendInterval(float seconds) const { SEQUENCE_EDIT("interval", { h->duration += NonNegative(seconds); }) }
+Sequence Sequence::PrependInterval(float seconds) const {
+    SEQUENCE_EDIT("interval", {
+        const float shift = NonNegative(seconds);
+        ColdRecord& c = s->cold_[index_];
+        for (SequenceItem& item : c.items) item.start += shift;
+        c.lastItemStart += shift;
+        h->duration += shift;
+    })
+}
+Sequence Sequence::AppendCallback(TweenCallback callback) const {
+    SEQUENCE_EDIT("callback", { s->AddCallbackItem(index_, h->duration, std::move(callback)); })
+}
+Sequence Sequence::InsertCallback(float time, TweenCallback callback) const {
+    SEQUENCE_EDIT("callback", { s->AddCallbackItem(index_, NonNegative(time), std::move(callback)); })
+}
+Sequence Sequence::PrependCallback(TweenCallback callback) const {
+    SEQUENCE_EDIT("callback", { s->AddCallbackItem(index_, 0, std::move(callback)); })
+}
+
+#undef SEQUENCE_EDIT
+
+}  // namespace Engine

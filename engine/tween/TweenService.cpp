@@ -1,0 +1,946 @@
+#include "engine/tween/TweenService.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <glm/ext/quaternion_exponential.hpp>
+#include <limits>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/TweenShapes.h"
+
+namespace Engine {
+
+using namespace TweenDetail;
+
+namespace {
+
+float NonNegative(float seconds) { return std::isfinite(seconds) && seconds > 0 ? seconds : 0; }
+
+constexpr std::uint8_t ListBit(UpdateType type) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(type)); }
+constexpr std::uint8_t CallbackBit(CallbackKind kind) { return static_cast<std::uint8_t>(1u << kind); }
+
+void ReportFailure(const char* what) { Log::Error(std::string("A tween callback failed: ") + what); }
+
+template <class F>
+void Guarded(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        ReportFailure(e.what());
+    } catch (...) {
+        ReportFailure("unknown exception");
+    }
+}
+
+glm::quat AsQuat(const TweenValue& v) { return TweenValueTraits<glm::quat>::FromValue(v); }
+TweenValue FromQuat(const glm::quat& q) { return TweenValueTraits<glm::quat>::ToValue(q); }
+
+// Linear blend that lands exactly on `to` at e = 1, plus `loops` whole steps of the
+// change for incremental loops.
+inline void Blend(const TweenValue& from, const TweenValue& to, float e, std::int32_t loops, TweenValue& out) {
+    for (int l = 0; l < 4; ++l) {
+        const float change = to.v[l] - from.v[l];
+        out.v[l] = (e >= 1 ? to.v[l] : from.v[l] + change * e) + change * static_cast<float>(loops);
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- construction
+
+TweenService::TweenService(Runtime& runtime) : runtime_(runtime) {}
+TweenService::TweenService() : TweenService(Runtime::Current()) {}
+TweenService::~TweenService() { ++depth_; }  // destructors of captured state must not recycle
+
+TweenService* TweenService::Current() {
+    Runtime* runtime = Runtime::TryCurrent();
+    return runtime ? runtime->FindService<TweenService>() : nullptr;
+}
+
+TweenService& TweenService::Require() { return Runtime::Current().GetService<TweenService>(); }
+
+// ---------------------------------------------------------------- handles
+
+TweenService::Hot* TweenService::Resolve(const Tween& tween) {
+    if (tween.generation_ == 0 || tween.index_ >= hot_.Size()) return nullptr;
+    Hot& h = hot_[tween.index_];
+    return h.generation == tween.generation_ && (h.flags & kAlive) && !(h.flags & kKilling) ? &h : nullptr;
+}
+
+const TweenService::Hot* TweenService::Resolve(const Tween& tween) const {
+    return const_cast<TweenService*>(this)->Resolve(tween);
+}
+
+TweenService::Hot* TweenService::ResolveControllable(const Tween& tween) {
+    Hot* h = Resolve(tween);
+    return h && !(h->flags & kNested) ? h : nullptr;
+}
+
+std::uint32_t TweenService::Allocate(Kind kind, TweenGetter getter, TweenSetter setter, float duration, ObjectId target) {
+    std::uint32_t i;
+    if (!freeSlots_.empty() && killAllDepth_ == 0) {
+        i = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        i = hot_.Grow();
+        cold_.Grow();
+        hot_[i].generation = generationFloor_;
+    }
+    Hot& h = hot_[i];
+    h.flags = static_cast<std::uint16_t>(kAlive | (defaultAutoPlay_ ? kPlaying : 0) | (defaultAutoKill_ ? kAutoKill : 0) |
+                                         (target.generation != 0 ? kHasTarget : 0));
+    h.kind = kind;
+    h.ease = kind == Kind::Sequence || kind == Kind::Call ? Ease::Linear : defaultEase_;
+    h.easeParameters = DefaultEaseParameters(h.ease);
+    h.loopType = LoopType::Restart;
+    h.updateType = UpdateType::Normal;
+    h.callbackMask = 0;
+    h.duration = NonNegative(duration);
+    h.position = 0;
+    h.delay = 0;
+    h.delayElapsed = 0;
+    h.loops = 1;
+    h.completedLoops = 0;
+    h.target = target;
+    h.start = {};
+    h.end = {};
+    h.setter = std::move(setter);
+    cold_[i].getter = std::move(getter);
+    ++alive_;
+    List(i, UpdateType::Normal);
+    return i;
+}
+
+void TweenService::List(std::uint32_t index, UpdateType type) {
+    Hot& h = hot_[index];
+    if (h.listed & ListBit(type)) return;
+    lists_[static_cast<int>(type)].push_back(index);
+    h.listed |= ListBit(type);
+}
+
+// ---------------------------------------------------------------- making tweens
+
+Tween TweenService::CreateValue(TweenGetter getter, TweenSetter setter, TweenValue end, float duration, ObjectId target) {
+    const std::uint32_t i = Allocate(Kind::Value, std::move(getter), std::move(setter), duration, target);
+    hot_[i].end = end;
+    return {i, hot_[i].generation};
+}
+
+Tween TweenService::CreateAlpha(TweenGetter getter, TweenSetter setter, float alpha, float duration, ObjectId target) {
+    const std::uint32_t i = Allocate(Kind::Alpha, std::move(getter), std::move(setter), duration, target);
+    hot_[i].end.v[3] = alpha;
+    return {i, hot_[i].generation};
+}
+
+Tween TweenService::CreateRotation(TweenGetter getter, TweenSetter setter, glm::vec3 endEuler, float duration,
+                                   ObjectId target) {
+    const std::uint32_t i = Allocate(Kind::Quaternion, std::move(getter), std::move(setter), duration, target);
+    hot_[i].end = TweenValueTraits<glm::vec3>::ToValue(endEuler);  // turned into a quaternion at start
+    return {i, hot_[i].generation};
+}
+
+Tween TweenService::CreatePunch(TweenGetter getter, TweenSetter setter, glm::vec3 punch, float duration, int vibrato,
+                                float elasticity, ObjectId target) {
+    const std::uint32_t i = Allocate(Kind::Punch, std::move(getter), std::move(setter), duration, target);
+    Cold& c = cold_[i];
+    c.shapeVector = punch;
+    c.shapeCount = vibrato;
+    c.shapeA = elasticity;
+    return {i, hot_[i].generation};
+}
+
+Tween TweenService::CreateShake(TweenGetter getter, TweenSetter setter, glm::vec3 strength, float duration, int vibrato,
+                                float randomness, bool fadeOut, ObjectId target) {
+    const std::uint32_t i = Allocate(Kind::Shake, std::move(getter), std::move(setter), duration, target);
+    Cold& c = cold_[i];
+    c.shapeVector = strength;
+    c.shapeCount = vibrato;
+    c.shapeA = randomness;
+    c.shapeFlag = fadeOut;
+    return {i, hot_[i].generation};
+}
+
+Tween TweenService::CreateJump(TweenGetter getter, TweenSetter setter, glm::vec3 end, float power, int jumps,
+                               float duration, ObjectId target) {
+    const std::uint32_t i = Allocate(Kind::Jump, std::move(getter), std::move(setter), duration, target);
+    hot_[i].end = TweenValueTraits<glm::vec3>::ToValue(end);
+    Cold& c = cold_[i];
+    c.shapeA = std::isfinite(power) ? power : 0;
+    c.shapeCount = jumps;
+    return {i, hot_[i].generation};
+}
+
+Sequence TweenService::CreateSequence() {
+    const std::uint32_t i = Allocate(Kind::Sequence, {}, {}, 0, {});
+    return {i, hot_[i].generation};
+}
+
+Tween TweenService::DelayedCall(float delay, TweenCallback callback, bool unscaled) {
+    const std::uint32_t i = Allocate(Kind::Call, {}, {}, delay, {});
+    Hot& h = hot_[i];
+    h.flags |= kAutoKill | kPlaying;
+    if (unscaled) h.flags |= kUnscaled;
+    if (callback) AddCallback(i, kOnComplete, std::move(callback));
+    return {i, h.generation};
+}
+
+// ---------------------------------------------------------------- updating
+
+void TweenService::OnUpdate() {
+    const Time& time = runtime_.GetTime();
+    UpdateList(UpdateType::Normal, time.DeltaTime(), time.UnscaledDeltaTime());
+}
+
+void TweenService::OnLateUpdate() {
+    const Time& time = runtime_.GetTime();
+    UpdateList(UpdateType::Late, time.DeltaTime(), time.UnscaledDeltaTime());
+}
+
+void TweenService::OnFixedStep() {
+    const Time& time = runtime_.GetTime();
+    const float step = time.FixedDeltaTime();
+    const float scale = time.TimeScale();
+    UpdateList(UpdateType::Fixed, step, scale > 0 ? step / scale : 0);
+}
+
+void TweenService::ManualUpdate(float delta, float unscaledDelta) {
+    UpdateList(UpdateType::Manual, NonNegative(delta), NonNegative(unscaledDelta));
+}
+
+void TweenService::UpdateList(UpdateType type, float delta, float unscaledDelta) {
+    const int l = static_cast<int>(type);
+    if (iterating_[l]) return;  // a callback asked for the same list again
+    Guard guard(*this);
+    iterating_[l] = true;
+    std::vector<std::uint32_t>& list = lists_[l];
+    const std::size_t count = list.size();
+    std::size_t kept = 0;
+    // Entries are compacted in place; tweens made meanwhile were appended after `count`.
+    for (std::size_t r = 0; r < count; ++r) {
+        const std::uint32_t i = list[r];
+        Hot& h = hot_[i];
+        if (!(h.flags & kAlive) || (h.flags & kNested) || h.updateType != type) {
+            h.listed &= static_cast<std::uint8_t>(~ListBit(type));
+            continue;
+        }
+        list[kept++] = i;
+        if (!(h.flags & kPlaying)) continue;
+        const float dt = (h.flags & kUnscaled) ? unscaledDelta : delta;
+        // The common case in one place: a started plain value tween inside its loop with
+        // nothing to call back.
+        constexpr std::uint16_t kFastMask = kStarted | kDelayDone | kHasTarget | kBackwards;
+        if ((h.flags & kFastMask) == (kStarted | kDelayDone) && h.kind == Kind::Value && h.callbackMask == 0 &&
+            h.ease != Ease::Custom) {
+            const float p = h.position + dt;
+            if (p < h.duration) {
+                h.position = p;
+                float t = p / h.duration;
+                if (h.loopType == LoopType::Yoyo && (h.completedLoops & 1)) t = 1 - t;
+                TweenValue v;
+                Blend(h.start, h.end, EvaluateEase(h.ease, t, h.easeParameters),
+                      h.loopType == LoopType::Incremental ? h.completedLoops : 0, v);
+                if (h.setter) Guarded([&] { h.setter(v); });
+                continue;
+            }
+        }
+        Step(i, dt);
+    }
+    for (std::size_t r = count; r < list.size(); ++r) list[kept++] = list[r];
+    list.resize(kept);
+    iterating_[l] = false;
+}
+
+bool TweenService::TargetAlive(const Hot& h) const { return Object::Find(h.target) != nullptr; }
+
+void TweenService::Step(std::uint32_t index, float delta) {
+    Hot& h = hot_[index];
+    if ((h.flags & kHasTarget) && !TargetAlive(h)) {
+        DoKill(index, false);
+        return;
+    }
+    if (!(h.flags & kStarted) && (h.flags & kBackwards)) {
+        h.flags &= ~kPlaying;  // nothing to rewind yet
+        return;
+    }
+    if (!(h.flags & kDelayDone)) {
+        h.delayElapsed += delta;
+        if (h.delayElapsed < h.delay) return;
+        delta = h.delayElapsed - h.delay;
+        h.flags |= kDelayDone;
+    }
+    if (!(h.flags & kStarted) && !StartRecord(index)) return;
+    AdvanceBy(index, delta);
+}
+
+bool TweenService::StartRecord(std::uint32_t index) {
+    Hot& h = hot_[index];
+    Cold& c = cold_[index];
+    const std::uint32_t generation = h.generation;
+    h.flags |= kStarted | kFreshLoop | kDelayDone;
+    TweenValue current;
+    if (c.getter) {
+        if ((h.flags & kHasTarget) && !TargetAlive(h)) {
+            DoKill(index, false);
+            return false;
+        }
+        Guarded([&] { current = c.getter(); });
+        if (h.generation != generation) return false;
+    }
+    const bool relative = h.flags & kRelative;
+    switch (h.kind) {
+        case Kind::Value:
+        case Kind::Jump:
+            if (relative)
+                for (int l = 0; l < 4; ++l) h.end.v[l] += current.v[l];
+            h.start = current;
+            break;
+        case Kind::Alpha:
+            if (relative) h.end.v[3] += current.v[3];
+            for (int l = 0; l < 3; ++l) h.end.v[l] = current.v[l];
+            h.start = current;
+            break;
+        case Kind::Quaternion: {
+            const glm::quat from = glm::normalize(AsQuat(current));
+            glm::vec3 euler(h.end.v[0], h.end.v[1], h.end.v[2]);
+            if (relative) euler += Transform::QuatToEuler(from);
+            h.start = FromQuat(from);
+            h.end = FromQuat(Transform::EulerToQuat(euler));
+            break;
+        }
+        case Kind::Shake:
+            BuildShakeOffsets(c.shakeOffsets, c.shapeVector, c.shapeCount, c.shapeA, c.shapeFlag, runtime_.GetRandom());
+            h.start = current;
+            break;
+        case Kind::Punch: h.start = current; break;
+        case Kind::Sequence:
+        case Kind::Call: break;
+    }
+    if (h.callbackMask & CallbackBit(kOnStart)) return Fire(index, kOnStart);
+    return true;
+}
+
+void TweenService::AdvanceBy(std::uint32_t index, float delta) {
+    Hot& h = hot_[index];
+    const std::uint32_t generation = h.generation;
+    const float d = h.duration;
+    std::int32_t k = h.completedLoops;
+    float p = h.position;
+    long long crossed = 0;
+    bool completed = false, rewound = false;
+    if (!(h.flags & kBackwards)) {
+        if (d <= 0) {
+            // Nothing to play: every loop ends at once (also for endless loops).
+            completed = true;
+            p = 0;
+            if (h.loops > 0) {
+                crossed = h.loops - 1 - k;
+                k = h.loops - 1;
+            }
+        } else if ((p += delta) >= d) {
+            const double passed = std::floor(static_cast<double>(p) / d);
+            const double remaining = h.loops < 0 ? std::numeric_limits<double>::infinity() : h.loops - 1.0 - k;
+            if (passed > remaining) {
+                crossed = static_cast<long long>(remaining);
+                k = h.loops - 1;
+                p = d;
+                completed = true;
+            } else {
+                crossed = static_cast<long long>(passed);
+                // Endless tweens keep the loop count bounded; an even step keeps yoyo parity.
+                const long long next = k + crossed;
+                k = static_cast<std::int32_t>(next > (1ll << 30) ? next % (1ll << 30) : next);
+                p = static_cast<float>(p - passed * d);
+                p = std::clamp(p, 0.0f, std::nextafter(d, 0.0f));
+            }
+        }
+    } else {
+        if (d <= 0) {
+            crossed = k;
+            k = 0;
+            p = 0;
+            rewound = true;
+        } else if ((p -= delta) <= 0) {
+            const double passed = p < 0 ? std::ceil(static_cast<double>(-p) / d) : 0;
+            if (passed > k) {
+                crossed = k;
+                k = 0;
+                p = 0;
+                rewound = true;
+            } else {
+                crossed = static_cast<long long>(passed);
+                k -= static_cast<std::int32_t>(passed);
+                p = std::clamp(static_cast<float>(p + passed * d), 0.0f, d);
+                rewound = k == 0 && p <= 0;
+            }
+        }
+    }
+    MoveTo(index, k, p, false);
+    if (h.generation != generation) return;
+    if (completed) {
+        h.flags |= kComplete;
+        h.flags &= ~kPlaying;
+    }
+    if (rewound) h.flags &= ~kPlaying;
+    Report(index, generation, static_cast<int>(std::min<long long>(crossed, 1 << 20)), completed, false);
+}
+
+void TweenService::MoveTo(std::uint32_t index, std::int32_t loop, float position, bool quiet) {
+    Hot& h = hot_[index];
+    if (h.kind != Kind::Sequence) {
+        h.completedLoops = loop;
+        h.position = position;
+        Render(index);
+        return;
+    }
+    const std::uint32_t generation = h.generation;
+    const std::int32_t k0 = h.completedLoops;
+    const float p0 = h.position;
+    const float d = h.duration;
+    const bool restartLike = h.loopType != LoopType::Yoyo;
+    if (loop > k0 || (loop == k0 && position >= p0)) {
+        // Whole loops in between change nothing that the last two will not redo.
+        const std::int32_t first = loop - k0 > 2 ? loop - 1 : k0;
+        for (std::int32_t k = first; k <= loop; ++k) {
+            h.completedLoops = k;
+            if (k != k0 && restartLike) {
+                SequenceJump(index, false);
+                if (h.generation != generation) return;
+                h.flags |= kFreshLoop;
+            }
+            SequenceSegment(index, k, k == k0 ? p0 : 0, k == loop ? position : d, quiet);
+            if (h.generation != generation) return;
+        }
+    } else {
+        const std::int32_t first = k0 - loop > 2 ? loop + 1 : k0;
+        for (std::int32_t k = first; k >= loop; --k) {
+            h.completedLoops = k;
+            if (k != k0 && restartLike) {
+                SequenceJump(index, true);
+                if (h.generation != generation) return;
+            }
+            SequenceSegment(index, k, k == k0 ? p0 : d, k == loop ? position : 0, quiet);
+            if (h.generation != generation) return;
+        }
+    }
+    h.completedLoops = loop;
+    h.position = position;
+}
+
+void TweenService::Report(std::uint32_t index, std::uint32_t generation, int loopsCrossed, bool completed, bool quiet) {
+    if (quiet) return;
+    Hot& h = hot_[index];
+    if (h.generation != generation) return;
+    if ((h.callbackMask & CallbackBit(kOnUpdate)) && !Fire(index, kOnUpdate)) return;
+    if (h.callbackMask & CallbackBit(kOnStepComplete)) {
+        const int steps = std::min(loopsCrossed + (completed ? 1 : 0), 1024);
+        for (int s = 0; s < steps; ++s)
+            if (!Fire(index, kOnStepComplete)) return;
+    }
+    if (!completed) return;
+    if ((h.callbackMask & CallbackBit(kOnComplete)) && !Fire(index, kOnComplete)) return;
+    if ((h.flags & kAutoKill) && (h.flags & kComplete) && !(h.flags & kNested)) DoKill(index, true);
+}
+
+// ---------------------------------------------------------------- sequences at run time
+
+void TweenService::SequenceSegment(std::uint32_t index, std::int32_t loop, float from, float to, bool quiet) {
+    Hot& h = hot_[index];
+    const float d = h.duration;
+    const bool mirrored = h.loopType == LoopType::Yoyo && (loop & 1);
+    float a = mirrored ? d - from : from;
+    float b = mirrored ? d - to : to;
+    if (d > 0) {
+        a = d * EasedProgress(index, a / d);
+        b = d * EasedProgress(index, b / d);
+    }
+    if ((h.flags & kFreshLoop) && !mirrored && from == 0 && to >= from) {
+        a = -1;  // before the start: callbacks and tweens placed at 0 are due
+        h.flags &= ~kFreshLoop;
+    }
+    SequenceGoTo(index, a, b, quiet);
+}
+
+void TweenService::SequenceGoTo(std::uint32_t index, float from, float to, bool quiet) {
+    Hot& h = hot_[index];
+    const std::uint32_t generation = h.generation;
+    std::vector<SequenceItem>& items = cold_[index].items;
+    const float lo = std::min(from, to), hi = std::max(from, to);
+    const bool forward = to >= from;
+    const std::size_t count = items.size();
+    for (std::size_t n = 0; n < count; ++n) {
+        const SequenceItem item = items[forward ? n : count - 1 - n];
+        if (item.index == kNone) {
+            const bool crossed = forward ? (from < item.start && item.start <= to) : (to <= item.start && item.start < from);
+            if (!quiet && crossed) {
+                Guarded([&] { nodes_[item.callback].callback(); });
+                if (h.generation != generation) return;
+            }
+            continue;
+        }
+        // Only tweens whose span meets the swept time: a finished earlier tween must not
+        // overwrite a later one on the same property.
+        if (item.start > hi || item.start + item.length < lo) continue;
+        const Hot& nested = hot_[item.index];
+        if (nested.generation != item.generation || !(nested.flags & kAlive)) continue;
+        NestedGoTo(item.index, std::clamp(to - item.start, 0.0f, item.length), quiet);
+        if (h.generation != generation) return;
+    }
+}
+
+void TweenService::SequenceJump(std::uint32_t index, bool toEnd) {
+    Hot& h = hot_[index];
+    const std::uint32_t generation = h.generation;
+    std::vector<SequenceItem>& items = cold_[index].items;
+    const std::size_t count = items.size();
+    for (std::size_t n = 0; n < count; ++n) {
+        const SequenceItem item = items[toEnd ? n : count - 1 - n];
+        if (item.index == kNone) continue;
+        const Hot& nested = hot_[item.index];
+        if (nested.generation != item.generation || !(nested.flags & kAlive)) continue;
+        if (!toEnd && !(nested.flags & kStarted)) continue;
+        NestedGoTo(item.index, toEnd ? item.length : 0, true);
+        if (h.generation != generation) return;
+    }
+}
+
+void TweenService::NestedGoTo(std::uint32_t index, float time, bool quiet) {
+    Hot& h = hot_[index];
+    const std::uint32_t generation = h.generation;
+    if ((h.flags & kHasTarget) && !TargetAlive(h)) {
+        DoKill(index, false);
+        return;
+    }
+    float e = time - h.delay;
+    if (!(h.flags & kStarted)) {
+        if (e < 0) return;
+        if (!StartRecord(index)) return;
+    }
+    e = std::max(e, 0.0f);
+    const float d = h.duration;
+    const std::int32_t loops = h.loops < 0 ? 1 : h.loops;
+    std::int32_t k;
+    float p;
+    bool atEnd;
+    if (d <= 0) {
+        k = loops - 1;
+        p = 0;
+        atEnd = true;
+    } else if (e >= d * static_cast<float>(loops)) {
+        k = loops - 1;
+        p = d;
+        atEnd = true;
+    } else {
+        k = std::clamp(static_cast<std::int32_t>(e / d), 0, loops - 1);
+        p = std::clamp(e - static_cast<float>(k) * d, 0.0f, d);
+        atEnd = false;
+    }
+    const std::int32_t k0 = h.completedLoops;
+    MoveTo(index, k, p, quiet);
+    if (h.generation != generation) return;
+    const bool wasComplete = h.flags & kComplete;
+    if (atEnd)
+        h.flags |= kComplete;
+    else
+        h.flags &= ~kComplete;
+    Report(index, generation, std::abs(k - k0), atEnd && !wasComplete, quiet);
+}
+
+// ---------------------------------------------------------------- values
+
+float TweenService::EasedProgress(std::uint32_t index, float t) {
+    const Hot& h = hot_[index];
+    if (h.ease != Ease::Custom) return EvaluateEase(h.ease, t, h.easeParameters);
+    const Cold& c = cold_[index];
+    t = std::clamp(t, 0.0f, 1.0f);
+    if (c.useCurve) return c.curve.Evaluate(t);
+    if (c.easeFunction) {
+        float e = t;
+        Guarded([&] { e = c.easeFunction(t); });
+        return e;
+    }
+    return t;
+}
+
+void TweenService::Render(std::uint32_t index) {
+    Hot& h = hot_[index];
+    if (h.kind == Kind::Sequence || h.kind == Kind::Call) return;
+    const float d = h.duration;
+    float t = d > 0 ? h.position / d : 1;
+    const std::int32_t k = h.completedLoops;
+    if (h.loopType == LoopType::Yoyo && (k & 1)) t = 1 - t;
+    const std::int32_t increments = h.loopType == LoopType::Incremental ? k : 0;
+    const float e = EasedProgress(index, t);
+    TweenValue v;
+    switch (h.kind) {
+        case Kind::Value:
+        case Kind::Alpha: Blend(h.start, h.end, e, increments, v); break;
+        case Kind::Quaternion: {
+            const glm::quat from = AsQuat(h.start), to = AsQuat(h.end);
+            glm::quat q = e >= 1 ? to : glm::slerp(from, to, e);
+            if (increments > 0) q = from * glm::pow(glm::inverse(from) * to, static_cast<float>(increments) + e);
+            v = FromQuat(glm::normalize(q));
+            break;
+        }
+        case Kind::Punch: {
+            const Cold& c = cold_[index];
+            const glm::vec3 offset = PunchOffset(c.shapeVector, e, c.shapeCount, c.shapeA);
+            v = h.start;
+            for (int l = 0; l < 3; ++l) v.v[l] += offset[l];
+            break;
+        }
+        case Kind::Shake: {
+            const Cold& c = cold_[index];
+            const glm::vec3 offset = ShakeOffset(c.shakeOffsets, e);
+            v = h.start;
+            for (int l = 0; l < 3; ++l) v.v[l] += offset[l];
+            break;
+        }
+        case Kind::Jump: {
+            const Cold& c = cold_[index];
+            Blend(h.start, h.end, e, increments, v);
+            v.v[1] += JumpHeight(e, c.shapeA, c.shapeCount);
+            break;
+        }
+        case Kind::Sequence:
+        case Kind::Call: return;
+    }
+    Apply(index, v);
+}
+
+void TweenService::Apply(std::uint32_t index, const TweenValue& value) {
+    Hot& h = hot_[index];
+    if ((h.flags & kHasTarget) && !TargetAlive(h)) {
+        DoKill(index, false);
+        return;
+    }
+    if (h.setter) Guarded([&] { h.setter(value); });
+}
+
+// ---------------------------------------------------------------- control
+
+void TweenService::DoComplete(std::uint32_t index) {
+    Hot& h = hot_[index];
+    const std::uint32_t generation = h.generation;
+    if (h.flags & kComplete) return;
+    if (!(h.flags & kStarted) && !StartRecord(index)) return;
+    h.flags |= kDelayDone;
+    const std::int32_t k0 = h.completedLoops;
+    const std::int32_t last = h.loops < 0 ? k0 : h.loops - 1;
+    MoveTo(index, last, h.duration, false);
+    if (h.generation != generation) return;
+    h.flags |= kComplete;
+    h.flags &= ~kPlaying;
+    Report(index, generation, std::max(0, last - k0), true, false);
+}
+
+void TweenService::DoRestart(std::uint32_t index, bool includeDelay) {
+    Hot& h = hot_[index];
+    const std::uint32_t generation = h.generation;
+    if (h.flags & kStarted) {
+        if (h.kind == Kind::Sequence) SequenceJump(index, false);
+        if (h.generation != generation) return;
+        h.completedLoops = 0;
+        h.position = 0;
+        h.flags |= kFreshLoop;
+        Render(index);
+        if (h.generation != generation) return;
+    }
+    h.flags &= ~(kComplete | kBackwards);
+    h.flags |= kPlaying;
+    if (includeDelay && h.delay > 0) {
+        h.delayElapsed = 0;
+        h.flags &= ~kDelayDone;
+    } else {
+        h.flags |= kDelayDone;
+    }
+}
+
+void TweenService::DoKill(std::uint32_t index, bool callbacks) {
+    Hot& h = hot_[index];
+    if (!(h.flags & kAlive) || (h.flags & kKilling)) return;
+    h.flags |= kKilling;
+    if (h.kind == Kind::Sequence) {
+        const std::vector<SequenceItem>& items = cold_[index].items;
+        for (std::size_t n = 0; n < items.size(); ++n) {
+            const SequenceItem item = items[n];
+            if (item.index != kNone && hot_[item.index].generation == item.generation) DoKill(item.index, callbacks);
+        }
+    }
+    if (callbacks && (h.callbackMask & CallbackBit(kOnKill))) Fire(index, kOnKill);
+    h.flags = 0;
+    if (++h.generation == 0) h.generation = 1;
+    --alive_;
+    pending_.push_back(index);
+    if (depth_ == 0) FlushPending();
+}
+
+void TweenService::ReleaseSlot(std::uint32_t index) {
+    Hot& h = hot_[index];
+    Cold& c = cold_[index];
+    h.setter.Reset();
+    h.callbackMask = 0;
+    c.getter.Reset();
+    for (int k = 0; k < kCallbackKinds; ++k) {
+        FreeNodes(c.head[k]);
+        c.head[k] = c.tail[k] = kNone;
+    }
+    for (const SequenceItem& item : c.items)
+        if (item.callback != kNone) FreeNodes(item.callback);
+    c.items.clear();
+    c.lastItemStart = 0;
+    c.stringId.clear();
+    c.idKind = 0;
+    c.useCurve = false;
+    c.easeFunction.Reset();
+    c.curve.Clear();
+    c.shakeOffsets.clear();
+    c.parent = kNone;
+    freeSlots_.push_back(index);
+}
+
+void TweenService::FlushPending() {
+    ++depth_;  // destructors of captured state may call back in
+    for (std::size_t n = 0; n < pending_.size(); ++n) ReleaseSlot(pending_[n]);
+    pending_.clear();
+    --depth_;
+    if (releaseRequested_) {
+        releaseRequested_ = false;
+        // Tweens made after a Clear() by the same callbacks keep the pools alive.
+        if (alive_ == 0) ReleaseAll();
+    }
+}
+
+void TweenService::ReleaseAll() {
+    std::uint32_t highest = generationFloor_;
+    for (std::uint32_t i = 0; i < hot_.Size(); ++i) highest = std::max(highest, hot_[i].generation);
+    generationFloor_ = highest + 1 == 0 ? 1 : highest + 1;
+    ++depth_;
+    hot_.Release();
+    cold_.Release();
+    nodes_.Release();
+    --depth_;
+    for (auto* v : {&freeSlots_, &freeNodes_, &pending_, &lists_[0], &lists_[1], &lists_[2], &lists_[3]}) {
+        v->clear();
+        v->shrink_to_fit();
+    }
+}
+
+int TweenService::KillAll(bool complete) {
+    Guard guard(*this);
+    ++killAllDepth_;
+    const std::uint32_t count = hot_.Size();
+    int killed = 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const Hot& h = hot_[i];
+        if (!(h.flags & kAlive) || (h.flags & (kNested | kKilling))) continue;
+        ++killed;
+        if (complete) DoComplete(i);
+        DoKill(i, true);
+    }
+    --killAllDepth_;
+    return killed;
+}
+
+void TweenService::Clear() {
+    {
+        Guard guard(*this);
+        const std::uint32_t count = hot_.Size();
+        for (std::uint32_t i = 0; i < count; ++i)
+            if ((hot_[i].flags & kAlive) && !(hot_[i].flags & kNested)) DoKill(i, false);
+        releaseRequested_ = true;
+    }
+}
+
+// ---------------------------------------------------------------- callbacks
+
+std::uint32_t TweenService::NewNode(TweenCallback callback) {
+    std::uint32_t n;
+    if (!freeNodes_.empty()) {
+        n = freeNodes_.back();
+        freeNodes_.pop_back();
+    } else {
+        n = nodes_.Grow();
+    }
+    nodes_[n].callback = std::move(callback);
+    nodes_[n].next = kNone;
+    return n;
+}
+
+void TweenService::FreeNodes(std::uint32_t head) {
+    while (head != kNone) {
+        CallbackNode& node = nodes_[head];
+        node.callback.Reset();
+        freeNodes_.push_back(head);
+        head = node.next;
+        node.next = kNone;
+    }
+}
+
+void TweenService::AddCallback(std::uint32_t index, CallbackKind kind, TweenCallback callback) {
+    if (!callback) return;
+    const std::uint32_t n = NewNode(std::move(callback));
+    Cold& c = cold_[index];
+    if (c.tail[kind] == kNone)
+        c.head[kind] = n;
+    else
+        nodes_[c.tail[kind]].next = n;
+    c.tail[kind] = n;
+    hot_[index].callbackMask |= CallbackBit(kind);
+}
+
+bool TweenService::Fire(std::uint32_t index, CallbackKind kind) {
+    const Hot& h = hot_[index];
+    const std::uint32_t generation = h.generation;
+    // Nodes of a live tween are never recycled, and ones added meanwhile are linked at
+    // the tail, so walking on after a call is safe.
+    for (std::uint32_t n = cold_[index].head[kind]; n != kNone;) {
+        CallbackNode& node = nodes_[n];
+        Guarded([&] { node.callback(); });
+        if (h.generation != generation || !(h.flags & kAlive)) return false;
+        n = node.next;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- sequence building
+
+bool TweenService::CanAddTo(Hot* sequence, const char* what) {
+    if (!sequence || sequence->kind != Kind::Sequence) return false;
+    if (sequence->flags & (kStarted | kNested)) {
+        Log::Error(std::string("A ") + what + " can't be added to a sequence that has started or is nested.");
+        return false;
+    }
+    return true;
+}
+
+void TweenService::InsertItem(std::uint32_t sequence, const SequenceItem& item) {
+    std::vector<SequenceItem>& items = cold_[sequence].items;
+    const auto at = std::upper_bound(items.begin(), items.end(), item.start,
+                                     [](float t, const SequenceItem& i) { return t < i.start; });
+    items.insert(at, item);
+}
+
+void TweenService::AddNested(std::uint32_t sequence, float time, const Tween& tween, bool prepend) {
+    Hot* child = ResolveControllable(tween);
+    if (!child || tween.index_ == sequence) return;
+    if (child->flags & kStarted) {
+        Log::Error("A tween that has already started can't be added to a sequence.");
+        return;
+    }
+    const float length = child->delay + child->duration * static_cast<float>(child->loops < 0 ? 1 : child->loops);
+    child->flags |= kNested;
+    cold_[tween.index_].parent = sequence;
+    Hot& s = hot_[sequence];
+    Cold& c = cold_[sequence];
+    if (prepend) {
+        for (SequenceItem& item : c.items) item.start += length;
+        c.lastItemStart += length;
+        s.duration += length;
+        time = 0;
+    }
+    InsertItem(sequence, {time, length, tween.index_, tween.generation_, kNone});
+    c.lastItemStart = time;
+    s.duration = std::max(s.duration, time + length);
+}
+
+void TweenService::AddCallbackItem(std::uint32_t sequence, float time, TweenCallback callback) {
+    if (!callback) return;
+    InsertItem(sequence, {time, 0, kNone, 0, NewNode(std::move(callback))});
+    hot_[sequence].duration = std::max(hot_[sequence].duration, time);
+}
+
+// ---------------------------------------------------------------- ids
+
+bool TweenService::HasId(std::uint32_t index, const IdKey& key) {
+    const Cold& c = cold_[index];
+    return key.isInt ? c.idKind == 2 && c.intId == key.intId : c.idKind == 1 && c.stringId == key.stringId;
+}
+
+template <class F>
+int TweenService::ForEachWithId(const IdKey& key, F f) {
+    Guard guard(*this);
+    ++killAllDepth_;
+    const std::uint32_t count = hot_.Size();
+    int hits = 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const Hot& h = hot_[i];
+        if (!(h.flags & kAlive) || (h.flags & (kNested | kKilling)) || !HasId(i, key)) continue;
+        ++hits;
+        f(i);
+    }
+    --killAllDepth_;
+    return hits;
+}
+
+int TweenService::Complete(std::string_view id) {
+    return ForEachWithId({false, 0, id}, [&](std::uint32_t i) { DoComplete(i); });
+}
+int TweenService::Complete(int id) {
+    return ForEachWithId({true, id, {}}, [&](std::uint32_t i) { DoComplete(i); });
+}
+int TweenService::Restart(std::string_view id) {
+    return ForEachWithId({false, 0, id}, [&](std::uint32_t i) { DoRestart(i, true); });
+}
+int TweenService::Restart(int id) {
+    return ForEachWithId({true, id, {}}, [&](std::uint32_t i) { DoRestart(i, true); });
+}
+int TweenService::Pause(std::string_view id) {
+    return ForEachWithId({false, 0, id}, [&](std::uint32_t i) { hot_[i].flags &= ~kPlaying; });
+}
+int TweenService::Pause(int id) {
+    return ForEachWithId({true, id, {}}, [&](std::uint32_t i) { hot_[i].flags &= ~kPlaying; });
+}
+int TweenService::Play(std::string_view id) {
+    return ForEachWithId({false, 0, id}, [&](std::uint32_t i) {
+        if (!(hot_[i].flags & kComplete)) hot_[i].flags |= kPlaying;
+    });
+}
+int TweenService::Play(int id) {
+    return ForEachWithId({true, id, {}}, [&](std::uint32_t i) {
+        if (!(hot_[i].flags & kComplete)) hot_[i].flags |= kPlaying;
+    });
+}
+
+int TweenService::Kill(std::string_view id, bool complete) {
+    return ForEachWithId({false, 0, id}, [&](std::uint32_t i) {
+        if (complete) DoComplete(i);
+        DoKill(i, true);
+    });
+}
+
+int TweenService::Kill(int id, bool complete) {
+    return ForEachWithId({true, id, {}}, [&](std::uint32_t i) {
+        if (complete) DoComplete(i);
+        DoKill(i, true);
+    });
+}
+
+std::vector<Tween> TweenService::Find(std::string_view id) {
+    std::vector<Tween> out;
+    ForEachWithId({false, 0, id}, [&](std::uint32_t i) { out.push_back({i, hot_[i].generation}); });
+    return out;
+}
+
+std::vector<Tween> TweenService::Find(int id) {
+    std::vector<Tween> out;
+    ForEachWithId({true, id, {}}, [&](std::uint32_t i) { out.push_back({i, hot_[i].generation}); });
+    return out;
+}
+
+bool TweenService::IsTweening(std::string_view id) {
+    bool playing = false;
+    ForEachWithId({false, 0, id}, [&](std::uint32_t i) { playing = playing || (hot_[i].flags & kPlaying); });
+    return playing;
+}
+
+bool TweenService::IsTweening(int id) {
+    bool playing = false;
+    ForEachWithId({true, id, {}}, [&](std::uint32_t i) { playing = playing || (hot_[i].flags & kPlaying); });
+    return playing;
+}
+
+}  // namespace Engine

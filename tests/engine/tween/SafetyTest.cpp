@@ -1,0 +1,202 @@
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/engine/tween/TweenFixture.h"
+
+namespace {
+
+using Engine::Tween;
+namespace Tweens = Engine::Tweens;
+
+using SafetyTest = TweenTest;
+
+TEST_F(SafetyTest, ADefaultHandleDoesNothing) {
+    Tween none;
+    none.SetEase(Engine::Ease::InQuad).SetLoops(3).OnComplete([] { FAIL(); });
+    none.Play();
+    none.Restart();
+    none.PlayBackwards();
+    none.Complete();
+    none.Kill(true);
+    EXPECT_FALSE(none.IsActive());
+    EXPECT_FALSE(none.IsPlaying());
+    EXPECT_EQ(none.Elapsed(), 0.0f);
+    EXPECT_EQ(none.Duration(), 0.0f);
+    Engine::Sequence{}.Append(none).AppendInterval(1);
+}
+
+TEST_F(SafetyTest, AKilledHandleIsInertEvenAfterItsSlotIsReused) {
+    float a = 0, b = 0;
+    int kills = 0, completes = 0;
+    Tween old = Linear(a, 1, 1).OnKill([&] { ++kills; }).OnComplete([&] { ++completes; });
+    old.Kill();
+    old.Kill();
+    old.Complete();
+    EXPECT_EQ(kills, 1);
+    EXPECT_EQ(completes, 0);
+    Tween fresh = Linear(b, 1, 1);
+    EXPECT_EQ(fresh.Index(), old.Index());  // the pool hands the slot out again
+    EXPECT_NE(fresh.Generation(), old.Generation());
+    old.Kill();
+    old.Pause();
+    old.SetDelay(10);
+    Frames(4);
+    EXPECT_TRUE(fresh.IsActive());
+    EXPECT_FLOAT_EQ(b, 0.5f);
+    EXPECT_EQ(a, 0.0f);
+}
+
+TEST_F(SafetyTest, HandlesStayInertAfterClear) {
+    float a = 0, b = 0;
+    Tween before = Linear(a, 1, 1);
+    Tweens::DelayedCall(0.1f, [] { FAIL(); });
+    Tweens::Clear();
+    EXPECT_EQ(tweens.ActiveCount(), 0);
+    Tween after = Linear(b, 1, 1);
+    EXPECT_EQ(after.Index(), before.Index());
+    EXPECT_FALSE(before.IsActive());
+    before.Kill();
+    Frames(4);
+    EXPECT_FLOAT_EQ(b, 0.5f);
+}
+
+TEST_F(SafetyTest, ADestroyedTargetEndsItsTweenQuietly) {
+    Engine::SceneObject& now = scene.CreateObject("Now");
+    Engine::SceneObject& later = scene.CreateObject("Later");
+    int calls = 0;
+    Tween a = Tweens::Move(now.GetTransform(), {1, 0, 0}, 1).OnComplete([&] { ++calls; }).OnKill([&] { ++calls; });
+    Tween b = Tweens::PunchScale(later.GetTransform(), glm::vec3(1), 1);
+    Frames(1);
+    Engine::DestroyImmediate(now);
+    Engine::Destroy(later);  // at the end of this frame
+    Frames(2);
+    EXPECT_FALSE(a.IsActive());
+    EXPECT_FALSE(b.IsActive());
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(tweens.ActiveCount(), 0);
+}
+
+TEST_F(SafetyTest, AnyTweenCanBeBoundToAnObject) {
+    Engine::SceneObject& owner = scene.CreateObject("Owner");
+    float x = 0;
+    Tween t = Linear(x, 1, 1).SetTarget(Engine::Ref<Engine::Object>(owner));
+    Frames(1);
+    Engine::DestroyImmediate(owner);
+    Frames(1);
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_FLOAT_EQ(x, 0.125f);
+}
+
+TEST_F(SafetyTest, ASequenceTweenWhoseTargetDiesIsSkipped) {
+    Engine::SceneObject& box = scene.CreateObject("Box");
+    float x = 0;
+    Engine::Sequence s = Tweens::NewSequence().Append(Tweens::Move(box.GetTransform(), {1, 0, 0}, 0.5f)).Append(Linear(x, 1, 0.5f));
+    Frames(1);
+    Engine::DestroyImmediate(box);
+    Frames(7);
+    EXPECT_EQ(x, 1.0f);
+    EXPECT_FALSE(s.IsActive());
+}
+
+TEST_F(SafetyTest, CallbacksMayKillCreateAndCompleteDuringTheUpdate) {
+    float a = 0, b = 0, c = 0;
+    std::vector<Tween> made;
+    Tween victim = Linear(b, 1, 1);
+    Tween other = Linear(c, 1, 1);
+    Linear(a, 1, 1).OnUpdate([&] {
+        victim.Kill();
+        other.Complete();
+        // Enough new tweens to grow the pool while it is being walked.
+        if (made.size() < 3000) made.push_back(Linear(a, 1, 1));
+    });
+    Frames(3);
+    EXPECT_FALSE(victim.IsActive());
+    EXPECT_EQ(c, 1.0f);
+    EXPECT_EQ(made.size(), 3u);
+    EXPECT_TRUE(made.back().IsActive());
+}
+
+TEST_F(SafetyTest, ATweenMayKillOrCompleteItselfFromItsOwnCallbacks) {
+    float a = 0, b = 0;
+    int aUpdates = 0, bCompletes = 0;
+    Tween ta;
+    ta = Linear(a, 1, 1).OnUpdate([&] { ++aUpdates; ta.Kill(); }).OnUpdate([&] { ++aUpdates; });
+    Tween tb;
+    tb = Linear(b, 1, 1).OnUpdate([&] { tb.Complete(); }).OnComplete([&] { ++bCompletes; });
+    Frames(3);
+    EXPECT_EQ(aUpdates, 1);  // the second callback of a killed tween is skipped
+    EXPECT_EQ(bCompletes, 1);
+    EXPECT_EQ(b, 1.0f);
+    EXPECT_EQ(tweens.ActiveCount(), 0);
+}
+
+TEST_F(SafetyTest, KillAllAndClearFromInsideCallbacks) {
+    float a = 0, b = 0, c = 0;
+    Tween survivor;
+    Linear(a, 1, 0.125f).OnComplete([&] {
+        EXPECT_EQ(Tweens::KillAll(), 1);  // only `b`: `a` is finishing, not killed
+        survivor = Linear(c, 1, 1);       // made after the kill-all: lives on
+    });
+    Tween tb = Linear(b, 1, 1);
+    Frames(1);
+    EXPECT_FALSE(tb.IsActive());
+    EXPECT_TRUE(survivor.IsActive());
+    survivor.OnUpdate([&] { Tweens::Clear(); });
+    Frames(1);
+    EXPECT_FALSE(survivor.IsActive());
+    EXPECT_EQ(tweens.ActiveCount(), 0);
+    Linear(a, 5, 0.125f);
+    Frames(1);
+    EXPECT_EQ(a, 5.0f);
+}
+
+TEST_F(SafetyTest, KillCallbacksThatKillAllOrMakeTweensDuringKillAll) {
+    float a = 0, b = 0;
+    Tween made;
+    Linear(a, 1, 1).OnKill([&] {
+        Tweens::KillAll();
+        made = Linear(b, 1, 1);
+    });
+    Linear(b, 1, 1);
+    Tweens::KillAll();
+    EXPECT_TRUE(made.IsActive());
+    EXPECT_EQ(tweens.ActiveCount(), 1);
+}
+
+TEST_F(SafetyTest, AFailingCallbackIsLoggedAndTheRestGoesOn) {
+    Engine::LogCapture capture;
+    float a = 0, b = 0;
+    Linear(a, 1, 1).OnUpdate([] { throw std::runtime_error("boom"); });
+    Linear(b, 1, 1);
+    Frames(2);
+    EXPECT_FLOAT_EQ(a, 0.25f);
+    EXPECT_FLOAT_EQ(b, 0.25f);
+    ASSERT_EQ(capture.Errors().size(), 2u);
+    EXPECT_EQ(capture.Errors()[0], "A tween callback failed: boom");
+}
+
+TEST_F(SafetyTest, ServiceLookupWithoutAServiceFails) {
+    Engine::Runtime bare;  // current now, without tweens
+    EXPECT_THROW(Tweens::NewSequence(), Engine::Error);
+    EXPECT_EQ(Engine::TweenService::Current(), nullptr);
+    Tween none;
+    none.Kill();
+}
+
+TEST_F(SafetyTest, LargeCapturesStillWork) {
+    float x = 0;
+    std::string big(100, 'x');
+    std::array<double, 8> weights{};
+    weights[7] = 2;
+    Tweens::To([&x, weights] { return x + static_cast<float>(weights[0]); },
+               [&x, weights](float v) { x = v * static_cast<float>(weights[7]) / 2; }, 1.0f, 0.25f);
+    Frames(2);
+    EXPECT_EQ(x, 1.0f);
+    static_assert(!Engine::TweenCallback::FitsInline<decltype([weights] {})>());
+    static_assert(Engine::TweenCallback::FitsInline<decltype([p = &x, q = &x, r = &x, s = &x] {})>());
+    (void)big;
+}
+
+}  // namespace
