@@ -101,6 +101,16 @@ void GraphicsContext::Present() { SDL_GL_SwapWindow(window_); }
 
 void GraphicsContext::Finish() { glFinish(); }
 
+Image GraphicsContext::ReadPixels() const {
+    const glm::ivec2 size = DrawableSize();
+    Image image(size.x, size.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    return image;
+}
+
 std::string GraphicsContext::RendererName() const {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     return name ? name : "";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/render/Image.h"
+
 #include <glm/glm.hpp>
 
 #include <string>
@@ -35,6 +37,8 @@ public:
     glm::ivec2 WindowSize() const;
     // Shows what was drawn to the window's framebuffer (waits for vsync when on).
     void Present();
+    // The window's back buffer as last drawn (call before Present), bottom row first.
+    Image ReadPixels() const;
     // Blocks until the GPU has done everything asked of it (benchmarks, timing).
     void Finish();
     // "llvmpipe (LLVM ...)" on Mesa's software renderer.

@@ -88,7 +88,7 @@ struct Renderer::Impl {
     Impl();
     FrameStats Render(Frame& frame, const UiLayer& ui, glm::ivec2 size, GLuint framebuffer);
     void SetFrameUniforms(const Frame& frame, const glm::mat4& viewProjection, glm::vec3 cameraPosition);
-    int DrawMeshes(const Frame& frame);
+    int DrawMeshes();
     int DrawSprites(const Frame& frame);
     int DrawLines(const Frame& frame);
     int DrawUi(glm::ivec2 size);
@@ -149,8 +149,7 @@ void Renderer::Impl::SetFrameUniforms(const Frame& frame, const glm::mat4& viewP
     lineProgram.Set("uViewProjection", viewProjection);
 }
 
-int Renderer::Impl::DrawMeshes(const Frame& frame) {
-    (void)frame;
+int Renderer::Impl::DrawMeshes() {
     Upload(GL_ARRAY_BUFFER, instanceBuffer, drawList.instances.data(), drawList.instances.size() * sizeof(glm::mat4),
            instanceCapacity);
     int draws = 0;
@@ -348,7 +347,7 @@ FrameStats Renderer::Impl::Render(Frame& frame, const UiLayer& ui, glm::ivec2 si
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     SetFrameUniforms(frame, viewProjection, cameraPosition);
-    stats.meshBatches = DrawMeshes(frame);
+    stats.meshBatches = DrawMeshes();
     stats.drawCalls += stats.meshBatches;
     stats.drawCalls += DrawSprites(frame);
     stats.drawCalls += DrawLines(frame);
@@ -379,7 +378,10 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
 FontLibrary& Renderer::Fonts() { return impl_->fonts; }
-void Renderer::SetFontPath(std::string path, FontStyle style) { impl_->fonts.SetFontPath(style, std::move(path)); }
+void Renderer::SetFontPath(std::string path, FontStyle style) {
+    impl_->fonts.SetFontPath(style, std::move(path));
+    impl_->atlasTextures.clear();  // the old atlases are gone; their GPU copies would only leak
+}
 
 FrameStats Renderer::Render(Frame& frame, const UiLayer& ui, RenderTarget& target) {
     return impl_->Render(frame, ui, target.Size(), target.Framebuffer());

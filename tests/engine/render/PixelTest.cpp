@@ -159,6 +159,19 @@ TEST_F(UiPixelTest, ScreenshotRoundTripsThroughPng) {
     std::filesystem::remove(path);
 }
 
+TEST_F(UiPixelTest, WindowBackBufferReadsBackWhatWasDrawn) {
+    UiLayer ui;
+    ui.Add(UiRect{.position = {0, 0}, .size = {16, 16}, .color = {1, 0, 0, 1}});
+    Frame frame;
+    frame.sky.enabled = false;
+    GetRenderer().Render(frame, ui, *context_);
+    const Image image = context_->ReadPixels();
+    ASSERT_EQ(glm::ivec2(image.width, image.height), context_->DrawableSize());
+    EXPECT_THAT(image.At(8, 8), ColorNear(kRed, 0));
+    EXPECT_THAT(image.At(40, 40), ColorNear(kBlack, 0));
+    context_->Present();
+}
+
 TEST_F(UiPixelTest, UnwritablePngIsAnError) {
     EXPECT_THROW(Image(4, 4).WritePng("/nowhere/at/all.png"), Error);
 }

@@ -13,15 +13,20 @@
 
 namespace Engine::Testing {
 
+// Starts SDL's offscreen driver for tests: the process environment picks the driver.
+inline std::unique_ptr<GraphicsContext> MakeHeadlessContext(int width, int height) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    return std::make_unique<GraphicsContext>(WindowOptions{.headless = true, .width = width, .height = height});
+}
+
 // One headless context and renderer for a whole suite; creating a GL context per test would
 // dominate the run time on the software renderer. A machine that cannot create the context
 // fails every test with the reason: these must not pass by skipping.
 class RenderFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         try {
-            context_ = std::make_unique<GraphicsContext>(WindowOptions{.headless = true, .width = 64, .height = 64});
+            context_ = MakeHeadlessContext(64, 64);
             renderer_ = std::make_unique<Renderer>();
         } catch (const std::exception& error) {
             setupError_ = error.what();

@@ -28,6 +28,7 @@ TEST(WindowTest, NoDisplayFailsWithOneLineSuggestingHeadless) {
         EXPECT_THAT(error.what(), Not(HasSubstr("\n")));
     }
     // Headless still works afterwards in the same process.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     GraphicsContext headless(WindowOptions{.headless = true, .width = 32, .height = 32});
     EXPECT_TRUE(headless.IsHeadless());
     EXPECT_EQ(headless.DrawableSize(), glm::ivec2(32, 32));
