@@ -100,6 +100,10 @@ void FrameOffscreen(benchmark::State& state) {
         stats = renderer.Render(street.frame, street.ui, target);
         street.context->Finish();  // count the GPU's work, not just the queueing
     }
+    double triangles = 0;
+    for (const auto& item : street.frame.items)
+        if (item.visible) triangles += item.mesh->IndexCount() / 3.0;
+    state.counters["triangles"] = triangles;
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["visible"] = stats.visibleItems;
 }
