@@ -36,6 +36,11 @@ struct EaseParameters {
     float period = kDefaultFlashFade;         // Flash fade
 };
 
+// Back and the Flash family read EaseParameters; the others ignore them.
+constexpr bool EaseHasParameters(Ease ease) {
+    return (ease >= Ease::InBack && ease <= Ease::InOutBack) || (ease >= Ease::Flash && ease <= Ease::InOutFlash);
+}
+
 // The parameters an ease gets when none are given.
 EaseParameters DefaultEaseParameters(Ease ease);
 

@@ -18,9 +18,10 @@ float NonNegative(float seconds) { return std::isfinite(seconds) && seconds > 0 
 // Every setter: find the service and the record, change it, hand the handle back.
 #define TWEEN_EDIT(...)                                                   \
     if (TweenService* s = TweenService::Current())                       \
-        if (TweenService::Hot* h = s->ResolveControllable(*this)) {       \
+        if (s->ResolveControllable(*this) != kNone) {                     \
+            [[maybe_unused]] HotRecord* h = &s->hot_[index_];             \
+            [[maybe_unused]] WarmRecord* w = &s->warm_[index_];           \
             [[maybe_unused]] ColdRecord& c = s->cold_[index_];            \
-            (void)h;                                                      \
             __VA_ARGS__                                                   \
         }                                                                 \
     return *this;
@@ -28,14 +29,14 @@ float NonNegative(float seconds) { return std::isfinite(seconds) && seconds > 0 
 Tween Tween::SetEase(Ease ease) const {
     TWEEN_EDIT({
         h->ease = ease == Ease::Unset ? s->DefaultEase() : ease;
-        h->easeParameters = DefaultEaseParameters(h->ease);
+        w->easeParameters = DefaultEaseParameters(h->ease);
     })
 }
 
 Tween Tween::SetEase(Ease ease, float overshoot, float period) const {
     TWEEN_EDIT({
         h->ease = ease == Ease::Unset ? s->DefaultEase() : ease;
-        h->easeParameters = {overshoot, period};
+        w->easeParameters = {overshoot, period};
     })
 }
 
@@ -44,6 +45,7 @@ Tween Tween::SetEase(EaseFunction curve) const {
         h->ease = Ease::Custom;
         c.useCurve = false;
         c.easeFunction = std::move(curve);
+        h->flags |= kColdDirty;
     })
 }
 
@@ -54,19 +56,20 @@ Tween Tween::SetEase(std::span<const Keyframe> keys) const {
         h->ease = Ease::Custom;
         c.useCurve = true;
         c.curve.Assign(keys);
+        h->flags |= kColdDirty;
     })
 }
 
 Tween Tween::SetDelay(float seconds) const {
     TWEEN_EDIT({
-        h->delay = NonNegative(seconds);
+        w->delay = NonNegative(seconds);
         if (!(h->flags & kStarted)) h->flags &= ~kDelayDone;
     })
 }
 
 Tween Tween::SetLoops(int count, LoopType type) const {
     TWEEN_EDIT({
-        h->loops = count < 0 ? -1 : (count == 0 ? 1 : count);
+        w->loops = count < 0 ? -1 : (count == 0 ? 1 : count);
         h->loopType = type;
     })
 }
@@ -109,6 +112,7 @@ Tween Tween::SetId(std::string_view id) const {
     TWEEN_EDIT({
         c.stringId.assign(id);
         c.idKind = 1;
+        h->flags |= kColdDirty;
     })
 }
 
@@ -116,13 +120,14 @@ Tween Tween::SetId(int id) const {
     TWEEN_EDIT({
         c.intId = id;
         c.idKind = 2;
+        h->flags |= kColdDirty;
     })
 }
 
 Tween Tween::SetTarget(const Ref<Object>& target) const {
     TWEEN_EDIT({
-        h->target = target.Id();
-        if (h->target.generation != 0)
+        w->target = target.Id();
+        if (w->target.generation != 0)
             h->flags |= kHasTarget;
         else
             h->flags &= ~kHasTarget;
@@ -144,15 +149,16 @@ Tween Tween::OnKill(TweenCallback callback) const { TWEEN_EDIT({ s->AddCallback(
 // Every control: find the service and the record, act while user code may run.
 #define TWEEN_CONTROL(...)                                                \
     if (TweenService* s = TweenService::Current())                       \
-        if (TweenService::Hot* h = s->ResolveControllable(*this)) {       \
+        if (s->ResolveControllable(*this) != kNone) {                     \
+            [[maybe_unused]] HotRecord* h = &s->hot_[index_];             \
+            [[maybe_unused]] WarmRecord* w = &s->warm_[index_];           \
             TweenService::Guard guard(*s);                                \
-            (void)h;                                                      \
             __VA_ARGS__                                                   \
         }
 
 void Tween::Play() const {
     TWEEN_CONTROL({
-        const bool atStart = h->completedLoops == 0 && h->position <= 0;
+        const bool atStart = w->completedLoops == 0 && h->position <= 0;
         const bool backwards = h->flags & kBackwards;
         if (backwards ? !(atStart && (h->flags & kStarted)) : !(h->flags & kComplete)) h->flags |= kPlaying;
     })
@@ -171,7 +177,7 @@ void Tween::PlayBackwards() const {
     TWEEN_CONTROL({
         h->flags |= kBackwards;
         h->flags &= ~kComplete;
-        const bool atStart = h->completedLoops == 0 && h->position <= 0;
+        const bool atStart = w->completedLoops == 0 && h->position <= 0;
         if ((h->flags & kStarted) && !atStart) h->flags |= kPlaying;
     })
 }
@@ -191,8 +197,9 @@ void Tween::Kill(bool complete) const {
 
 #define TWEEN_QUERY(fallback, ...)                                    \
     const TweenService* s = TweenService::Current();                 \
-    const HotRecord* h = s ? s->Resolve(*this) : nullptr;             \
-    if (!h) return fallback;                                          \
+    if (!s || s->Resolve(*this) == kNone) return fallback;            \
+    [[maybe_unused]] const HotRecord* h = &s->hot_[index_];           \
+    [[maybe_unused]] const WarmRecord* w = &s->warm_[index_];         \
     __VA_ARGS__
 
 bool Tween::IsActive() const { TWEEN_QUERY(false, return true;) }
@@ -201,28 +208,28 @@ bool Tween::IsComplete() const { TWEEN_QUERY(false, return (h->flags & kComplete
 bool Tween::IsBackwards() const { TWEEN_QUERY(false, return (h->flags & kBackwards) != 0;) }
 
 float Tween::Elapsed(bool includeLoops) const {
-    TWEEN_QUERY(0.0f, return includeLoops ? static_cast<float>(h->completedLoops) * h->duration + h->position : h->position;)
+    TWEEN_QUERY(0.0f, return includeLoops ? static_cast<float>(w->completedLoops) * h->duration + h->position : h->position;)
 }
 
 float Tween::ElapsedPercentage(bool includeLoops) const {
     TWEEN_QUERY(0.0f, {
         if (h->duration <= 0) return (h->flags & kComplete) ? 1.0f : 0.0f;
-        if (!includeLoops || h->loops < 0) return h->position / h->duration;
-        return (static_cast<float>(h->completedLoops) * h->duration + h->position) /
-               (h->duration * static_cast<float>(h->loops));
+        if (!includeLoops || w->loops < 0) return h->position / h->duration;
+        return (static_cast<float>(w->completedLoops) * h->duration + h->position) /
+               (h->duration * static_cast<float>(w->loops));
     })
 }
 
 float Tween::Duration(bool includeLoops) const {
     TWEEN_QUERY(0.0f, {
         if (!includeLoops) return h->duration;
-        if (h->loops < 0) return std::numeric_limits<float>::infinity();
-        return h->duration * static_cast<float>(h->loops);
+        if (w->loops < 0) return std::numeric_limits<float>::infinity();
+        return h->duration * static_cast<float>(w->loops);
     })
 }
 
-int Tween::CompletedLoops() const { TWEEN_QUERY(0, return h->completedLoops;) }
-int Tween::Loops() const { TWEEN_QUERY(0, return h->loops;) }
+int Tween::CompletedLoops() const { TWEEN_QUERY(0, return w->completedLoops;) }
+int Tween::Loops() const { TWEEN_QUERY(0, return w->loops;) }
 Ease Tween::GetEase() const { TWEEN_QUERY(Ease::Unset, return h->ease;) }
 UpdateType Tween::GetUpdateType() const { TWEEN_QUERY(UpdateType::Normal, return h->updateType;) }
 
@@ -232,8 +239,9 @@ UpdateType Tween::GetUpdateType() const { TWEEN_QUERY(UpdateType::Normal, return
 
 #define SEQUENCE_EDIT(what, ...)                                                      \
     if (TweenService* s = TweenService::Current()) {                                 \
-        TweenService::Hot* h = s->ResolveControllable(*this);                        \
-        if (s->CanAddTo(h, what)) {                                                   \
+        const std::uint32_t i = s->ResolveControllable(*this);                       \
+        if (s->CanAddTo(i, what)) {                                                   \
+            [[maybe_unused]] HotRecord* h = &s->hot_[i];                              \
             __VA_ARGS__                                                               \
         }                                                                             \
     }                                                                                 \

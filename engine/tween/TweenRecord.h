@@ -33,31 +33,50 @@ enum Flag : std::uint16_t {
     kFreshLoop = 1 << 10, // a sequence's loop starts: callbacks at time 0 are due
     kHasTarget = 1 << 11,
     kKilling = 1 << 12,
+    // Kept through a kill until the slot is recycled, so recycling touches the cold
+    // record only when something there needs tearing down.
+    kHasGetter = 1 << 13,  // the getter is still held (it is dropped once read)
+    kColdDirty = 1 << 14,  // callbacks, id, custom ease, sequence items or a setter kept there
 };
 
 enum CallbackKind : std::uint8_t { kOnStart, kOnUpdate, kOnStepComplete, kOnComplete, kOnKill, kCallbackKinds };
 
-// What the update loop reads every frame, packed into two cache lines.
-struct alignas(64) HotRecord {
-    std::uint32_t generation = 1;
+// Calls a setter stored in a record's inline word (or through it, see ColdRecord).
+using SetterInvoker = void (*)(void* word, const TweenValue& value);
+
+// What the update loop reads every frame for a running one-lane tween: 40 bytes, so a
+// hundred thousand of them stream through the cache in a few megabytes.
+struct HotRecord {
     std::uint16_t flags = 0;
     Kind kind = Kind::Value;
     Ease ease = Ease::OutQuad;
     LoopType loopType = LoopType::Restart;
     UpdateType updateType = UpdateType::Normal;
-    std::uint8_t listed = 0;        // bit per update list holding an entry for this slot
     std::uint8_t callbackMask = 0;  // bit per CallbackKind that has callbacks
+    std::uint8_t lanes = 4;         // lanes of the value that matter
     float duration = 0;
     float position = 0;  // seconds into the current loop
-    float delay = 0;
-    float delayElapsed = 0;
-    std::int32_t loops = 1;  // -1: endless
-    std::int32_t completedLoops = 0;
-    EaseParameters easeParameters;
-    ObjectId target;
+    float start0 = 0;    // lane 0 of WarmRecord::start and end, for the fast path
+    float end0 = 0;
+    SetterInvoker invoke = nullptr;
+    // A setter whose captures fit 8 bytes lives here; otherwise a pointer to
+    // ColdRecord::setter does.
+    alignas(8) unsigned char word[8] = {};
+};
+static_assert(sizeof(HotRecord) == 40);
+
+// What a tween needs on its slower paths: loops, delay, the whole value, the handle check.
+struct WarmRecord {
     TweenValue start;
     TweenValue end;
-    TweenSetter setter;
+    std::int32_t loops = 1;  // -1: endless
+    std::int32_t completedLoops = 0;
+    float delay = 0;
+    float delayElapsed = 0;
+    EaseParameters easeParameters;
+    std::uint32_t generation = 1;
+    std::uint8_t listed = 0;  // bit per update list holding an entry for this slot
+    ObjectId target;
 };
 
 struct SequenceItem {
@@ -71,6 +90,8 @@ struct SequenceItem {
 // What only starting, callbacks, ids and the special kinds need.
 struct ColdRecord {
     TweenGetter getter;
+    TweenSetter setter;                     // a setter too large for HotRecord::word
+    void (*destroyInline)(void*) = nullptr;  // destroys a non-trivial setter in the word
     std::uint32_t head[kCallbackKinds] = {kNone, kNone, kNone, kNone, kNone};
     std::uint32_t tail[kCallbackKinds] = {kNone, kNone, kNone, kNone, kNone};
     std::string stringId;

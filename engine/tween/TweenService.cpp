@@ -36,6 +36,18 @@ void Guarded(F&& f) {
     }
 }
 
+// The eases most tweens use, inline for the update loop; the same formulas as
+// EvaluateEase, so both paths agree to the bit.
+inline float QuickEase(Ease ease, float t) {
+    switch (ease) {
+        case Ease::Linear: return t;
+        case Ease::InQuad: return t * t;
+        case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
+        case Ease::InCubic: return t * t * t;
+        default: return EvaluateEase(ease, t, EaseParameters{});
+    }
+}
+
 glm::quat AsQuat(const TweenValue& v) { return TweenValueTraits<glm::quat>::FromValue(v); }
 TweenValue FromQuat(const glm::quat& q) { return TweenValueTraits<glm::quat>::ToValue(q); }
 
@@ -54,7 +66,10 @@ inline void Blend(const TweenValue& from, const TweenValue& to, float e, std::in
 
 TweenService::TweenService(Runtime& runtime) : runtime_(runtime) {}
 TweenService::TweenService() : TweenService(Runtime::Current()) {}
-TweenService::~TweenService() { ++depth_; }  // destructors of captured state must not recycle
+TweenService::~TweenService() {
+    ++depth_;  // destructors of captured state must not recycle
+    for (std::uint32_t i = 0; i < hot_.Size(); ++i) ResetSetter(i);
+}
 
 TweenService* TweenService::Current() {
     Runtime* runtime = Runtime::TryCurrent();
@@ -65,127 +80,99 @@ TweenService& TweenService::Require() { return Runtime::Current().GetService<Twe
 
 // ---------------------------------------------------------------- handles
 
-TweenService::Hot* TweenService::Resolve(const Tween& tween) {
-    if (tween.generation_ == 0 || tween.index_ >= hot_.Size()) return nullptr;
-    Hot& h = hot_[tween.index_];
-    return h.generation == tween.generation_ && (h.flags & kAlive) && !(h.flags & kKilling) ? &h : nullptr;
+std::uint32_t TweenService::Resolve(const Tween& tween) const {
+    if (tween.generation_ == 0 || tween.index_ >= hot_.Size()) return kNone;
+    const Hot& h = hot_[tween.index_];
+    const bool live = warm_[tween.index_].generation == tween.generation_ && (h.flags & kAlive) && !(h.flags & kKilling);
+    return live ? tween.index_ : kNone;
 }
 
-const TweenService::Hot* TweenService::Resolve(const Tween& tween) const {
-    return const_cast<TweenService*>(this)->Resolve(tween);
+std::uint32_t TweenService::ResolveControllable(const Tween& tween) const {
+    const std::uint32_t i = Resolve(tween);
+    return i != kNone && !(hot_[i].flags & kNested) ? i : kNone;
 }
 
-TweenService::Hot* TweenService::ResolveControllable(const Tween& tween) {
-    Hot* h = Resolve(tween);
-    return h && !(h->flags & kNested) ? h : nullptr;
-}
-
-std::uint32_t TweenService::Allocate(Kind kind, TweenGetter getter, TweenSetter setter, float duration, ObjectId target) {
+std::uint32_t TweenService::Allocate(Kind kind, TweenGetter getter, float duration, ObjectId target) {
     std::uint32_t i;
     if (!freeSlots_.empty() && killAllDepth_ == 0) {
         i = freeSlots_.back();
         freeSlots_.pop_back();
     } else {
         i = hot_.Grow();
+        warm_.Grow();
         cold_.Grow();
-        hot_[i].generation = generationFloor_;
+        warm_[i].generation = generationFloor_;
     }
     Hot& h = hot_[i];
+    [[maybe_unused]] Warm& w = warm_[i];
     h.flags = static_cast<std::uint16_t>(kAlive | (defaultAutoPlay_ ? kPlaying : 0) | (defaultAutoKill_ ? kAutoKill : 0) |
                                          (target.generation != 0 ? kHasTarget : 0));
     h.kind = kind;
     h.ease = kind == Kind::Sequence || kind == Kind::Call ? Ease::Linear : defaultEase_;
-    h.easeParameters = DefaultEaseParameters(h.ease);
+    w.easeParameters = DefaultEaseParameters(h.ease);
     h.loopType = LoopType::Restart;
     h.updateType = UpdateType::Normal;
     h.callbackMask = 0;
     h.duration = NonNegative(duration);
     h.position = 0;
-    h.delay = 0;
-    h.delayElapsed = 0;
-    h.loops = 1;
-    h.completedLoops = 0;
-    h.target = target;
-    h.start = {};
-    h.end = {};
-    h.setter = std::move(setter);
-    cold_[i].getter = std::move(getter);
+    w.delay = 0;
+    w.delayElapsed = 0;
+    w.loops = 1;
+    w.completedLoops = 0;
+    w.target = target;
+    w.start = {};
+    w.end = {};
+    h.start0 = h.end0 = 0;
+    h.lanes = 4;
+    h.invoke = nullptr;
+    if (getter) {
+        cold_[i].getter = std::move(getter);
+        h.flags |= kHasGetter;
+    }
     ++alive_;
     List(i, UpdateType::Normal);
     return i;
 }
 
 void TweenService::List(std::uint32_t index, UpdateType type) {
-    Hot& h = hot_[index];
-    if (h.listed & ListBit(type)) return;
+    Warm& w = warm_[index];
+    if (w.listed & ListBit(type)) return;
     lists_[static_cast<int>(type)].push_back(index);
-    h.listed |= ListBit(type);
+    w.listed |= ListBit(type);
 }
 
 // ---------------------------------------------------------------- making tweens
 
-Tween TweenService::CreateValue(TweenGetter getter, TweenSetter setter, TweenValue end, float duration, ObjectId target) {
-    const std::uint32_t i = Allocate(Kind::Value, std::move(getter), std::move(setter), duration, target);
-    hot_[i].end = end;
-    return {i, hot_[i].generation};
+Tween TweenService::InitValue(std::uint32_t index, const TweenValue& end, int lanes) {
+    Hot& h = hot_[index];
+    warm_[index].end = end;
+    h.end0 = end.v[0];
+    h.lanes = static_cast<std::uint8_t>(std::clamp(lanes, 1, 4));
+    return HandleOf(index);
 }
 
-Tween TweenService::CreateAlpha(TweenGetter getter, TweenSetter setter, float alpha, float duration, ObjectId target) {
-    const std::uint32_t i = Allocate(Kind::Alpha, std::move(getter), std::move(setter), duration, target);
-    hot_[i].end.v[3] = alpha;
-    return {i, hot_[i].generation};
-}
-
-Tween TweenService::CreateRotation(TweenGetter getter, TweenSetter setter, glm::vec3 endEuler, float duration,
-                                   ObjectId target) {
-    const std::uint32_t i = Allocate(Kind::Quaternion, std::move(getter), std::move(setter), duration, target);
-    hot_[i].end = TweenValueTraits<glm::vec3>::ToValue(endEuler);  // turned into a quaternion at start
-    return {i, hot_[i].generation};
-}
-
-Tween TweenService::CreatePunch(TweenGetter getter, TweenSetter setter, glm::vec3 punch, float duration, int vibrato,
-                                float elasticity, ObjectId target) {
-    const std::uint32_t i = Allocate(Kind::Punch, std::move(getter), std::move(setter), duration, target);
-    Cold& c = cold_[i];
-    c.shapeVector = punch;
-    c.shapeCount = vibrato;
-    c.shapeA = elasticity;
-    return {i, hot_[i].generation};
-}
-
-Tween TweenService::CreateShake(TweenGetter getter, TweenSetter setter, glm::vec3 strength, float duration, int vibrato,
-                                float randomness, bool fadeOut, ObjectId target) {
-    const std::uint32_t i = Allocate(Kind::Shake, std::move(getter), std::move(setter), duration, target);
-    Cold& c = cold_[i];
-    c.shapeVector = strength;
-    c.shapeCount = vibrato;
-    c.shapeA = randomness;
-    c.shapeFlag = fadeOut;
-    return {i, hot_[i].generation};
-}
-
-Tween TweenService::CreateJump(TweenGetter getter, TweenSetter setter, glm::vec3 end, float power, int jumps,
-                               float duration, ObjectId target) {
-    const std::uint32_t i = Allocate(Kind::Jump, std::move(getter), std::move(setter), duration, target);
-    hot_[i].end = TweenValueTraits<glm::vec3>::ToValue(end);
-    Cold& c = cold_[i];
-    c.shapeA = std::isfinite(power) ? power : 0;
-    c.shapeCount = jumps;
-    return {i, hot_[i].generation};
+Tween TweenService::InitShape(std::uint32_t index, glm::vec3 vector, int count, float a, bool flag) {
+    Cold& c = cold_[index];
+    c.shapeVector = vector;
+    c.shapeCount = count;
+    c.shapeA = std::isfinite(a) ? a : 0;
+    c.shapeFlag = flag;
+    return HandleOf(index);
 }
 
 Sequence TweenService::CreateSequence() {
-    const std::uint32_t i = Allocate(Kind::Sequence, {}, {}, 0, {});
-    return {i, hot_[i].generation};
+    const std::uint32_t i = Allocate(Kind::Sequence, {}, 0, {});
+    return {i, warm_[i].generation};
 }
 
 Tween TweenService::DelayedCall(float delay, TweenCallback callback, bool unscaled) {
-    const std::uint32_t i = Allocate(Kind::Call, {}, {}, delay, {});
+    const std::uint32_t i = Allocate(Kind::Call, {}, delay, {});
     Hot& h = hot_[i];
+    [[maybe_unused]] Warm& w = warm_[i];
     h.flags |= kAutoKill | kPlaying;
     if (unscaled) h.flags |= kUnscaled;
     if (callback) AddCallback(i, kOnComplete, std::move(callback));
-    return {i, h.generation};
+    return HandleOf(i);
 }
 
 // ---------------------------------------------------------------- updating
@@ -223,27 +210,27 @@ void TweenService::UpdateList(UpdateType type, float delta, float unscaledDelta)
     for (std::size_t r = 0; r < count; ++r) {
         const std::uint32_t i = list[r];
         Hot& h = hot_[i];
+        [[maybe_unused]] Warm& w = warm_[i];
         if (!(h.flags & kAlive) || (h.flags & kNested) || h.updateType != type) {
-            h.listed &= static_cast<std::uint8_t>(~ListBit(type));
+            w.listed &= static_cast<std::uint8_t>(~ListBit(type));
             continue;
         }
         list[kept++] = i;
         if (!(h.flags & kPlaying)) continue;
         const float dt = (h.flags & kUnscaled) ? unscaledDelta : delta;
-        // The common case in one place: a started plain value tween inside its loop with
-        // nothing to call back.
+        // The common case in one place: a started one-lane value tween in a restarting
+        // loop with nothing to call back. It reads this record only.
         constexpr std::uint16_t kFastMask = kStarted | kDelayDone | kHasTarget | kBackwards;
-        if ((h.flags & kFastMask) == (kStarted | kDelayDone) && h.kind == Kind::Value && h.callbackMask == 0 &&
-            h.ease != Ease::Custom) {
+        if ((h.flags & kFastMask) == (kStarted | kDelayDone) && h.kind == Kind::Value && h.lanes == 1 &&
+            h.callbackMask == 0 && h.loopType == LoopType::Restart && h.ease != Ease::Custom &&
+            !EaseHasParameters(h.ease)) {
             const float p = h.position + dt;
             if (p < h.duration) {
                 h.position = p;
-                float t = p / h.duration;
-                if (h.loopType == LoopType::Yoyo && (h.completedLoops & 1)) t = 1 - t;
+                const float e = QuickEase(h.ease, p / h.duration);
                 TweenValue v;
-                Blend(h.start, h.end, EvaluateEase(h.ease, t, h.easeParameters),
-                      h.loopType == LoopType::Incremental ? h.completedLoops : 0, v);
-                if (h.setter) Guarded([&] { h.setter(v); });
+                v.v[0] = h.start0 + (h.end0 - h.start0) * e;
+                Guarded([&] { h.invoke(h.word, v); });
                 continue;
             }
         }
@@ -254,11 +241,12 @@ void TweenService::UpdateList(UpdateType type, float delta, float unscaledDelta)
     iterating_[l] = false;
 }
 
-bool TweenService::TargetAlive(const Hot& h) const { return Object::Find(h.target) != nullptr; }
+bool TweenService::TargetAlive(std::uint32_t index) const { return Object::Find(warm_[index].target) != nullptr; }
 
 void TweenService::Step(std::uint32_t index, float delta) {
     Hot& h = hot_[index];
-    if ((h.flags & kHasTarget) && !TargetAlive(h)) {
+    [[maybe_unused]] Warm& w = warm_[index];
+    if ((h.flags & kHasTarget) && !TargetAlive(index)) {
         DoKill(index, false);
         return;
     }
@@ -267,9 +255,9 @@ void TweenService::Step(std::uint32_t index, float delta) {
         return;
     }
     if (!(h.flags & kDelayDone)) {
-        h.delayElapsed += delta;
-        if (h.delayElapsed < h.delay) return;
-        delta = h.delayElapsed - h.delay;
+        w.delayElapsed += delta;
+        if (w.delayElapsed < w.delay) return;
+        delta = w.delayElapsed - w.delay;
         h.flags |= kDelayDone;
     }
     if (!(h.flags & kStarted) && !StartRecord(index)) return;
@@ -278,56 +266,62 @@ void TweenService::Step(std::uint32_t index, float delta) {
 
 bool TweenService::StartRecord(std::uint32_t index) {
     Hot& h = hot_[index];
+    [[maybe_unused]] Warm& w = warm_[index];
     Cold& c = cold_[index];
-    const std::uint32_t generation = h.generation;
+    const std::uint32_t generation = w.generation;
     h.flags |= kStarted | kFreshLoop | kDelayDone;
     TweenValue current;
     if (c.getter) {
-        if ((h.flags & kHasTarget) && !TargetAlive(h)) {
+        if ((h.flags & kHasTarget) && !TargetAlive(index)) {
             DoKill(index, false);
             return false;
         }
         Guarded([&] { current = c.getter(); });
-        if (h.generation != generation) return false;
+        if (w.generation != generation) return false;
+        c.getter.Reset();  // the start is read once
+        h.flags &= ~kHasGetter;
     }
     const bool relative = h.flags & kRelative;
     switch (h.kind) {
         case Kind::Value:
         case Kind::Jump:
             if (relative)
-                for (int l = 0; l < 4; ++l) h.end.v[l] += current.v[l];
-            h.start = current;
+                for (int l = 0; l < 4; ++l) w.end.v[l] += current.v[l];
+            w.start = current;
             break;
         case Kind::Alpha:
-            if (relative) h.end.v[3] += current.v[3];
-            for (int l = 0; l < 3; ++l) h.end.v[l] = current.v[l];
-            h.start = current;
+            if (relative) w.end.v[3] += current.v[3];
+            for (int l = 0; l < 3; ++l) w.end.v[l] = current.v[l];
+            w.start = current;
             break;
         case Kind::Quaternion: {
             const glm::quat from = glm::normalize(AsQuat(current));
-            glm::vec3 euler(h.end.v[0], h.end.v[1], h.end.v[2]);
+            glm::vec3 euler(w.end.v[0], w.end.v[1], w.end.v[2]);
             if (relative) euler += Transform::QuatToEuler(from);
-            h.start = FromQuat(from);
-            h.end = FromQuat(Transform::EulerToQuat(euler));
+            w.start = FromQuat(from);
+            w.end = FromQuat(Transform::EulerToQuat(euler));
             break;
         }
         case Kind::Shake:
             BuildShakeOffsets(c.shakeOffsets, c.shapeVector, c.shapeCount, c.shapeA, c.shapeFlag, runtime_.GetRandom());
-            h.start = current;
+            w.start = current;
             break;
-        case Kind::Punch: h.start = current; break;
+        case Kind::Punch: w.start = current; break;
         case Kind::Sequence:
         case Kind::Call: break;
     }
+    h.start0 = w.start.v[0];
+    h.end0 = w.end.v[0];
     if (h.callbackMask & CallbackBit(kOnStart)) return Fire(index, kOnStart);
     return true;
 }
 
 void TweenService::AdvanceBy(std::uint32_t index, float delta) {
     Hot& h = hot_[index];
-    const std::uint32_t generation = h.generation;
+    [[maybe_unused]] Warm& w = warm_[index];
+    const std::uint32_t generation = w.generation;
     const float d = h.duration;
-    std::int32_t k = h.completedLoops;
+    std::int32_t k = w.completedLoops;
     float p = h.position;
     long long crossed = 0;
     bool completed = false, rewound = false;
@@ -336,16 +330,16 @@ void TweenService::AdvanceBy(std::uint32_t index, float delta) {
             // Nothing to play: every loop ends at once (also for endless loops).
             completed = true;
             p = 0;
-            if (h.loops > 0) {
-                crossed = h.loops - 1 - k;
-                k = h.loops - 1;
+            if (w.loops > 0) {
+                crossed = w.loops - 1 - k;
+                k = w.loops - 1;
             }
         } else if ((p += delta) >= d) {
             const double passed = std::floor(static_cast<double>(p) / d);
-            const double remaining = h.loops < 0 ? std::numeric_limits<double>::infinity() : h.loops - 1.0 - k;
+            const double remaining = w.loops < 0 ? std::numeric_limits<double>::infinity() : w.loops - 1.0 - k;
             if (passed > remaining) {
                 crossed = static_cast<long long>(remaining);
-                k = h.loops - 1;
+                k = w.loops - 1;
                 p = d;
                 completed = true;
             } else {
@@ -379,7 +373,7 @@ void TweenService::AdvanceBy(std::uint32_t index, float delta) {
         }
     }
     MoveTo(index, k, p, false);
-    if (h.generation != generation) return;
+    if (w.generation != generation) return;
     if (completed) {
         h.flags |= kComplete;
         h.flags &= ~kPlaying;
@@ -390,14 +384,15 @@ void TweenService::AdvanceBy(std::uint32_t index, float delta) {
 
 void TweenService::MoveTo(std::uint32_t index, std::int32_t loop, float position, bool quiet) {
     Hot& h = hot_[index];
+    [[maybe_unused]] Warm& w = warm_[index];
     if (h.kind != Kind::Sequence) {
-        h.completedLoops = loop;
+        w.completedLoops = loop;
         h.position = position;
         Render(index);
         return;
     }
-    const std::uint32_t generation = h.generation;
-    const std::int32_t k0 = h.completedLoops;
+    const std::uint32_t generation = w.generation;
+    const std::int32_t k0 = w.completedLoops;
     const float p0 = h.position;
     const float d = h.duration;
     const bool restartLike = h.loopType != LoopType::Yoyo;
@@ -405,35 +400,36 @@ void TweenService::MoveTo(std::uint32_t index, std::int32_t loop, float position
         // Whole loops in between change nothing that the last two will not redo.
         const std::int32_t first = loop - k0 > 2 ? loop - 1 : k0;
         for (std::int32_t k = first; k <= loop; ++k) {
-            h.completedLoops = k;
+            w.completedLoops = k;
             if (k != k0 && restartLike) {
                 SequenceJump(index, false);
-                if (h.generation != generation) return;
+                if (w.generation != generation) return;
                 h.flags |= kFreshLoop;
             }
             SequenceSegment(index, k, k == k0 ? p0 : 0, k == loop ? position : d, quiet);
-            if (h.generation != generation) return;
+            if (w.generation != generation) return;
         }
     } else {
         const std::int32_t first = k0 - loop > 2 ? loop + 1 : k0;
         for (std::int32_t k = first; k >= loop; --k) {
-            h.completedLoops = k;
+            w.completedLoops = k;
             if (k != k0 && restartLike) {
                 SequenceJump(index, true);
-                if (h.generation != generation) return;
+                if (w.generation != generation) return;
             }
             SequenceSegment(index, k, k == k0 ? p0 : d, k == loop ? position : 0, quiet);
-            if (h.generation != generation) return;
+            if (w.generation != generation) return;
         }
     }
-    h.completedLoops = loop;
+    w.completedLoops = loop;
     h.position = position;
 }
 
 void TweenService::Report(std::uint32_t index, std::uint32_t generation, int loopsCrossed, bool completed, bool quiet) {
     if (quiet) return;
     Hot& h = hot_[index];
-    if (h.generation != generation) return;
+    [[maybe_unused]] Warm& w = warm_[index];
+    if (w.generation != generation) return;
     if ((h.callbackMask & CallbackBit(kOnUpdate)) && !Fire(index, kOnUpdate)) return;
     if (h.callbackMask & CallbackBit(kOnStepComplete)) {
         const int steps = std::min(loopsCrossed + (completed ? 1 : 0), 1024);
@@ -449,6 +445,7 @@ void TweenService::Report(std::uint32_t index, std::uint32_t generation, int loo
 
 void TweenService::SequenceSegment(std::uint32_t index, std::int32_t loop, float from, float to, bool quiet) {
     Hot& h = hot_[index];
+    [[maybe_unused]] Warm& w = warm_[index];
     const float d = h.duration;
     const bool mirrored = h.loopType == LoopType::Yoyo && (loop & 1);
     float a = mirrored ? d - from : from;
@@ -465,8 +462,8 @@ void TweenService::SequenceSegment(std::uint32_t index, std::int32_t loop, float
 }
 
 void TweenService::SequenceGoTo(std::uint32_t index, float from, float to, bool quiet) {
-    Hot& h = hot_[index];
-    const std::uint32_t generation = h.generation;
+    Warm& w = warm_[index];
+    const std::uint32_t generation = w.generation;
     std::vector<SequenceItem>& items = cold_[index].items;
     const float lo = std::min(from, to), hi = std::max(from, to);
     const bool forward = to >= from;
@@ -477,7 +474,7 @@ void TweenService::SequenceGoTo(std::uint32_t index, float from, float to, bool 
             const bool crossed = forward ? (from < item.start && item.start <= to) : (to <= item.start && item.start < from);
             if (!quiet && crossed) {
                 Guarded([&] { nodes_[item.callback].callback(); });
-                if (h.generation != generation) return;
+                if (w.generation != generation) return;
             }
             continue;
         }
@@ -485,43 +482,44 @@ void TweenService::SequenceGoTo(std::uint32_t index, float from, float to, bool 
         // overwrite a later one on the same property.
         if (item.start > hi || item.start + item.length < lo) continue;
         const Hot& nested = hot_[item.index];
-        if (nested.generation != item.generation || !(nested.flags & kAlive)) continue;
+        if (warm_[item.index].generation != item.generation || !(nested.flags & kAlive)) continue;
         NestedGoTo(item.index, std::clamp(to - item.start, 0.0f, item.length), quiet);
-        if (h.generation != generation) return;
+        if (w.generation != generation) return;
     }
 }
 
 void TweenService::SequenceJump(std::uint32_t index, bool toEnd) {
-    Hot& h = hot_[index];
-    const std::uint32_t generation = h.generation;
+    Warm& w = warm_[index];
+    const std::uint32_t generation = w.generation;
     std::vector<SequenceItem>& items = cold_[index].items;
     const std::size_t count = items.size();
     for (std::size_t n = 0; n < count; ++n) {
         const SequenceItem item = items[toEnd ? n : count - 1 - n];
         if (item.index == kNone) continue;
         const Hot& nested = hot_[item.index];
-        if (nested.generation != item.generation || !(nested.flags & kAlive)) continue;
+        if (warm_[item.index].generation != item.generation || !(nested.flags & kAlive)) continue;
         if (!toEnd && !(nested.flags & kStarted)) continue;
         NestedGoTo(item.index, toEnd ? item.length : 0, true);
-        if (h.generation != generation) return;
+        if (w.generation != generation) return;
     }
 }
 
 void TweenService::NestedGoTo(std::uint32_t index, float time, bool quiet) {
     Hot& h = hot_[index];
-    const std::uint32_t generation = h.generation;
-    if ((h.flags & kHasTarget) && !TargetAlive(h)) {
+    [[maybe_unused]] Warm& w = warm_[index];
+    const std::uint32_t generation = w.generation;
+    if ((h.flags & kHasTarget) && !TargetAlive(index)) {
         DoKill(index, false);
         return;
     }
-    float e = time - h.delay;
+    float e = time - w.delay;
     if (!(h.flags & kStarted)) {
         if (e < 0) return;
         if (!StartRecord(index)) return;
     }
     e = std::max(e, 0.0f);
     const float d = h.duration;
-    const std::int32_t loops = h.loops < 0 ? 1 : h.loops;
+    const std::int32_t loops = w.loops < 0 ? 1 : w.loops;
     std::int32_t k;
     float p;
     bool atEnd;
@@ -538,9 +536,9 @@ void TweenService::NestedGoTo(std::uint32_t index, float time, bool quiet) {
         p = std::clamp(e - static_cast<float>(k) * d, 0.0f, d);
         atEnd = false;
     }
-    const std::int32_t k0 = h.completedLoops;
+    const std::int32_t k0 = w.completedLoops;
     MoveTo(index, k, p, quiet);
-    if (h.generation != generation) return;
+    if (w.generation != generation) return;
     const bool wasComplete = h.flags & kComplete;
     if (atEnd)
         h.flags |= kComplete;
@@ -553,7 +551,8 @@ void TweenService::NestedGoTo(std::uint32_t index, float time, bool quiet) {
 
 float TweenService::EasedProgress(std::uint32_t index, float t) {
     const Hot& h = hot_[index];
-    if (h.ease != Ease::Custom) return EvaluateEase(h.ease, t, h.easeParameters);
+    [[maybe_unused]] const Warm& w = warm_[index];
+    if (h.ease != Ease::Custom) return EvaluateEase(h.ease, t, w.easeParameters);
     const Cold& c = cold_[index];
     t = std::clamp(t, 0.0f, 1.0f);
     if (c.useCurve) return c.curve.Evaluate(t);
@@ -567,19 +566,20 @@ float TweenService::EasedProgress(std::uint32_t index, float t) {
 
 void TweenService::Render(std::uint32_t index) {
     Hot& h = hot_[index];
+    [[maybe_unused]] Warm& w = warm_[index];
     if (h.kind == Kind::Sequence || h.kind == Kind::Call) return;
     const float d = h.duration;
     float t = d > 0 ? h.position / d : 1;
-    const std::int32_t k = h.completedLoops;
+    const std::int32_t k = w.completedLoops;
     if (h.loopType == LoopType::Yoyo && (k & 1)) t = 1 - t;
     const std::int32_t increments = h.loopType == LoopType::Incremental ? k : 0;
     const float e = EasedProgress(index, t);
     TweenValue v;
     switch (h.kind) {
         case Kind::Value:
-        case Kind::Alpha: Blend(h.start, h.end, e, increments, v); break;
+        case Kind::Alpha: Blend(w.start, w.end, e, increments, v); break;
         case Kind::Quaternion: {
-            const glm::quat from = AsQuat(h.start), to = AsQuat(h.end);
+            const glm::quat from = AsQuat(w.start), to = AsQuat(w.end);
             glm::quat q = e >= 1 ? to : glm::slerp(from, to, e);
             if (increments > 0) q = from * glm::pow(glm::inverse(from) * to, static_cast<float>(increments) + e);
             v = FromQuat(glm::normalize(q));
@@ -588,20 +588,20 @@ void TweenService::Render(std::uint32_t index) {
         case Kind::Punch: {
             const Cold& c = cold_[index];
             const glm::vec3 offset = PunchOffset(c.shapeVector, e, c.shapeCount, c.shapeA);
-            v = h.start;
+            v = w.start;
             for (int l = 0; l < 3; ++l) v.v[l] += offset[l];
             break;
         }
         case Kind::Shake: {
             const Cold& c = cold_[index];
             const glm::vec3 offset = ShakeOffset(c.shakeOffsets, e);
-            v = h.start;
+            v = w.start;
             for (int l = 0; l < 3; ++l) v.v[l] += offset[l];
             break;
         }
         case Kind::Jump: {
             const Cold& c = cold_[index];
-            Blend(h.start, h.end, e, increments, v);
+            Blend(w.start, w.end, e, increments, v);
             v.v[1] += JumpHeight(e, c.shapeA, c.shapeCount);
             break;
         }
@@ -613,25 +613,27 @@ void TweenService::Render(std::uint32_t index) {
 
 void TweenService::Apply(std::uint32_t index, const TweenValue& value) {
     Hot& h = hot_[index];
-    if ((h.flags & kHasTarget) && !TargetAlive(h)) {
+    [[maybe_unused]] Warm& w = warm_[index];
+    if ((h.flags & kHasTarget) && !TargetAlive(index)) {
         DoKill(index, false);
         return;
     }
-    if (h.setter) Guarded([&] { h.setter(value); });
+    if (h.invoke) Guarded([&] { h.invoke(h.word, value); });
 }
 
 // ---------------------------------------------------------------- control
 
 void TweenService::DoComplete(std::uint32_t index) {
     Hot& h = hot_[index];
-    const std::uint32_t generation = h.generation;
+    [[maybe_unused]] Warm& w = warm_[index];
+    const std::uint32_t generation = w.generation;
     if (h.flags & kComplete) return;
     if (!(h.flags & kStarted) && !StartRecord(index)) return;
     h.flags |= kDelayDone;
-    const std::int32_t k0 = h.completedLoops;
-    const std::int32_t last = h.loops < 0 ? k0 : h.loops - 1;
+    const std::int32_t k0 = w.completedLoops;
+    const std::int32_t last = w.loops < 0 ? k0 : w.loops - 1;
     MoveTo(index, last, h.duration, false);
-    if (h.generation != generation) return;
+    if (w.generation != generation) return;
     h.flags |= kComplete;
     h.flags &= ~kPlaying;
     Report(index, generation, std::max(0, last - k0), true, false);
@@ -639,20 +641,21 @@ void TweenService::DoComplete(std::uint32_t index) {
 
 void TweenService::DoRestart(std::uint32_t index, bool includeDelay) {
     Hot& h = hot_[index];
-    const std::uint32_t generation = h.generation;
+    [[maybe_unused]] Warm& w = warm_[index];
+    const std::uint32_t generation = w.generation;
     if (h.flags & kStarted) {
         if (h.kind == Kind::Sequence) SequenceJump(index, false);
-        if (h.generation != generation) return;
-        h.completedLoops = 0;
+        if (w.generation != generation) return;
+        w.completedLoops = 0;
         h.position = 0;
         h.flags |= kFreshLoop;
         Render(index);
-        if (h.generation != generation) return;
+        if (w.generation != generation) return;
     }
     h.flags &= ~(kComplete | kBackwards);
     h.flags |= kPlaying;
-    if (includeDelay && h.delay > 0) {
-        h.delayElapsed = 0;
+    if (includeDelay && w.delay > 0) {
+        w.delayElapsed = 0;
         h.flags &= ~kDelayDone;
     } else {
         h.flags |= kDelayDone;
@@ -661,18 +664,19 @@ void TweenService::DoRestart(std::uint32_t index, bool includeDelay) {
 
 void TweenService::DoKill(std::uint32_t index, bool callbacks) {
     Hot& h = hot_[index];
+    [[maybe_unused]] Warm& w = warm_[index];
     if (!(h.flags & kAlive) || (h.flags & kKilling)) return;
     h.flags |= kKilling;
     if (h.kind == Kind::Sequence) {
         const std::vector<SequenceItem>& items = cold_[index].items;
         for (std::size_t n = 0; n < items.size(); ++n) {
             const SequenceItem item = items[n];
-            if (item.index != kNone && hot_[item.index].generation == item.generation) DoKill(item.index, callbacks);
+            if (item.index != kNone && warm_[item.index].generation == item.generation) DoKill(item.index, callbacks);
         }
     }
     if (callbacks && (h.callbackMask & CallbackBit(kOnKill))) Fire(index, kOnKill);
-    h.flags = 0;
-    if (++h.generation == 0) h.generation = 1;
+    h.flags &= kHasGetter | kColdDirty;
+    if (++w.generation == 0) w.generation = 1;
     --alive_;
     pending_.push_back(index);
     if (depth_ == 0) FlushPending();
@@ -680,26 +684,42 @@ void TweenService::DoKill(std::uint32_t index, bool callbacks) {
 
 void TweenService::ReleaseSlot(std::uint32_t index) {
     Hot& h = hot_[index];
-    Cold& c = cold_[index];
-    h.setter.Reset();
+    const std::uint16_t held = h.flags;
+    ResetSetter(index);
+    h.flags = 0;
     h.callbackMask = 0;
-    c.getter.Reset();
-    for (int k = 0; k < kCallbackKinds; ++k) {
-        FreeNodes(c.head[k]);
-        c.head[k] = c.tail[k] = kNone;
+    if (held & (kHasGetter | kColdDirty)) {
+        Cold& c = cold_[index];
+        c.getter.Reset();
+        if (held & kColdDirty) {
+            for (int k = 0; k < kCallbackKinds; ++k) {
+                FreeNodes(c.head[k]);
+                c.head[k] = c.tail[k] = kNone;
+            }
+            for (const SequenceItem& item : c.items)
+                if (item.callback != kNone) FreeNodes(item.callback);
+            c.items.clear();
+            c.lastItemStart = 0;
+            c.stringId.clear();
+            c.idKind = 0;
+            c.useCurve = false;
+            c.easeFunction.Reset();
+            c.curve.Clear();
+            c.parent = kNone;
+        }
     }
-    for (const SequenceItem& item : c.items)
-        if (item.callback != kNone) FreeNodes(item.callback);
-    c.items.clear();
-    c.lastItemStart = 0;
-    c.stringId.clear();
-    c.idKind = 0;
-    c.useCurve = false;
-    c.easeFunction.Reset();
-    c.curve.Clear();
-    c.shakeOffsets.clear();
-    c.parent = kNone;
     freeSlots_.push_back(index);
+}
+
+void TweenService::ResetSetter(std::uint32_t index) {
+    Hot& h = hot_[index];
+    if (h.flags & kColdDirty) {
+        Cold& c = cold_[index];
+        if (c.destroyInline) c.destroyInline(h.word);
+        c.destroyInline = nullptr;
+        c.setter.Reset();
+    }
+    h.invoke = nullptr;
 }
 
 void TweenService::FlushPending() {
@@ -716,10 +736,11 @@ void TweenService::FlushPending() {
 
 void TweenService::ReleaseAll() {
     std::uint32_t highest = generationFloor_;
-    for (std::uint32_t i = 0; i < hot_.Size(); ++i) highest = std::max(highest, hot_[i].generation);
+    for (std::uint32_t i = 0; i < warm_.Size(); ++i) highest = std::max(highest, warm_[i].generation);
     generationFloor_ = highest + 1 == 0 ? 1 : highest + 1;
     ++depth_;
     hot_.Release();
+    warm_.Release();
     cold_.Release();
     nodes_.Release();
     --depth_;
@@ -736,6 +757,7 @@ int TweenService::KillAll(bool complete) {
     int killed = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
         const Hot& h = hot_[i];
+        [[maybe_unused]] const Warm& w = warm_[i];
         if (!(h.flags & kAlive) || (h.flags & (kNested | kKilling))) continue;
         ++killed;
         if (complete) DoComplete(i);
@@ -790,17 +812,19 @@ void TweenService::AddCallback(std::uint32_t index, CallbackKind kind, TweenCall
         nodes_[c.tail[kind]].next = n;
     c.tail[kind] = n;
     hot_[index].callbackMask |= CallbackBit(kind);
+    hot_[index].flags |= kColdDirty;
 }
 
 bool TweenService::Fire(std::uint32_t index, CallbackKind kind) {
     const Hot& h = hot_[index];
-    const std::uint32_t generation = h.generation;
+    [[maybe_unused]] const Warm& w = warm_[index];
+    const std::uint32_t generation = w.generation;
     // Nodes of a live tween are never recycled, and ones added meanwhile are linked at
     // the tail, so walking on after a call is safe.
     for (std::uint32_t n = cold_[index].head[kind]; n != kNone;) {
         CallbackNode& node = nodes_[n];
         Guarded([&] { node.callback(); });
-        if (h.generation != generation || !(h.flags & kAlive)) return false;
+        if (w.generation != generation || !(h.flags & kAlive)) return false;
         n = node.next;
     }
     return true;
@@ -808,9 +832,9 @@ bool TweenService::Fire(std::uint32_t index, CallbackKind kind) {
 
 // ---------------------------------------------------------------- sequence building
 
-bool TweenService::CanAddTo(Hot* sequence, const char* what) {
-    if (!sequence || sequence->kind != Kind::Sequence) return false;
-    if (sequence->flags & (kStarted | kNested)) {
+bool TweenService::CanAddTo(std::uint32_t sequence, const char* what) {
+    if (sequence == kNone || hot_[sequence].kind != Kind::Sequence) return false;
+    if (hot_[sequence].flags & (kStarted | kNested)) {
         Log::Error(std::string("A ") + what + " can't be added to a sequence that has started or is nested.");
         return false;
     }
@@ -825,13 +849,15 @@ void TweenService::InsertItem(std::uint32_t sequence, const SequenceItem& item) 
 }
 
 void TweenService::AddNested(std::uint32_t sequence, float time, const Tween& tween, bool prepend) {
-    Hot* child = ResolveControllable(tween);
-    if (!child || tween.index_ == sequence) return;
+    const std::uint32_t ci = ResolveControllable(tween);
+    if (ci == kNone || ci == sequence) return;
+    Hot* child = &hot_[ci];
+    const Warm* childWarm = &warm_[ci];
     if (child->flags & kStarted) {
         Log::Error("A tween that has already started can't be added to a sequence.");
         return;
     }
-    const float length = child->delay + child->duration * static_cast<float>(child->loops < 0 ? 1 : child->loops);
+    const float length = childWarm->delay + child->duration * static_cast<float>(childWarm->loops < 0 ? 1 : childWarm->loops);
     child->flags |= kNested;
     cold_[tween.index_].parent = sequence;
     Hot& s = hot_[sequence];
@@ -843,6 +869,7 @@ void TweenService::AddNested(std::uint32_t sequence, float time, const Tween& tw
         time = 0;
     }
     InsertItem(sequence, {time, length, tween.index_, tween.generation_, kNone});
+    s.flags |= kColdDirty;
     c.lastItemStart = time;
     s.duration = std::max(s.duration, time + length);
 }
@@ -850,6 +877,7 @@ void TweenService::AddNested(std::uint32_t sequence, float time, const Tween& tw
 void TweenService::AddCallbackItem(std::uint32_t sequence, float time, TweenCallback callback) {
     if (!callback) return;
     InsertItem(sequence, {time, 0, kNone, 0, NewNode(std::move(callback))});
+    hot_[sequence].flags |= kColdDirty;
     hot_[sequence].duration = std::max(hot_[sequence].duration, time);
 }
 
@@ -868,6 +896,7 @@ int TweenService::ForEachWithId(const IdKey& key, F f) {
     int hits = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
         const Hot& h = hot_[i];
+        [[maybe_unused]] const Warm& w = warm_[i];
         if (!(h.flags & kAlive) || (h.flags & (kNested | kKilling)) || !HasId(i, key)) continue;
         ++hits;
         f(i);
@@ -921,13 +950,13 @@ int TweenService::Kill(int id, bool complete) {
 
 std::vector<Tween> TweenService::Find(std::string_view id) {
     std::vector<Tween> out;
-    ForEachWithId({false, 0, id}, [&](std::uint32_t i) { out.push_back({i, hot_[i].generation}); });
+    ForEachWithId({false, 0, id}, [&](std::uint32_t i) { out.push_back({i, warm_[i].generation}); });
     return out;
 }
 
 std::vector<Tween> TweenService::Find(int id) {
     std::vector<Tween> out;
-    ForEachWithId({true, id, {}}, [&](std::uint32_t i) { out.push_back({i, hot_[i].generation}); });
+    ForEachWithId({true, id, {}}, [&](std::uint32_t i) { out.push_back({i, warm_[i].generation}); });
     return out;
 }
 

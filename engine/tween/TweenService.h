@@ -1,6 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <glm/vec3.hpp>
 #include <span>
 #include <string_view>
@@ -37,18 +41,52 @@ public:
     // The same, raising Engine::Error when none is installed.
     static TweenService& Require();
 
-    // --- making tweens; `duration` negative or NaN means 0
-    Tween CreateValue(TweenGetter getter, TweenSetter setter, TweenValue end, float duration, ObjectId target = {});
+    // --- making tweens; `duration` negative or NaN means 0. A setter is any callable
+    // taking `const TweenValue&`; captures of up to 8 bytes are stored in the hot record
+    // itself, up to 32 bytes beside it, larger ones on the heap.
+    // `lanes`: how many lanes of the value matter (1 for a float).
+    template <class S>
+    Tween CreateValue(TweenGetter getter, S&& setter, TweenValue end, float duration, ObjectId target = {}, int lanes = 4) {
+        const std::uint32_t i = Allocate(Kind::Value, std::move(getter), duration, target);
+        InstallSetter(i, std::forward<S>(setter));
+        return InitValue(i, end, lanes);
+    }
     // Only the alpha lane (the fourth) moves; the others keep their start values.
-    Tween CreateAlpha(TweenGetter getter, TweenSetter setter, float alpha, float duration, ObjectId target = {});
+    template <class S>
+    Tween CreateAlpha(TweenGetter getter, S&& setter, float alpha, float duration, ObjectId target = {}) {
+        const std::uint32_t i = Allocate(Kind::Alpha, std::move(getter), duration, target);
+        InstallSetter(i, std::forward<S>(setter));
+        return InitValue(i, TweenValue{{0, 0, 0, alpha}}, 4);
+    }
     // Shortest-way rotation of a quaternion value towards Euler degrees.
-    Tween CreateRotation(TweenGetter getter, TweenSetter setter, glm::vec3 endEuler, float duration, ObjectId target = {});
-    Tween CreatePunch(TweenGetter getter, TweenSetter setter, glm::vec3 punch, float duration, int vibrato, float elasticity,
-                      ObjectId target = {});
-    Tween CreateShake(TweenGetter getter, TweenSetter setter, glm::vec3 strength, float duration, int vibrato, float randomness,
-                      bool fadeOut, ObjectId target = {});
-    Tween CreateJump(TweenGetter getter, TweenSetter setter, glm::vec3 end, float power, int jumps, float duration,
-                     ObjectId target = {});
+    template <class S>
+    Tween CreateRotation(TweenGetter getter, S&& setter, glm::vec3 endEuler, float duration, ObjectId target = {}) {
+        const std::uint32_t i = Allocate(Kind::Quaternion, std::move(getter), duration, target);
+        InstallSetter(i, std::forward<S>(setter));
+        return InitValue(i, TweenValue{{endEuler.x, endEuler.y, endEuler.z, 0}}, 4);  // a quaternion once started
+    }
+    template <class S>
+    Tween CreatePunch(TweenGetter getter, S&& setter, glm::vec3 punch, float duration, int vibrato, float elasticity,
+                      ObjectId target = {}) {
+        const std::uint32_t i = Allocate(Kind::Punch, std::move(getter), duration, target);
+        InstallSetter(i, std::forward<S>(setter));
+        return InitShape(i, punch, vibrato, elasticity, false);
+    }
+    template <class S>
+    Tween CreateShake(TweenGetter getter, S&& setter, glm::vec3 strength, float duration, int vibrato, float randomness,
+                      bool fadeOut, ObjectId target = {}) {
+        const std::uint32_t i = Allocate(Kind::Shake, std::move(getter), duration, target);
+        InstallSetter(i, std::forward<S>(setter));
+        return InitShape(i, strength, vibrato, randomness, fadeOut);
+    }
+    template <class S>
+    Tween CreateJump(TweenGetter getter, S&& setter, glm::vec3 end, float power, int jumps, float duration,
+                     ObjectId target = {}) {
+        const std::uint32_t i = Allocate(Kind::Jump, std::move(getter), duration, target);
+        InstallSetter(i, std::forward<S>(setter));
+        InitShape(i, glm::vec3(0), jumps, power, false);
+        return InitValue(i, TweenValue{{end.x, end.y, end.z, 0}}, 3);
+    }
     Sequence CreateSequence();
     // A tween that calls `callback` after `delay` seconds (unscaled by default).
     Tween DelayedCall(float delay, TweenCallback callback, bool unscaled = true);
@@ -95,6 +133,7 @@ private:
     friend class Tween;
     friend class Sequence;
     using Hot = TweenDetail::HotRecord;
+    using Warm = TweenDetail::WarmRecord;
     using Cold = TweenDetail::ColdRecord;
     using Kind = TweenDetail::Kind;
 
@@ -118,12 +157,41 @@ private:
         TweenService& s_;
     };
 
-    // Handle access
-    Hot* Resolve(const Tween& tween);
-    Hot* ResolveControllable(const Tween& tween);  // not nested in a sequence
-    const Hot* Resolve(const Tween& tween) const;
+    // Handle access: the slot of a live tween, or kNone.
+    std::uint32_t Resolve(const Tween& tween) const;
+    std::uint32_t ResolveControllable(const Tween& tween) const;  // not nested in a sequence
+    Tween HandleOf(std::uint32_t index) const { return {index, warm_[index].generation}; }
 
-    std::uint32_t Allocate(Kind kind, TweenGetter getter, TweenSetter setter, float duration, ObjectId target);
+    std::uint32_t Allocate(Kind kind, TweenGetter getter, float duration, ObjectId target);
+    Tween InitValue(std::uint32_t index, const TweenValue& end, int lanes);
+    Tween InitShape(std::uint32_t index, glm::vec3 vector, int count, float a, bool flag);
+    template <class S>
+    void InstallSetter(std::uint32_t index, S&& setter) {
+        using Fn = std::remove_cvref_t<S>;
+        Hot& h = hot_[index];
+        if constexpr (sizeof(Fn) <= sizeof(h.word) && alignof(Fn) <= alignof(std::uint64_t) &&
+                      std::is_nothrow_move_constructible_v<Fn> && !std::is_same_v<Fn, TweenSetter>) {
+            ::new (static_cast<void*>(h.word)) Fn(std::forward<S>(setter));
+            h.invoke = [](void* word, const TweenValue& v) { (*static_cast<Fn*>(word))(v); };
+            if constexpr (!std::is_trivially_destructible_v<Fn>) {
+                cold_[index].destroyInline = [](void* word) { static_cast<Fn*>(word)->~Fn(); };
+                h.flags |= TweenDetail::kColdDirty;
+            }
+        } else {
+            Cold& c = cold_[index];
+            c.setter = TweenSetter(std::forward<S>(setter));
+            h.flags |= TweenDetail::kColdDirty;
+            if (!c.setter) return;
+            TweenSetter* stored = &c.setter;  // records never move
+            std::memcpy(h.word, &stored, sizeof stored);
+            h.invoke = [](void* word, const TweenValue& v) {
+                TweenSetter* s;
+                std::memcpy(&s, word, sizeof s);
+                (*s)(v);
+            };
+        }
+    }
+    void ResetSetter(std::uint32_t index);
     void List(std::uint32_t index, UpdateType type);
     void UpdateList(UpdateType type, float delta, float unscaledDelta);
     void Step(std::uint32_t index, float delta);
@@ -138,7 +206,7 @@ private:
     void Render(std::uint32_t index);
     void Apply(std::uint32_t index, const TweenValue& value);
     float EasedProgress(std::uint32_t index, float t);
-    bool TargetAlive(const Hot& hot) const;
+    bool TargetAlive(std::uint32_t index) const;
 
     void DoComplete(std::uint32_t index);
     void DoRestart(std::uint32_t index, bool includeDelay);
@@ -154,7 +222,7 @@ private:
     void FreeNodes(std::uint32_t head);
 
     // Sequence building
-    bool CanAddTo(Hot* sequence, const char* what);
+    bool CanAddTo(std::uint32_t sequence, const char* what);
     void AddNested(std::uint32_t sequence, float time, const Tween& tween, bool prepend);
     void AddCallbackItem(std::uint32_t sequence, float time, TweenCallback callback);
     void InsertItem(std::uint32_t sequence, const TweenDetail::SequenceItem& item);
@@ -165,6 +233,7 @@ private:
 
     Runtime& runtime_;
     TweenDetail::ChunkedPool<Hot> hot_;
+    TweenDetail::ChunkedPool<Warm> warm_;
     TweenDetail::ChunkedPool<Cold> cold_;
     TweenDetail::ChunkedPool<TweenDetail::CallbackNode> nodes_;
     std::vector<std::uint32_t> freeSlots_;

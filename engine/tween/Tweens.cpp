@@ -12,16 +12,16 @@ using V3 = TweenValueTraits<glm::vec3>;
 
 // Getter and setter of one transform property. The setter only runs after the service
 // has checked that the transform is still alive.
-template <auto Get, auto Set>
-Tween Vector3(Transform& t, float duration, auto create) {
+template <auto Get, auto Set, class Create>
+Tween Vector3(Transform& t, float duration, Create create) {
     Transform* p = &t;
     return create(TweenGetter([p] { return V3::ToValue((p->*Get)()); }),
-                  TweenSetter([p](const TweenValue& v) { (p->*Set)(V3::FromValue(v)); }), duration, t.Id());
+                  [p](const TweenValue& v) { (p->*Set)(V3::FromValue(v)); }, duration, t.Id());
 }
 
 Tween MoveWith(Transform& t, const glm::vec3& end, float duration, bool local) {
-    auto create = [&](TweenGetter g, TweenSetter s, float d, ObjectId id) {
-        return Service().CreateValue(std::move(g), std::move(s), V3::ToValue(end), d, id);
+    auto create = [&](TweenGetter g, auto s, float d, ObjectId id) {
+        return Service().CreateValue(std::move(g), std::move(s), V3::ToValue(end), d, id, 3);
     };
     return local ? Vector3<&Transform::LocalPosition, &Transform::SetLocalPosition>(t, duration, create)
                  : Vector3<&Transform::Position, &Transform::SetPosition>(t, duration, create);
@@ -31,8 +31,8 @@ Tween RotateWith(Transform& t, const glm::vec3& endEuler, float duration, Rotate
     Transform* p = &t;
     TweenService& service = Service();
     if (mode == RotateMode::FullTurns) {
-        auto create = [&](TweenGetter g, TweenSetter s, float d, ObjectId id) {
-            return service.CreateValue(std::move(g), std::move(s), V3::ToValue(endEuler), d, id);
+        auto create = [&](TweenGetter g, auto s, float d, ObjectId id) {
+            return service.CreateValue(std::move(g), std::move(s), V3::ToValue(endEuler), d, id, 3);
         };
         return local ? Vector3<&Transform::LocalEulerAngles, &Transform::SetLocalEulerAngles>(t, duration, create)
                      : Vector3<&Transform::EulerAngles, &Transform::SetEulerAngles>(t, duration, create);
@@ -40,23 +40,23 @@ Tween RotateWith(Transform& t, const glm::vec3& endEuler, float duration, Rotate
     using Q = TweenValueTraits<glm::quat>;
     if (local)
         return service.CreateRotation(TweenGetter([p] { return Q::ToValue(p->LocalRotation()); }),
-                                      TweenSetter([p](const TweenValue& v) { p->SetLocalRotation(Q::FromValue(v)); }),
+                                      [p](const TweenValue& v) { p->SetLocalRotation(Q::FromValue(v)); },
                                       endEuler, duration, t.Id());
     return service.CreateRotation(TweenGetter([p] { return Q::ToValue(p->Rotation()); }),
-                                  TweenSetter([p](const TweenValue& v) { p->SetRotation(Q::FromValue(v)); }), endEuler,
+                                  [p](const TweenValue& v) { p->SetRotation(Q::FromValue(v)); }, endEuler,
                                   duration, t.Id());
 }
 
 template <auto Get, auto Set>
 Tween PunchWith(Transform& t, const glm::vec3& punch, float duration, int vibrato, float elasticity) {
-    return Vector3<Get, Set>(t, duration, [&](TweenGetter g, TweenSetter s, float d, ObjectId id) {
+    return Vector3<Get, Set>(t, duration, [&](TweenGetter g, auto s, float d, ObjectId id) {
         return Service().CreatePunch(std::move(g), std::move(s), punch, d, vibrato, elasticity, id);
     });
 }
 
 template <auto Get, auto Set>
 Tween ShakeWith(Transform& t, float duration, const glm::vec3& strength, int vibrato, float randomness, bool fadeOut) {
-    return Vector3<Get, Set>(t, duration, [&](TweenGetter g, TweenSetter s, float d, ObjectId id) {
+    return Vector3<Get, Set>(t, duration, [&](TweenGetter g, auto s, float d, ObjectId id) {
         return Service().CreateShake(std::move(g), std::move(s), strength, d, vibrato, randomness, fadeOut, id);
     });
 }
@@ -78,8 +78,8 @@ Tween RotateLocal(Transform& transform, const glm::vec3& endEuler, float duratio
 Tween Scale(Transform& transform, float end, float duration) { return Scale(transform, glm::vec3(end), duration); }
 Tween Scale(Transform& transform, const glm::vec3& end, float duration) {
     return Vector3<&Transform::LocalScale, &Transform::SetLocalScale>(
-        transform, duration, [&](TweenGetter g, TweenSetter s, float d, ObjectId id) {
-            return Service().CreateValue(std::move(g), std::move(s), V3::ToValue(end), d, id);
+        transform, duration, [&](TweenGetter g, auto s, float d, ObjectId id) {
+            return Service().CreateValue(std::move(g), std::move(s), V3::ToValue(end), d, id, 3);
         });
 }
 
@@ -112,7 +112,7 @@ Tween ShakeRotation(Transform& transform, float duration, const glm::vec3& stren
 }
 
 Tween JumpTo(Transform& transform, const glm::vec3& end, float power, int jumps, float duration, bool local) {
-    auto create = [&](TweenGetter g, TweenSetter s, float d, ObjectId id) {
+    auto create = [&](TweenGetter g, auto s, float d, ObjectId id) {
         return Service().CreateJump(std::move(g), std::move(s), end, power, jumps, d, id);
     };
     return local ? Vector3<&Transform::LocalPosition, &Transform::SetLocalPosition>(transform, duration, create)

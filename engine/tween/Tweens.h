@@ -52,10 +52,13 @@ template <class T, class G>
 TweenGetter WrapGetter(G getter) {
     return TweenGetter([g = std::move(getter)]() mutable { return TweenValueTraits<T>::ToValue(g()); });
 }
+// Kept as its own closure type so that a setter with small captures is stored inline.
 template <class T, class S>
-TweenSetter WrapSetter(S setter) {
-    return TweenSetter([s = std::move(setter)](const TweenValue& v) mutable { s(TweenValueTraits<T>::FromValue(v)); });
+auto WrapSetter(S setter) {
+    return [s = std::move(setter)](const TweenValue& v) mutable { s(TweenValueTraits<T>::FromValue(v)); };
 }
+template <class T>
+constexpr int kLanes = std::is_same_v<T, float> ? 1 : std::is_same_v<T, glm::vec2> ? 2 : std::is_same_v<T, glm::vec3> ? 3 : 4;
 template <class G>
 using ValueOf = std::remove_cvref_t<std::invoke_result_t<G&>>;
 
@@ -71,7 +74,7 @@ Tween To(G getter, S setter, const std::type_identity_t<T>& end, float duration)
                                       Transform::QuatToEuler(end), duration);
     } else {
         return service.CreateValue(Detail::WrapGetter<T>(std::move(getter)), Detail::WrapSetter<T>(std::move(setter)),
-                                   TweenValueTraits<T>::ToValue(end), duration);
+                                   TweenValueTraits<T>::ToValue(end), duration, {}, Detail::kLanes<T>);
     }
 }
 

@@ -136,7 +136,7 @@ TEST_F(SafetyTest, KillAllAndClearFromInsideCallbacks) {
     float a = 0, b = 0, c = 0;
     Tween survivor;
     Linear(a, 1, 0.125f).OnComplete([&] {
-        EXPECT_EQ(Tweens::KillAll(), 1);  // only `b`: `a` is finishing, not killed
+        EXPECT_EQ(Tweens::KillAll(), 2);  // `b`, and `a` itself, which is finishing
         survivor = Linear(c, 1, 1);       // made after the kill-all: lives on
     });
     Tween tb = Linear(b, 1, 1);

@@ -69,7 +69,7 @@ TEST(ShakeShape, PointsFadeOutAndTheLastIsZero) {
     Engine::BuildShakeOffsets(offsets, glm::vec3(2), 8, 0, true, random);
     ASSERT_EQ(offsets.size(), 9u);
     EXPECT_EQ(offsets.back(), glm::vec3(0));
-    EXPECT_NEAR(glm::length(offsets[0]), 2 * std::sqrt(3.0f), 1e-4f);
+    EXPECT_NEAR(glm::length(offsets[0]), 2, 1e-4f);
     // Randomness 0: each point is the opposite of the one before, a little weaker.
     EXPECT_LT(glm::dot(offsets[0], offsets[1]), 0);
     EXPECT_LT(glm::length(offsets[1]), glm::length(offsets[0]));

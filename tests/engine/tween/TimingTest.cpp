@@ -31,10 +31,10 @@ TEST_F(TimingTest, RunsToItsEndExactlyThenRemovesItself) {
 TEST_F(TimingTest, DelayWaitsAndTheStartValueIsReadWhenItEnds) {
     float x = 0;
     Linear(x, 10, 1).SetDelay(0.5f);
-    Frames(4);
+    Frames(3);
     EXPECT_FLOAT_EQ(x, 0);
     x = 5;  // changed during the delay: the tween starts from here
-    Frames(4);
+    Frames(5);  // the delay ends in the first of these
     EXPECT_FLOAT_EQ(x, 7.5f);
 }
 
