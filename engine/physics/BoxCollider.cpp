@@ -1,0 +1,34 @@
+#include "engine/physics/BoxCollider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics/BulletBridge.h"
+
+namespace Engine {
+
+void BoxCollider::Describe(TypeBuilder& type) {
+    Collider::Describe(type);
+    type.Field("size", &BoxCollider::size_);
+}
+
+void BoxCollider::SetSize(const glm::vec3& size) {
+    if (!PhysicsDetail::Finite(size)) {
+        Log::Error("The size of the BoxCollider on '" + Name() + "' must be finite.");
+        return;
+    }
+    size_ = size;
+    ShapeChanged();
+}
+
+void BoxCollider::BuildShape(PhysicsDetail::ShapeFactory& factory, const glm::vec3& scale) const {
+    if (!(size_.x > 0 && size_.y > 0 && size_.z > 0)) factory.Positive(0, "size");  // reports the clamp
+    glm::vec3 size;
+    for (int i = 0; i < 3; ++i)
+        size[i] = size_[i] > 0 ? std::max(std::abs(size_[i] * scale[i]), PhysicsDetail::kMinimumSize) : PhysicsDetail::kMinimumSize;
+    factory.Box(size * 0.5f);
+}
+
+}  // namespace Engine

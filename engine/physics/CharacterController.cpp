@@ -1,0 +1,82 @@
+#include "engine/physics/CharacterController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics/BulletBridge.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace Engine {
+
+CharacterController::CharacterController() { center_ = {0, 1, 0}; }
+
+void CharacterController::Describe(TypeBuilder& type) {
+    type.Field("center", &CharacterController::center_).Field("radius", &CharacterController::radius_)
+        .Field("height", &CharacterController::height_).Field("slopeLimit", &CharacterController::slopeLimit)
+        .Field("skinWidth", &CharacterController::skinWidth);
+}
+
+void CharacterController::SetRadius(float radius) {
+    if (!std::isfinite(radius)) {
+        Log::Error("The radius of the CharacterController on '" + Name() + "' must be finite.");
+        return;
+    }
+    radius_ = radius;
+    ShapeChanged();
+}
+
+void CharacterController::SetHeight(float height) {
+    if (!std::isfinite(height)) {
+        Log::Error("The height of the CharacterController on '" + Name() + "' must be finite.");
+        return;
+    }
+    height_ = height;
+    ShapeChanged();
+}
+
+void CharacterController::BuildShape(PhysicsDetail::ShapeFactory& factory, const glm::vec3& scale) const {
+    const glm::vec3 s = glm::abs(scale);
+    const float radius = radius_ > 0 ? std::max(radius_ * std::max(s.x, s.z), PhysicsDetail::kMinimumSize)
+                                     : factory.Positive(radius_, "radius");
+    const float height = height_ > 0 ? height_ * s.y : factory.Positive(height_, "height");
+    factory.Capsule(radius, std::max(height - 2 * radius, 0.0f), 1);
+}
+
+bool CharacterController::Move(const glm::vec3& displacement) {
+    if (!PhysicsDetail::Finite(displacement)) {
+        Log::Error("CharacterController.Move on '" + Name() + "' was given a non-finite displacement; it is ignored.");
+        return false;
+    }
+    Runtime* runtime = Runtime::TryCurrent();
+    const float dt = runtime ? runtime->GetTime().DeltaTime() : 0;
+    const glm::vec3 before = GetTransform().Position();
+    PhysicsWorld::MoveResult result;
+    if (IsActiveAndEnabled())
+        result = GetSceneObject().GetScene().Extension<PhysicsWorld>().MoveCharacter(*this, displacement);
+    grounded_ = result.grounded;
+    velocity_ = dt > 0 ? (GetTransform().Position() - before) / dt : glm::vec3(0);
+    return result.hit;
+}
+
+bool CharacterController::SimpleMove(const glm::vec3& speed) {
+    if (!PhysicsDetail::Finite(speed)) {
+        Log::Error("CharacterController.SimpleMove on '" + Name() + "' was given a non-finite speed; it is ignored.");
+        return grounded_;
+    }
+    Runtime* runtime = Runtime::TryCurrent();
+    const float dt = runtime ? runtime->GetTime().DeltaTime() : 0;
+    if (!(dt > 0)) return grounded_;
+    const float gravity = -GetSceneObject().GetScene().Extension<PhysicsWorld>().Gravity().y;
+    fallSpeed_ = grounded_ ? 0 : fallSpeed_ + gravity * dt;
+    float down = fallSpeed_ * dt;
+    // Reach for the ground every move, so standing still keeps the grounded flag.
+    if (grounded_) down = std::max(down, 2 * skinWidth);
+    Move({speed.x * dt, -down, speed.z * dt});
+    if (grounded_) fallSpeed_ = 0;
+    return grounded_;
+}
+
+}  // namespace Engine

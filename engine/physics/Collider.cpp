@@ -1,0 +1,72 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics/BulletBridge.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace Engine {
+
+using namespace PhysicsDetail;
+
+Collider::Collider() : state_(std::make_unique<ColliderState>()) {}
+
+Collider::~Collider() {
+    if (state_->world) state_->world->RemoveCollider(*this, false);
+}
+
+void Collider::Describe(TypeBuilder& type) {
+    type.Field("isTrigger", &Collider::isTrigger_).Field("center", &Collider::center_);
+}
+
+void Collider::SetTrigger(bool trigger) {
+    if (trigger == isTrigger_) return;
+    isTrigger_ = trigger;
+    ShapeChanged();
+}
+
+void Collider::SetCenter(const glm::vec3& center) {
+    if (!Finite(center)) {
+        Log::Error("The centre of the collider on '" + Name() + "' must be finite.");
+        return;
+    }
+    center_ = center;
+    ShapeChanged();
+}
+
+void Collider::ShapeChanged() {
+    if (PhysicsWorld* world = state_->world) {
+        world->RemoveCollider(*this);
+        if (IsActiveAndEnabled()) world->AddCollider(*this);
+    }
+}
+
+Rigidbody* Collider::AttachedRigidbody() const { return state_->attachedTo ? state_->attachedTo : state_->tag.body; }
+
+glm::vec3 Collider::ShapePosition() const {
+    const Transform& t = GetTransform();
+    return t.Position() + t.Rotation() * (center_ * t.LossyScale());
+}
+
+glm::quat Collider::ShapeRotation() const { return GetTransform().Rotation(); }
+
+WorldBounds Collider::Bounds() const {
+    const glm::vec3 position = ShapePosition();
+    if (!state_->shape) return {position, position};
+    btVector3 min, max;
+    state_->shape->getAabb(ToBt(position, ShapeRotation()), min, max);
+    return {ToGlm(min), ToGlm(max)};
+}
+
+void Collider::OnEnabled() { GetSceneObject().GetScene().Extension<PhysicsWorld>().AddCollider(*this); }
+
+void Collider::OnDisabled() {
+    if (state_->world) state_->world->RemoveCollider(*this);
+}
+
+void Collider::OnDestroyed() {
+    if (state_->world) state_->world->RemoveCollider(*this);
+}
+
+}  // namespace Engine

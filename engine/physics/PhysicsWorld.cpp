@@ -1,0 +1,907 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/ComponentHooks.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/BulletBridge.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsService.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace Engine {
+
+using namespace PhysicsDetail;
+
+namespace {
+
+// Manifold points farther apart than this do not count as touching: Bullet keeps points
+// a little beyond contact, and reporting those would make resting contacts flicker.
+constexpr float kContactOffset = 0.01f;
+// Rays longer than this lose precision; "unlimited" rays are cut here.
+constexpr float kLongestRay = 100000.0f;
+
+ObjectTag* TagOf(const btCollisionObject* object) {
+    return object ? static_cast<ObjectTag*>(object->getUserPointer()) : nullptr;
+}
+
+// The collider a manifold point, ray hit or overlap stands for: the object's own
+// collider, or the compound child `childIndex` of a body.
+Collider* ResolveCollider(const btCollisionObject* object, int childIndex) {
+    ObjectTag* tag = TagOf(object);
+    if (!tag || tag->empty) return nullptr;
+    if (tag->collider) return tag->collider;
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (shape && shape->isCompound()) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (childIndex >= 0 && childIndex < compound->getNumChildShapes())
+            return static_cast<Collider*>(compound->getChildShape(childIndex)->getUserPointer());
+    }
+    return nullptr;
+}
+
+std::uint64_t PairKey(const Collider& a, const Collider& b) {
+    const std::uint64_t x = a.Id().index, y = b.Id().index;
+    return x < y ? (x << 32) | y : (y << 32) | x;
+}
+
+Pose TransformPose(const Transform& t) { return {t.Position(), t.Rotation()}; }
+
+int Depth(const Transform& t) {
+    int depth = 0;
+    for (const Transform* p = t.Parent(); p; p = p->Parent()) ++depth;
+    return depth;
+}
+
+// A rotation taking +X to `axis` (a unit vector).
+glm::quat FromXAxis(const glm::vec3& axis) {
+    const glm::vec3 x(1, 0, 0);
+    const float d = glm::dot(x, axis);
+    if (d < -0.999999f) return glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0));
+    const glm::vec3 c = glm::cross(x, axis);
+    return glm::normalize(glm::quat(1 + d, c.x, c.y, c.z));
+}
+
+int Group(int layer) { return static_cast<int>(LayerMask::Of(layer).bits); }
+
+// Pairs worth a narrow-phase test: the layers collide, the two are not parts of one body,
+// and something on one side moves.
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        const ObjectTag* a = TagOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+        const ObjectTag* b = TagOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+        if (!a || !b) return true;
+        if (a->empty || b->empty) return false;
+        if (a->body && a->body == b->body) return false;
+        if (a->trigger || b->trigger) return a->role != Role::Static || b->role != Role::Static;
+        return a->role == Role::Dynamic || b->role == Role::Dynamic;
+    }
+};
+
+struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
+    RayCallback(const btVector3& from, const btVector3& to, LayerMask mask, bool triggers)
+        : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const ObjectTag* tag = TagOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return tag && !tag->empty && (triggers || !tag->trigger);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* collider = ResolveCollider(result.m_collisionObject, child);
+        if (!collider || !mask.Contains(collider->GetSceneObject().Layer())) return m_closestHitFraction;
+        hit = collider;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+    LayerMask mask;
+    bool triggers;
+    Collider* hit = nullptr;
+};
+
+struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
+    OverlapCallback(const btCollisionObject& probe, LayerMask mask, bool triggers)
+        : probe(probe), mask(mask), triggers(triggers) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const ObjectTag* tag = TagOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return tag && !tag->empty && (triggers || !tag->trigger);
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (point.getDistance() > 0) return 0;
+        const btCollisionObjectWrapper* other = w0->getCollisionObject() == &probe ? w1 : w0;
+        const ObjectTag* tag = TagOf(other->getCollisionObject());
+        if (!tag) return 0;
+        Collider* collider = tag->collider ? tag->collider : static_cast<Collider*>(other->getCollisionShape()->getUserPointer());
+        if (!collider || !mask.Contains(collider->GetSceneObject().Layer())) return 0;
+        if (std::find(found.begin(), found.end(), collider) == found.end()) found.push_back(collider);
+        return 0;
+    }
+
+    const btCollisionObject& probe;
+    LayerMask mask;
+    bool triggers;
+    std::vector<Collider*> found;
+};
+
+struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
+    SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* self, std::uint32_t layers)
+        : ClosestConvexResultCallback(from, to), self(self), layers(layers), direction((to - from).normalized()) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (object == self) return false;
+        const ObjectTag* tag = TagOf(object);
+        if (!tag || tag->empty || tag->trigger) return false;
+        return (static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & layers) != 0;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        const btVector3 normal = normalInWorldSpace
+                                     ? result.m_hitNormalLocal
+                                     : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        // Already touching and moving away (the skin gap): not in the way.
+        if (normal.dot(direction) >= 0) return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+    const btCollisionObject* self;
+    std::uint32_t layers;
+    btVector3 direction;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- state
+
+struct PhysicsWorld::Impl {
+    struct Touch {
+        std::uint64_t key = 0;
+        Collider* a = nullptr;  // lower object index first
+        Collider* b = nullptr;
+        std::vector<ContactPoint> points;  // normals point towards a
+    };
+    struct Pair {
+        std::uint64_t key;
+        Ref<Collider> a, b;
+        bool trigger;
+        bool begun;  // its begin hooks have started: an end is owed
+    };
+    struct Event {
+        Ref<Collider> a, b;
+        std::uint64_t key;
+        bool trigger;
+        bool begin;
+        std::vector<ContactPoint> points;
+        glm::vec3 velocityA{0}, velocityB{0};
+    };
+
+    Impl(PhysicsWorld& self, Scene& scene)
+        : self(self), scene(scene), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+        static const LayerTable builtIn;
+        layers = &builtIn;
+        if (Runtime* runtime = Runtime::TryCurrent())
+            if (PhysicsService* service = runtime->FindService<PhysicsService>()) layers = &service->Layers();
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+        // Static geometry sleeps and is updated by hand when it moves, so a step costs
+        // nothing per static collider.
+        world.setForceUpdateAllAabbs(false);
+        world.setGravity(ToBt(gravity));
+        placeholder.setUserPointer(nullptr);
+    }
+
+    // ---- helpers
+    int Mask(int layer) const { return static_cast<int>(layers->CollisionBits(layer)); }
+
+    Rigidbody* FindBody(const Collider& collider) const {
+        for (const Transform* t = &collider.GetTransform(); t; t = t->Parent())
+            if (Rigidbody* body = t->GetSceneObject().GetComponent<Rigidbody>(); body && body->state_->world == &self)
+                return body;
+        return nullptr;
+    }
+
+    static Pose ShapePose(const Collider& c) { return {c.ShapePosition(), c.ShapeRotation()}; }
+
+    void BuildShape(Collider& c) {
+        ColliderState& s = *c.state_;
+        ShapeFactory factory(c);
+        c.BuildShape(factory, c.GetTransform().LossyScale());
+        s.shape = std::move(factory.shape);
+        s.mesh = std::move(factory.mesh);
+        if (s.shape) s.shape->setUserPointer(&c);
+    }
+
+    glm::vec3 VelocityOf(const Collider* c) const {
+        if (!c) return glm::vec3(0);
+        const ColliderState& s = *c->state_;
+        if (Rigidbody* body = s.attachedTo ? s.attachedTo : s.tag.body) return body->state_->stepVelocity;
+        return glm::vec3(0);
+    }
+
+    // ---- colliders with their own object
+    void CreateOwnObject(Collider& c, Rigidbody* ride) {
+        ColliderState& s = *c.state_;
+        const bool character = dynamic_cast<CharacterController*>(&c) != nullptr;
+        s.tag = ObjectTag{&c, ride, (character || ride) ? Role::Kinematic : Role::Static, c.isTrigger_ && !character, false};
+        s.object = std::make_unique<btCollisionObject>();
+        s.object->setCollisionShape(s.shape.get());
+        int flags = s.tag.role == Role::Static ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (s.tag.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        s.object->setCollisionFlags(flags);
+        s.object->setUserPointer(&s.tag);
+        s.lastPose = TransformPose(c.GetTransform());
+        const Pose shape = ShapePose(c);
+        if (Finite(shape.position) && Finite(shape.rotation)) s.object->setWorldTransform(ToBt(shape.position, shape.rotation));
+        s.lastLayer = c.GetSceneObject().Layer();
+        world.addCollisionObject(s.object.get(), Group(s.lastLayer), Mask(s.lastLayer));
+        // Moving things stay awake so they meet static triggers; static geometry sleeps.
+        s.object->forceActivationState(s.tag.role == Role::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+        owned.push_back(&c);
+    }
+
+    void DestroyOwnObject(Collider& c) {
+        ColliderState& s = *c.state_;
+        if (!s.object) return;
+        world.removeCollisionObject(s.object.get());
+        s.object.reset();
+        std::erase(owned, &c);
+    }
+
+    // ---- bodies
+    void RemoveFromWorld(Rigidbody& rb) {
+        btRigidBody& b = *rb.state_->body;
+        if (b.getBroadphaseHandle()) world.removeRigidBody(&b);
+    }
+
+    void AddToWorld(Rigidbody& rb) {
+        BodyState& s = *rb.state_;
+        s.lastLayer = rb.GetSceneObject().Layer();
+        world.addRigidBody(s.body.get(), Group(s.lastLayer), Mask(s.lastLayer));
+        ApplyGravity(rb);
+    }
+
+    void ApplyGravity(Rigidbody& rb) {
+        btRigidBody& b = *rb.state_->body;
+        int flags = b.getFlags();
+        if (rb.useGravity_) flags &= ~BT_DISABLE_WORLD_GRAVITY; else flags |= BT_DISABLE_WORLD_GRAVITY;
+        b.setFlags(flags);
+        b.setGravity(rb.useGravity_ && !rb.isKinematic_ ? ToBt(gravity) : btVector3(0, 0, 0));
+    }
+
+    // Mass, kinematic state, damping and rotation lock, from the component's fields.
+    void ApplyBodySettings(Rigidbody& rb) {
+        BodyState& s = *rb.state_;
+        btRigidBody& b = *s.body;
+        s.tag.role = rb.isKinematic_ ? Role::Kinematic : Role::Dynamic;
+        if (rb.isKinematic_) {
+            b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            b.setMassProps(0, btVector3(0, 0, 0));
+            b.setLinearVelocity(btVector3(0, 0, 0));
+            b.setAngularVelocity(btVector3(0, 0, 0));
+            b.forceActivationState(DISABLE_DEACTIVATION);
+        } else {
+            b.setCollisionFlags(b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+            btVector3 inertia(0, 0, 0);
+            b.getCollisionShape()->calculateLocalInertia(rb.mass_, inertia);
+            b.setMassProps(rb.mass_, inertia);
+            b.forceActivationState(ACTIVE_TAG);
+            b.setDeactivationTime(0);
+        }
+        b.setAngularFactor(rb.freezeRotation_ ? 0.0f : 1.0f);
+        b.setDamping(1 - std::exp(-std::max(rb.drag_, 0.0f)), 1 - std::exp(-std::max(rb.angularDrag_, 0.0f)));
+        b.updateInertiaTensor();
+    }
+
+    // The body's shape from its colliders: none (it meets nothing), one in place, or a compound.
+    void RebuildBodyShape(Rigidbody& rb) {
+        BodyState& s = *rb.state_;
+        btRigidBody& b = *s.body;
+        const bool inWorld = b.getBroadphaseHandle() != nullptr;
+        if (inWorld) RemoveFromWorld(rb);
+        const Pose bodyPose = TransformPose(rb.GetTransform());
+        const btTransform inverse = ToBt(bodyPose.position, bodyPose.rotation).inverse();
+        s.tag.collider = nullptr;
+        s.tag.empty = s.colliders.empty();
+        btCollisionShape* shape = &placeholder;
+        std::unique_ptr<btCompoundShape> compound;
+        if (s.colliders.size() == 1) {
+            Collider& only = *s.colliders.front();
+            const Pose pose = ShapePose(only);
+            const btTransform local = inverse * ToBt(pose.position, pose.rotation);
+            if (local.getOrigin().length2() < 1e-10f && std::abs(local.getRotation().getW()) > 0.999999f) {
+                shape = only.state_->shape.get();
+                s.tag.collider = &only;
+            }
+        }
+        if (!s.colliders.empty() && !s.tag.collider) {
+            compound = std::make_unique<btCompoundShape>(true, static_cast<int>(s.colliders.size()));
+            for (Collider* c : s.colliders) {
+                const Pose pose = ShapePose(*c);
+                compound->addChildShape(inverse * ToBt(pose.position, pose.rotation), c->state_->shape.get());
+            }
+            shape = compound.get();
+        }
+        b.setCollisionShape(shape);
+        s.compound = std::move(compound);
+        ApplyBodySettings(rb);
+        if (inWorld) AddToWorld(rb);
+    }
+
+    // ---- joints
+    void DetachJoint(Joint& joint) {
+        JointState& s = *joint.state_;
+        if (s.constraint) world.removeConstraint(s.constraint.get());
+        s.constraint.reset();
+        s.a = s.b = nullptr;
+    }
+
+    void DetachJointsOf(const Rigidbody& rb) {
+        for (Joint* joint : joints)
+            if (joint->state_->a == &rb || joint->state_->b == &rb) DetachJoint(*joint);
+    }
+
+    void ConnectPendingJoints() {
+        for (Joint* joint : joints) {
+            JointState& s = *joint->state_;
+            if (s.constraint) continue;
+            Rigidbody* a = joint->GetSceneObject().GetComponent<Rigidbody>();
+            if (!a || a->state_->world != &self) continue;
+            Rigidbody* b = joint->connectedBody.Get();
+            const bool toWorld = joint->connectedBody.Id().generation == 0;
+            if (!toWorld && (!b || b->state_->world != &self || b == a)) continue;
+            const Transform& t = joint->GetTransform();
+            glm::vec3 axis = t.Rotation() * joint->axis;
+            if (!Finite(axis) || glm::length(axis) < 1e-6f) axis = t.Right();
+            const glm::quat basis = FromXAxis(glm::normalize(axis));
+            const btTransform frame = ToBt(t.TransformPoint(joint->anchor), basis);
+            btRigidBody& bodyA = *a->state_->body;
+            const btTransform frameA = bodyA.getWorldTransform().inverse() * frame;
+            const btTransform frameB = b ? b->state_->body->getWorldTransform().inverse() * frame : frame;
+            JointFactory factory(bodyA, b ? b->state_->body.get() : nullptr, frameA, frameB);
+            joint->Build(factory);
+            if (!factory.constraint) continue;
+            s.constraint = std::move(factory.constraint);
+            s.a = a;
+            s.b = b;
+            world.addConstraint(s.constraint.get(), !joint->enableCollision);
+        }
+    }
+
+    // ---- contacts
+    // Ends the pairs `collider` is part of. The hooks run after the caller has taken the
+    // collider out of Bullet, because they may do anything, including removing more.
+    std::vector<Event> TakePairsOf(const Collider& collider, bool hooks) {
+        std::vector<Event> ended;
+        const std::uint64_t index = collider.Id().index;
+        for (auto it = pairs.begin(); it != pairs.end();) {
+            if ((it->key >> 32) == index || (it->key & 0xffffffffu) == index) {
+                if (it->begun && hooks)
+                    ended.push_back({it->a, it->b, it->key, it->trigger, false, {}, VelocityOf(it->a.Get()), VelocityOf(it->b.Get())});
+                it = pairs.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        return ended;
+    }
+
+    bool HasPair(std::uint64_t key) const {
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), key, [](const Pair& p, std::uint64_t k) { return p.key < k; });
+        return it != pairs.end() && it->key == key;
+    }
+    Pair* FindPair(std::uint64_t key) {
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), key, [](const Pair& p, std::uint64_t k) { return p.key < k; });
+        return it != pairs.end() && it->key == key ? &*it : nullptr;
+    }
+
+    // The hooks of every component on the receiver's object, and on its body's object
+    // when that is another one.
+    void Deliver(const Event& e, bool toA) {
+        Collider* receiver = (toA ? e.a : e.b).Get();
+        if (!receiver) return;
+        const Ref<Collider>& otherRef = toA ? e.b : e.a;
+        std::vector<Ref<Component>> targets;
+        auto collect = [&targets](SceneObject& object) {
+            for (const auto& c : object.Components()) targets.emplace_back(c.get());
+        };
+        collect(receiver->GetSceneObject());
+        if (Rigidbody* body = receiver->AttachedRigidbody(); body && &body->GetSceneObject() != &receiver->GetSceneObject())
+            collect(body->GetSceneObject());
+        std::vector<ContactPoint> points = e.points;
+        if (!toA)
+            for (ContactPoint& p : points) p.normal = -p.normal;
+        const Collision record(receiver, otherRef.Get(), std::move(points),
+                               toA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB);
+        for (const Ref<Component>& ref : targets) {
+            Component* component = ref.Get();
+            if (!component || !component->IsActiveAndEnabled()) continue;
+            if (e.trigger) {
+                Collider* other = otherRef.Get();
+                if (!other) return;
+                if (e.begin) ComponentHooks::TriggerBegin(*component, *other);
+                else ComponentHooks::TriggerEnd(*component, *other);
+            } else {
+                if (e.begin) ComponentHooks::CollisionBegin(*component, record);
+                else ComponentHooks::CollisionEnd(*component, record);
+            }
+        }
+    }
+
+    void DeliverEnds(const std::vector<Event>& ended) {
+        if (unloading) return;
+        for (const Event& e : ended) {
+            Deliver(e, true);
+            Deliver(e, false);
+        }
+    }
+
+    void GatherTouches() {
+        touchCount = 0;
+        const int manifolds = dispatcher.getNumManifolds();
+        for (int i = 0; i < manifolds; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            const int points = m->getNumContacts();
+            if (points == 0) continue;
+            const std::size_t first = touchCount;
+            for (int j = 0; j < points; ++j) {
+                const btManifoldPoint& pt = m->getContactPoint(j);
+                if (pt.getDistance() > kContactOffset) continue;
+                Collider* ca = ResolveCollider(m->getBody0(), pt.m_index0);
+                Collider* cb = ResolveCollider(m->getBody1(), pt.m_index1);
+                if (!ca || !cb || ca == cb) continue;
+                glm::vec3 normal = ToGlm(pt.m_normalWorldOnB);  // points from b's side towards a's
+                if (cb->Id().index < ca->Id().index) {
+                    std::swap(ca, cb);
+                    normal = -normal;
+                }
+                const std::uint64_t key = PairKey(*ca, *cb);
+                std::size_t k = first;
+                while (k < touchCount && touches[k].key != key) ++k;
+                if (k == touchCount) {
+                    if (touchCount == touches.size()) touches.emplace_back();
+                    Touch& t = touches[touchCount++];
+                    t.key = key;
+                    t.a = ca;
+                    t.b = cb;
+                    t.points.clear();
+                }
+                const glm::vec3 point = (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f;
+                touches[k].points.push_back({point, normal, pt.getDistance()});
+            }
+        }
+        order.clear();
+        for (std::size_t i = 0; i < touchCount; ++i) order.push_back(static_cast<std::uint32_t>(i));
+        std::sort(order.begin(), order.end(), [this](std::uint32_t x, std::uint32_t y) { return touches[x].key < touches[y].key; });
+    }
+
+    void ProcessContacts() {
+        GatherTouches();
+        std::vector<Event> events;
+        next.clear();
+        std::size_t p = 0, t = 0;
+        auto began = [&](const Touch& touch) {
+            const bool trigger = touch.a->isTrigger_ || touch.b->isTrigger_;
+            next.push_back({touch.key, touch.a, touch.b, trigger, false});
+            events.push_back({touch.a, touch.b, touch.key, trigger, true, touch.points, VelocityOf(touch.a), VelocityOf(touch.b)});
+        };
+        while (p < pairs.size() || t < order.size()) {
+            const Touch* touch = t < order.size() ? &touches[order[t]] : nullptr;
+            if (touch && t + 1 < order.size() && touches[order[t + 1]].key == touch->key) {
+                // The same pair in two manifolds: merge into the later one.
+                Touch& later = touches[order[t + 1]];
+                later.points.insert(later.points.end(), touch->points.begin(), touch->points.end());
+                ++t;
+                continue;
+            }
+            if (p < pairs.size() && (!touch || pairs[p].key < touch->key)) {
+                const Pair& gone = pairs[p++];
+                if (gone.begun)
+                    events.push_back({gone.a, gone.b, gone.key, gone.trigger, false, {}, VelocityOf(gone.a.Get()), VelocityOf(gone.b.Get())});
+            } else if (touch && p < pairs.size() && pairs[p].key == touch->key) {
+                next.push_back(pairs[p++]);
+                ++t;
+            } else {
+                began(*touch);
+                ++t;
+            }
+        }
+        pairs.swap(next);
+        if (events.empty()) return;
+
+        // Ends first, then begins, in pair order; a hook may remove colliders or pairs.
+        for (const Event& e : events) {
+            if (e.begin) continue;
+            Deliver(e, true);
+            Deliver(e, false);
+        }
+        for (const Event& e : events) {
+            if (!e.begin) continue;
+            Pair* pair = FindPair(e.key);
+            if (!pair || !e.a || !e.b) continue;
+            pair->begun = true;
+            Deliver(e, true);
+            if (HasPair(e.key)) Deliver(e, false);
+        }
+    }
+
+    // ---- per step
+    void SortBodies() {
+        if (bodiesSorted) return;
+        for (Rigidbody* rb : bodies) rb->state_->depth = Depth(rb->GetTransform());
+        std::stable_sort(bodies.begin(), bodies.end(), [](Rigidbody* x, Rigidbody* y) { return x->state_->depth < y->state_->depth; });
+        bodiesSorted = true;
+    }
+
+    void SyncIn(float seconds) {
+        for (Rigidbody* rb : bodies) {
+            BodyState& s = *rb->state_;
+            btRigidBody& b = *s.body;
+            if (rb->GetSceneObject().Layer() != s.lastLayer) {
+                RemoveFromWorld(*rb);
+                AddToWorld(*rb);
+            }
+            const Pose now = TransformPose(rb->GetTransform());
+            if (rb->isKinematic_) {
+                Pose target = now;
+                if (s.hasTargetPosition) target.position = s.targetPosition;
+                if (s.hasTargetRotation) target.rotation = s.targetRotation;
+                if (Finite(target.position) && Finite(target.rotation)) {
+                    s.stepVelocity = (target.position - s.lastPose.position) / seconds;
+                    b.setWorldTransform(ToBt(target.position, target.rotation));
+                }
+            } else {
+                if (now != s.lastPose && Finite(now.position) && Finite(now.rotation)) {
+                    const btTransform placed = ToBt(now.position, now.rotation);
+                    b.setWorldTransform(placed);
+                    b.setInterpolationWorldTransform(placed);
+                    b.activate(true);
+                    s.lastPose = now;
+                }
+                s.stepVelocity = ToGlm(b.getLinearVelocity());
+            }
+        }
+        for (Collider* c : owned) {
+            ColliderState& s = *c->state_;
+            if (c->GetSceneObject().Layer() != s.lastLayer) {
+                world.removeCollisionObject(s.object.get());
+                s.lastLayer = c->GetSceneObject().Layer();
+                world.addCollisionObject(s.object.get(), Group(s.lastLayer), Mask(s.lastLayer));
+            }
+            const Pose now = TransformPose(c->GetTransform());
+            if (now == s.lastPose || !Finite(now.position) || !Finite(now.rotation)) continue;
+            s.lastPose = now;
+            const Pose shape = ShapePose(*c);
+            s.object->setWorldTransform(ToBt(shape.position, shape.rotation));
+            world.updateSingleAabb(s.object.get());
+        }
+    }
+
+    void SyncOut() {
+        for (Rigidbody* rb : bodies) {
+            BodyState& s = *rb->state_;
+            const btRigidBody& b = *s.body;
+            Transform& t = rb->GetTransform();
+            if (rb->isKinematic_) {
+                if (s.hasTargetPosition) t.SetPosition(s.targetPosition);
+                if (s.hasTargetRotation) t.SetRotation(s.targetRotation);
+                s.hasTargetPosition = s.hasTargetRotation = false;
+            } else if (b.isActive()) {
+                const btTransform& placed = b.getWorldTransform();
+                t.SetPosition(ToGlm(placed.getOrigin()));
+                t.SetRotation(ToGlm(placed.getRotation()));
+            }
+        }
+        // Read back after all writes: a child's world placement depends on its parent's.
+        for (Rigidbody* rb : bodies) rb->state_->lastPose = TransformPose(rb->GetTransform());
+    }
+
+    // Components that moved to another scene (kept across loads) move to its world.
+    void Rehome() {
+        std::vector<Collider*> strayColliders;
+        std::vector<Rigidbody*> strayBodies;
+        for (Rigidbody* rb : bodies)
+            if (&rb->GetSceneObject().GetScene() != &scene) strayBodies.push_back(rb);
+        for (Collider* c : owned)
+            if (&c->GetSceneObject().GetScene() != &scene) strayColliders.push_back(c);
+        if (strayBodies.empty() && strayColliders.empty()) return;
+        for (Rigidbody* rb : strayBodies) {
+            std::vector<Collider*> attached = rb->state_->colliders;
+            for (Collider* c : attached) self.RemoveCollider(*c);
+            self.RemoveBody(*rb);
+            PhysicsWorld& there = rb->GetSceneObject().GetScene().Extension<PhysicsWorld>();
+            there.AddBody(*rb);
+            for (Collider* c : attached) there.AddCollider(*c);
+        }
+        for (Collider* c : strayColliders) {
+            if (c->state_->world != &self) continue;
+            self.RemoveCollider(*c);
+            c->GetSceneObject().GetScene().Extension<PhysicsWorld>().AddCollider(*c);
+        }
+    }
+
+    PhysicsWorld& self;
+    Scene& scene;
+    const LayerTable* layers;
+    glm::vec3 gravity{0, -9.81f, 0};
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+    PairFilter filter;
+    btSphereShape placeholder{0.05f};
+
+    std::vector<Collider*> owned;  // colliders with their own collision object
+    std::vector<Rigidbody*> bodies;
+    bool bodiesSorted = true;
+    std::vector<Joint*> joints;
+    std::size_t attachedCount = 0;
+
+    std::vector<Pair> pairs;  // sorted by key
+    std::vector<Pair> next;
+    std::vector<Touch> touches;
+    std::size_t touchCount = 0;
+    std::vector<std::uint32_t> order;
+    bool unloading = false;
+};
+
+// ---------------------------------------------------------------- world
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(*this, scene)) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // What is still here belongs to objects that live on elsewhere (kept across loads) or
+    // to a scene torn down without hooks. Let go of it without hooks, and re-home what is
+    // still in play.
+    Impl& w = *impl_;
+    w.unloading = true;
+    std::vector<Joint*> joints = w.joints;
+    for (Joint* j : joints) RemoveJoint(*j);
+    std::vector<Collider*> colliders = w.owned;
+    for (Rigidbody* rb : w.bodies)
+        colliders.insert(colliders.end(), rb->state_->colliders.begin(), rb->state_->colliders.end());
+    std::vector<Rigidbody*> bodies = w.bodies;
+    for (Collider* c : colliders) RemoveCollider(*c, false);
+    for (Rigidbody* rb : bodies) RemoveBody(*rb, false);
+    for (Rigidbody* rb : bodies)
+        if (rb->IsActiveAndEnabled() && &rb->GetSceneObject().GetScene() != &w.scene)
+            rb->GetSceneObject().GetScene().Extension<PhysicsWorld>().AddBody(*rb);
+    for (Collider* c : colliders)
+        if (c->IsActiveAndEnabled() && &c->GetSceneObject().GetScene() != &w.scene)
+            c->GetSceneObject().GetScene().Extension<PhysicsWorld>().AddCollider(*c);
+    for (Joint* j : joints)
+        if (j->IsActiveAndEnabled() && &j->GetSceneObject().GetScene() != &w.scene)
+            j->GetSceneObject().GetScene().Extension<PhysicsWorld>().AddJoint(*j);
+}
+
+Scene& PhysicsWorld::GetScene() const { return impl_->scene; }
+glm::vec3 PhysicsWorld::Gravity() const { return impl_->gravity; }
+
+void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
+    if (!Finite(gravity)) {
+        Log::Error("Gravity must be finite.");
+        return;
+    }
+    impl_->gravity = gravity;
+    impl_->world.setGravity(ToBt(gravity));
+    for (Rigidbody* rb : impl_->bodies) impl_->ApplyGravity(*rb);
+}
+
+std::size_t PhysicsWorld::ColliderCount() const { return impl_->owned.size() + impl_->attachedCount; }
+std::size_t PhysicsWorld::BodyCount() const { return impl_->bodies.size(); }
+std::size_t PhysicsWorld::ContactCount() const { return impl_->pairs.size(); }
+
+void PhysicsWorld::BeginUnload() { impl_->unloading = true; }
+
+void PhysicsWorld::Step(float seconds) {
+    Impl& w = *impl_;
+    if (!(seconds > 0) || !std::isfinite(seconds)) return;
+    w.Rehome();
+    w.SortBodies();
+    w.ConnectPendingJoints();
+    w.SyncIn(seconds);
+    w.world.stepSimulation(seconds, 0);
+    w.SyncOut();
+    w.ProcessContacts();
+}
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    Impl& w = *impl_;
+    ColliderState& s = *c.state_;
+    if (s.world) return;
+    s.world = this;
+    w.BuildShape(c);
+    if (!s.shape) {  // nothing to collide with (an empty mesh)
+        s.world = nullptr;
+        return;
+    }
+    Rigidbody* body = c.CanJoinBody() ? w.FindBody(c) : nullptr;
+    if (body && !c.isTrigger_) {
+        s.attachedTo = body;
+        body->state_->colliders.push_back(&c);
+        ++w.attachedCount;
+        w.RebuildBodyShape(*body);
+    } else {
+        w.CreateOwnObject(c, body);
+    }
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c, bool hooks) {
+    Impl& w = *impl_;
+    ColliderState& s = *c.state_;
+    if (s.world != this) return;
+    std::vector<Impl::Event> ended = w.TakePairsOf(c, hooks);
+    if (Rigidbody* body = s.attachedTo) {
+        std::erase(body->state_->colliders, &c);
+        --w.attachedCount;
+        s.attachedTo = nullptr;
+        w.RebuildBodyShape(*body);
+    }
+    w.DestroyOwnObject(c);
+    s.shape.reset();
+    s.mesh.reset();
+    s.tag = {};
+    s.world = nullptr;
+    w.DeliverEnds(ended);
+}
+
+void PhysicsWorld::AddBody(Rigidbody& rb) {
+    Impl& w = *impl_;
+    BodyState& s = *rb.state_;
+    if (s.world) return;
+    s.world = this;
+    const Pose pose = TransformPose(rb.GetTransform());
+    btRigidBody::btRigidBodyConstructionInfo info(rb.isKinematic_ ? 0 : rb.mass_, nullptr, &w.placeholder);
+    s.body = std::make_unique<btRigidBody>(info);
+    s.tag = ObjectTag{nullptr, &rb, rb.isKinematic_ ? Role::Kinematic : Role::Dynamic, false, true};
+    s.body->setUserPointer(&s.tag);
+    if (Finite(pose.position) && Finite(pose.rotation)) {
+        s.body->setWorldTransform(ToBt(pose.position, pose.rotation));
+        s.body->setInterpolationWorldTransform(s.body->getWorldTransform());
+    }
+    s.lastPose = pose;
+    w.bodies.push_back(&rb);
+    w.bodiesSorted = false;
+    w.RebuildBodyShape(rb);
+    w.AddToWorld(rb);
+    if (!rb.isKinematic_) {
+        s.body->setLinearVelocity(ToBt(rb.velocity_));
+        s.body->setAngularVelocity(ToBt(rb.angularVelocity_));
+    }
+    // Colliders below that were static (or rode a farther body) now belong to this body.
+    for (Collider* c : rb.GetSceneObject().GetComponentsInChildren<Collider>()) {
+        if (c->state_->world != this || c->state_->attachedTo == &rb || w.FindBody(*c) != &rb) continue;
+        RemoveCollider(*c);
+        if (c->IsActiveAndEnabled()) AddCollider(*c);
+    }
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& rb, bool hooks) {
+    Impl& w = *impl_;
+    BodyState& s = *rb.state_;
+    if (s.world != this) return;
+    rb.velocity_ = ToGlm(s.body->getLinearVelocity());
+    rb.angularVelocity_ = ToGlm(s.body->getAngularVelocity());
+    w.DetachJointsOf(rb);
+    // Its colliders (and the triggers riding on it) leave with it; those still in play
+    // come back as static geometry or as parts of a body farther up.
+    std::vector<Collider*> leaving = s.colliders;
+    for (Collider* c : w.owned)
+        if (c->state_->tag.body == &rb) leaving.push_back(c);
+    for (Collider* c : leaving) RemoveCollider(*c, hooks);
+    if (s.world != this) return;  // a hook let go of it already
+    w.RemoveFromWorld(rb);
+    std::erase(w.bodies, &rb);
+    s.body.reset();
+    s.compound.reset();
+    s.colliders.clear();
+    s.tag = {};
+    s.world = nullptr;
+    if (hooks)
+        for (Collider* c : leaving)
+            if (c->IsActiveAndEnabled() && !c->state_->world) AddCollider(*c);
+}
+
+void PhysicsWorld::BodySettingsChanged(Rigidbody& rb) {
+    Impl& w = *impl_;
+    if (rb.state_->world != this) return;
+    // Leaving and re-entering the world refreshes Bullet's lists and the pair filter,
+    // which depend on whether the body is kinematic.
+    w.RemoveFromWorld(rb);
+    w.ApplyBodySettings(rb);
+    w.AddToWorld(rb);
+}
+
+void PhysicsWorld::AddJoint(Joint& joint) {
+    if (joint.state_->world) return;
+    joint.state_->world = this;
+    impl_->joints.push_back(&joint);
+}
+
+void PhysicsWorld::RemoveJoint(Joint& joint) {
+    if (joint.state_->world != this) return;
+    impl_->DetachJoint(joint);
+    std::erase(impl_->joints, &joint);
+    joint.state_->world = nullptr;
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                                LayerMask mask, QueryTriggers triggers) const {
+    if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || !(maxDistance > 0)) return std::nullopt;
+    const float length = glm::length(direction);
+    if (!(length > 1e-12f)) return std::nullopt;
+    const float distance = std::min(maxDistance, kLongestRay);
+    const glm::vec3 unit = direction / length;
+    const btVector3 from = ToBt(origin), to = ToBt(origin + unit * distance);
+    RayCallback callback(from, to, mask, triggers == QueryTriggers::Collide);
+    impl_->world.rayTest(from, to, callback);
+    if (!callback.hasHit() || !callback.hit) return std::nullopt;
+    RaycastHit hit;
+    hit.point = ToGlm(callback.m_hitPointWorld);
+    hit.normal = glm::normalize(ToGlm(callback.m_hitNormalWorld));
+    hit.distance = callback.m_closestHitFraction * distance;
+    hit.collider = Ref<Collider>(callback.hit);
+    return hit;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, LayerMask mask,
+                                                   QueryTriggers triggers) const {
+    if (!Finite(center) || !std::isfinite(radius) || !(radius > 0)) return {};
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    OverlapCallback callback(probe, mask, triggers == QueryTriggers::Collide);
+    impl_->world.contactTest(&probe, callback);
+    return callback.found;
+}
+
+PhysicsWorld::MoveResult PhysicsWorld::MoveCharacter(CharacterController& controller, const glm::vec3& displacement) {
+    Impl& w = *impl_;
+    ColliderState& s = *controller.state_;
+    MoveResult result;
+    if (s.world != this || !s.object) return result;
+    const auto* shape = static_cast<const btConvexShape*>(s.shape.get());
+    const glm::quat rotation = controller.ShapeRotation();
+    const glm::vec3 start = controller.ShapePosition();
+    const float groundCos = std::cos(glm::radians(std::clamp(controller.slopeLimit, 0.0f, 90.0f)));
+    const float skin = std::max(controller.skinWidth, 0.0f);
+    const std::uint32_t layers = w.layers->CollisionBits(controller.GetSceneObject().Layer());
+    glm::vec3 centre = start;
+    glm::vec3 remaining = displacement;
+    for (int pass = 0; pass < 4; ++pass) {
+        const float length = glm::length(remaining);
+        if (length < 1e-6f) break;
+        const btTransform from = ToBt(centre, rotation), to = ToBt(centre + remaining, rotation);
+        SweepCallback sweep(from.getOrigin(), to.getOrigin(), s.object.get(), layers);
+        w.world.convexSweepTest(shape, from, to, sweep);
+        if (!sweep.hasHit()) {
+            centre += remaining;
+            break;
+        }
+        result.hit = true;
+        const glm::vec3 normal = glm::normalize(ToGlm(sweep.m_hitNormalWorld));
+        const glm::vec3 dir = remaining / length;
+        const float travel = std::max(0.0f, sweep.m_closestHitFraction * length - skin);
+        centre += dir * travel;
+        if (normal.y >= groundCos) result.grounded = true;
+        remaining -= dir * travel;
+        remaining -= normal * glm::dot(remaining, normal);
+    }
+    Transform& t = controller.GetTransform();
+    t.SetPosition(t.Position() + (centre - start));
+    s.lastPose = TransformPose(t);
+    s.object->setWorldTransform(ToBt(controller.ShapePosition(), controller.ShapeRotation()));
+    w.world.updateSingleAabb(s.object.get());
+    return result;
+}
+
+}  // namespace Engine

@@ -1,0 +1,32 @@
+#include "engine/physics/SphereCollider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics/BulletBridge.h"
+
+namespace Engine {
+
+void SphereCollider::Describe(TypeBuilder& type) {
+    Collider::Describe(type);
+    type.Field("radius", &SphereCollider::radius_);
+}
+
+void SphereCollider::SetRadius(float radius) {
+    if (!std::isfinite(radius)) {
+        Log::Error("The radius of the SphereCollider on '" + Name() + "' must be finite.");
+        return;
+    }
+    radius_ = radius;
+    ShapeChanged();
+}
+
+void SphereCollider::BuildShape(PhysicsDetail::ShapeFactory& factory, const glm::vec3& scale) const {
+    const float largest = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    const float radius = radius_ > 0 ? std::max(radius_ * largest, PhysicsDetail::kMinimumSize) : factory.Positive(radius_, "radius");
+    factory.Sphere(radius);
+}
+
+}  // namespace Engine
