@@ -22,8 +22,10 @@ void GameStateMachine::PushWith(std::unique_ptr<GameState> newState, Refusal ref
     if (_states.empty() && !newState->CanBeFirstState()) throw Engine::Error(newState->ToString() + " can't be the first!");
     const std::type_index type = newState->Type();
     _states.push_back(std::move(newState));
-    Emit(type);
-    Emit(typeid(GameState));
+    // A subscriber may destroy this machine, for example by replacing the scene from inside
+    // a callback; from then on nothing of it may be touched.
+    const Engine::Ref<GameStateMachine> self(this);
+    if (Emit(type, self)) Emit(typeid(GameState), self);
 }
 
 void GameStateMachine::Subscribe(std::type_index type, std::function<void()> action, Engine::SceneObject* owner) {
@@ -31,9 +33,9 @@ void GameStateMachine::Subscribe(std::type_index type, std::function<void()> act
     list.push_back({owner, action ? std::make_shared<const std::function<void()>>(std::move(action)) : nullptr});
 }
 
-void GameStateMachine::Emit(std::type_index type) {
+bool GameStateMachine::Emit(std::type_index type, const Engine::Ref<GameStateMachine>& self) {
     auto found = _subscribersMap.find(type);
-    if (found == _subscribersMap.end()) return;
+    if (found == _subscribersMap.end()) return true;
     auto& list = found->second;
     // By index, re-reading the size: subscriptions made during the emission are called in it.
     for (std::size_t i = 0; i < list.size();) {
@@ -47,8 +49,10 @@ void GameStateMachine::Emit(std::type_index type) {
         } catch (...) {
             // A failing subscriber must not keep the others from hearing the push.
         }
+        if (self.IsEmpty()) return false;
         ++i;
     }
+    return true;
 }
 
 int GameStateMachine::CountOf(std::type_index type) const {

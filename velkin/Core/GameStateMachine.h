@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "velkin/Core/GameState.h"
@@ -83,7 +84,8 @@ private:
     enum class Refusal { Logged, Silent };
     void PushWith(std::unique_ptr<GameState> newState, Refusal refusal);
     void Subscribe(std::type_index type, std::function<void()> action, Engine::SceneObject* owner);
-    void Emit(std::type_index type);
+    // False when a subscriber destroyed the machine: the caller must stop at once.
+    bool Emit(std::type_index type, const Engine::Ref<GameStateMachine>& self);
     int CountOf(std::type_index type) const;
 
     std::vector<std::unique_ptr<GameState>> _states;

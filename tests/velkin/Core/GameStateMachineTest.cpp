@@ -290,6 +290,33 @@ TEST_F(Machine, APushFromACallbackCompletesBeforeTheOuterSubscribersContinue) {
     EXPECT_THAT(machine.PushedStatesNames(), ElementsAre("RunningState", "WinState"));
 }
 
+// A subscriber that ends the scene from inside a callback (a loader reacting to the win at
+// once, say) takes the machine with it: the emission must stop without touching it again.
+TEST_F(Machine, ASubscriberThatDestroysTheMachineEndsTheEmissionSafely) {
+    const std::vector<std::pair<const char*, std::function<void()>>> endings = {
+        {"destroyed now", [this] { Engine::DestroyImmediate(*scene->Objects().front()); }},
+        {"scene replaced", [this] { runtime.Scenes().ReplaceWithEmpty("Next"); }},
+    };
+    for (const auto& [name, end] : endings)
+        for (bool nested : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (nested ? ", inside a nested push" : ""));
+            scene = &runtime.Scenes().ReplaceWithEmpty("Level");
+            GameStateMachine& m = scene->CreateObject("Machine").AddComponent<GameStateMachine>();
+            const Engine::Ref<GameStateMachine> alive(m);
+            int later = 0;
+            m.On<RunningState>([&] {
+                if (nested) m.Push<WinState>();
+            });
+            m.On<RunningState>([&] { ++later; });
+            m.On<WinState>([&end = end] { end(); });
+            m.On<WinState>([&] { ++later; });
+            m.On<GameState>([&] { ++later; });
+            nested ? m.Push<RunningState>() : m.Push<WinState>();
+            EXPECT_TRUE(alive.IsEmpty());
+            EXPECT_EQ(later, 0);
+        }
+}
+
 // ------------------------------------------------------------ in a running scene
 
 TEST_F(Machine, StartStateRunningPushesAtStartAndNoneStaysEmpty) {
