@@ -78,6 +78,7 @@ struct Pose {
 
 struct ColliderState {
     PhysicsWorld* world = nullptr;
+    bool wanted = false;                        // enabled on an active object: should take part
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleMesh> mesh;       // the triangles a mesh shape points into
     std::unique_ptr<btCollisionObject> object;  // own object: static geometry, triggers, characters

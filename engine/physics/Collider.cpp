@@ -36,10 +36,9 @@ void Collider::SetCenter(const glm::vec3& center) {
 }
 
 void Collider::ShapeChanged() {
-    if (PhysicsWorld* world = state_->world) {
-        world->RemoveCollider(*this);
-        if (IsActiveAndEnabled()) world->AddCollider(*this);
-    }
+    if (!state_->wanted) return;
+    if (PhysicsWorld* world = state_->world) world->RemoveCollider(*this);
+    if (IsActiveAndEnabled()) GetSceneObject().GetScene().Extension<PhysicsWorld>().AddCollider(*this);
 }
 
 Rigidbody* Collider::AttachedRigidbody() const { return state_->attachedTo ? state_->attachedTo : state_->tag.body; }
@@ -59,13 +58,18 @@ WorldBounds Collider::Bounds() const {
     return {ToGlm(min), ToGlm(max)};
 }
 
-void Collider::OnEnabled() { GetSceneObject().GetScene().Extension<PhysicsWorld>().AddCollider(*this); }
+void Collider::OnEnabled() {
+    state_->wanted = true;
+    GetSceneObject().GetScene().Extension<PhysicsWorld>().AddCollider(*this);
+}
 
 void Collider::OnDisabled() {
+    state_->wanted = false;
     if (state_->world) state_->world->RemoveCollider(*this);
 }
 
 void Collider::OnDestroyed() {
+    state_->wanted = false;
     if (state_->world) state_->world->RemoveCollider(*this);
 }
 

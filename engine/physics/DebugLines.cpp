@@ -5,7 +5,8 @@
 namespace Engine {
 
 void DebugLines::Add(const glm::vec3& from, const glm::vec3& to, const Color& color, float duration) {
-    lines_.push_back({from, to, color, now_ + std::max(duration, 0.0f)});
+    const float now = clock_ ? clock_->UnscaledTime() : now_;
+    lines_.push_back({from, to, color, now + std::max(duration, 0.0f)});
 }
 
 void DebugLines::Expire(float now) {

@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Color.h"
+#include "engine/core/Time.h"
 
 namespace Engine {
 
@@ -13,6 +14,8 @@ namespace Engine {
 // shown for at least the frame in which it was added.
 class DebugLines {
 public:
+    explicit DebugLines(const Time* clock = nullptr) : clock_(clock) {}
+
     struct Line {
         glm::vec3 from{0};
         glm::vec3 to{0};
@@ -26,9 +29,9 @@ public:
 
     // Drops the lines that expired before `now`.
     void Expire(float now);
-    void SetClock(float now) { now_ = now; }
 
 private:
+    const Time* clock_;
     std::vector<Line> lines_;
     float now_ = 0;
 };

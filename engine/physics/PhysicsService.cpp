@@ -12,7 +12,7 @@ constexpr Color kMissColor{1, 0, 0, 1};
 
 PhysicsService::PhysicsService() : PhysicsService(Runtime::Current()) {}
 
-PhysicsService::PhysicsService(Runtime& runtime) : runtime_(runtime) {
+PhysicsService::PhysicsService(Runtime& runtime) : runtime_(runtime), debug_(&runtime.GetTime()) {
     // Layers.json is read through the content library, which needs the type.
     runtime_.Types().Register<LayerSettings>();
 }
@@ -38,7 +38,6 @@ std::optional<RaycastHit> PhysicsService::Raycast(const glm::vec3& origin, const
             if (auto hit = world->Raycast(origin, direction, maxDistance, mask, triggers); hit && (!best || hit->distance < best->distance))
                 best = hit;
     if (drawQueries_) {
-        debug_.SetClock(runtime_.GetTime().UnscaledTime());
         const float length = glm::length(direction);
         if (best)
             debug_.Add(origin, best->point, kHitColor);

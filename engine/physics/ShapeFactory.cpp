@@ -33,6 +33,7 @@ void ShapeFactory::Capsule(float radius, float cylinder, int axis) {
 }
 
 void ShapeFactory::Mesh(const std::vector<glm::vec3>& vertices, const std::vector<int>& indices, const glm::vec3& scale) {
+    if (vertices.empty() && indices.empty()) return;  // no mesh given yet
     auto triangles = std::make_unique<btTriangleMesh>();
     const int count = static_cast<int>(vertices.size());
     bool reported = false;
