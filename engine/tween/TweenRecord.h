@@ -2,6 +2,7 @@
 
 // Internal to the tween service: the pooled records behind the handles.
 
+#include <cstddef>
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <string>
@@ -42,7 +43,8 @@ enum Flag : std::uint16_t {
 enum CallbackKind : std::uint8_t { kOnStart, kOnUpdate, kOnStepComplete, kOnComplete, kOnKill, kCallbackKinds };
 
 // Calls a setter stored in a record's inline word (or through it, see ColdRecord).
-using SetterInvoker = void (*)(void* word, const TweenValue& value);
+// The value goes by value: four floats travel in two registers.
+using SetterInvoker = void (*)(void* word, TweenValue value);
 
 // What the update loop reads every frame for a running one-lane tween: 40 bytes, so a
 // hundred thousand of them stream through the cache in a few megabytes.
@@ -64,6 +66,9 @@ struct HotRecord {
     alignas(8) unsigned char word[8] = {};
 };
 static_assert(sizeof(HotRecord) == 40);
+static_assert(offsetof(HotRecord, flags) == 0 && offsetof(HotRecord, kind) == 2 && offsetof(HotRecord, ease) == 3 &&
+              offsetof(HotRecord, loopType) == 4 && offsetof(HotRecord, updateType) == 5 &&
+              offsetof(HotRecord, callbackMask) == 6 && offsetof(HotRecord, lanes) == 7);
 
 // What a tween needs on its slower paths: loops, delay, the whole value, the handle check.
 struct WarmRecord {

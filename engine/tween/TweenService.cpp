@@ -1,7 +1,9 @@
 #include "engine/tween/TweenService.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <glm/ext/quaternion_exponential.hpp>
 #include <limits>
@@ -38,6 +40,16 @@ void Guarded(F&& f) {
 
 // The eases most tweens use, inline for the update loop; the same formulas as
 // EvaluateEase, so both paths agree to the bit.
+constexpr std::uint64_t QuickEaseMask() {
+    std::uint64_t mask = 0;
+    for (int e = static_cast<int>(Ease::Linear); e < static_cast<int>(Ease::Custom); ++e)
+        if (!EaseHasParameters(static_cast<Ease>(e))) mask |= 1ull << e;
+    return mask;
+}
+constexpr std::uint64_t kQuickEases = QuickEaseMask();
+static_assert(std::endian::native == std::endian::little, "the header compare reads the record's first bytes");
+static_assert(static_cast<int>(Ease::Custom) < 64);
+
 inline float QuickEase(Ease ease, float t) {
     switch (ease) {
         case Ease::Linear: return t;
@@ -205,6 +217,13 @@ void TweenService::UpdateList(UpdateType type, float delta, float unscaledDelta)
     iterating_[l] = true;
     std::vector<std::uint32_t>& list = lists_[l];
     const std::size_t count = list.size();
+    // Header bytes: flags (2), kind, ease, loop type, update type, callback mask, lanes.
+    constexpr std::uint64_t kFlagMask = kAlive | kNested | kPlaying | kStarted | kDelayDone | kHasTarget | kBackwards;
+    constexpr std::uint64_t kFlagValue = kAlive | kPlaying | kStarted | kDelayDone;
+    const std::uint64_t fastMask = kFlagMask | 0xFFull << 16 | 0xFFull << 32 | 0xFFull << 40 | 0xFFull << 48 | 0xFFull << 56;
+    const std::uint64_t fastValue = kFlagValue | static_cast<std::uint64_t>(Kind::Value) << 16 |
+                                    static_cast<std::uint64_t>(LoopType::Restart) << 32 |
+                                    static_cast<std::uint64_t>(type) << 40 | 0ull << 48 | 1ull << 56;
     std::size_t kept = 0;
     // Entries are compacted in place; tweens made meanwhile were appended after `count`.
     for (std::size_t r = 0; r < count; ++r) {
@@ -218,19 +237,17 @@ void TweenService::UpdateList(UpdateType type, float delta, float unscaledDelta)
         list[kept++] = i;
         if (!(h.flags & kPlaying)) continue;
         const float dt = (h.flags & kUnscaled) ? unscaledDelta : delta;
-        // The common case in one place: a started one-lane value tween in a restarting
-        // loop with nothing to call back. It reads this record only.
-        constexpr std::uint16_t kFastMask = kStarted | kDelayDone | kHasTarget | kBackwards;
-        if ((h.flags & kFastMask) == (kStarted | kDelayDone) && h.kind == Kind::Value && h.lanes == 1 &&
-            h.callbackMask == 0 && h.loopType == LoopType::Restart && h.ease != Ease::Custom &&
-            !EaseHasParameters(h.ease)) {
+        // The common case in one place: a started one-lane value tween of this list in a
+        // restarting loop, with a plain ease and nothing to call back. One compare of the
+        // record's first eight bytes tells; it reads nothing but this record.
+        std::uint64_t header;
+        std::memcpy(&header, &h, sizeof header);
+        if ((header & fastMask) == fastValue && ((kQuickEases >> static_cast<unsigned>(h.ease)) & 1)) {
             const float p = h.position + dt;
             if (p < h.duration) {
                 h.position = p;
                 const float e = QuickEase(h.ease, p / h.duration);
-                TweenValue v;
-                v.v[0] = h.start0 + (h.end0 - h.start0) * e;
-                Guarded([&] { h.invoke(h.word, v); });
+                Guarded([&] { h.invoke(h.word, TweenValue{{h.start0 + (h.end0 - h.start0) * e, 0, 0, 0}}); });
                 continue;
             }
         }

@@ -172,7 +172,7 @@ private:
         if constexpr (sizeof(Fn) <= sizeof(h.word) && alignof(Fn) <= alignof(std::uint64_t) &&
                       std::is_nothrow_move_constructible_v<Fn> && !std::is_same_v<Fn, TweenSetter>) {
             ::new (static_cast<void*>(h.word)) Fn(std::forward<S>(setter));
-            h.invoke = [](void* word, const TweenValue& v) { (*static_cast<Fn*>(word))(v); };
+            h.invoke = [](void* word, TweenValue v) { (*static_cast<Fn*>(word))(v); };
             if constexpr (!std::is_trivially_destructible_v<Fn>) {
                 cold_[index].destroyInline = [](void* word) { static_cast<Fn*>(word)->~Fn(); };
                 h.flags |= TweenDetail::kColdDirty;
@@ -184,7 +184,7 @@ private:
             if (!c.setter) return;
             TweenSetter* stored = &c.setter;  // records never move
             std::memcpy(h.word, &stored, sizeof stored);
-            h.invoke = [](void* word, const TweenValue& v) {
+            h.invoke = [](void* word, TweenValue v) {
                 TweenSetter* s;
                 std::memcpy(&s, word, sizeof s);
                 (*s)(v);

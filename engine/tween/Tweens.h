@@ -25,7 +25,11 @@
 // for other tweens, SetTarget(ref) does the same.
 //
 // Getters, setters and callbacks are stored without heap allocation when their captures
-// fit 32 bytes; larger ones still work at the cost of an allocation each.
+// fit 32 bytes (a setter of up to 8 bytes, such as one pointer, also costs no extra
+// memory traffic per frame); larger ones still work at the cost of an allocation each.
+//
+// Punch and shake shortcuts act on local position, local scale and local Euler angles,
+// except ShakePosition, which shakes the world position.
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>

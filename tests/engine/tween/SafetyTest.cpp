@@ -1,4 +1,5 @@
 #include <array>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -197,6 +198,25 @@ TEST_F(SafetyTest, LargeCapturesStillWork) {
     static_assert(!Engine::TweenCallback::FitsInline<decltype([weights] {})>());
     static_assert(Engine::TweenCallback::FitsInline<decltype([p = &x, q = &x, r = &x, s = &x] {})>());
     (void)big;
+}
+
+}  // namespace
+
+namespace {
+
+// Captured state that owns something is released when the tween goes, whichever way
+// the setter was stored (inline in the record for 8 bytes, beside it up to 32).
+TEST_F(SafetyTest, CapturedStateIsReleasedWithTheTween) {
+    auto shared = std::make_shared<float>(0.0f);
+    auto owned = std::make_unique<float>(0.0f);
+    std::weak_ptr<float> watch = shared;
+    Tween inlineOwner = Tweens::To([] { return 0.0f; }, [p = std::move(owned)](float v) { *p = v; }, 1.0f, 1);
+    Tween besideOwner = Tweens::To([] { return 0.0f; }, [s = std::move(shared)](float v) { *s = v; }, 1.0f, 1);
+    Frames(1);
+    EXPECT_FALSE(watch.expired());
+    besideOwner.Kill();
+    EXPECT_TRUE(watch.expired());
+    inlineOwner.SetAutoKill(true);  // left alive: the service's teardown releases it (checked by the sanitizer build)
 }
 
 }  // namespace
