@@ -168,7 +168,9 @@ struct FieldCodec<Ref<T>> {
     static Json Save(const Ref<T>& value) {
         Object* object = value.Get();
         if (!object) return nullptr;
-        return "#" + std::to_string(object->Id().index);
+        std::string id = "#";
+        id += std::to_string(object->Id().index);
+        return id;
     }
     static void Copy(const Ref<T>& from, Ref<T>& to, const CopyContext& context) {
         Object* source = from.Get();

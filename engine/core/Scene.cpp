@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/ComponentHooks.h"
 #include "engine/core/Runtime.h"
@@ -118,13 +119,23 @@ void Scene::RunDestroyHooks(const std::vector<SceneObject*>& subtree) {
             }
 }
 
+void Scene::ForgetBehaviours(const std::unordered_set<const Component*>& doomed) {
+    if (doomed.empty()) return;
+    if (dispatchDepth_ == 0) {
+        std::erase_if(behaviours_, [&](Component* c) { return !c || doomed.count(c); });
+        return;
+    }
+    // A dispatch pass walks the list by index: leave holes, compact at the end of the frame.
+    for (Component*& c : behaviours_)
+        if (c && doomed.count(c)) c = nullptr;
+    needsCompaction_ = true;
+}
+
 void Scene::EraseObjects(const std::vector<SceneObject*>& subtree) {
+    std::unordered_set<const Component*> doomed;
     for (SceneObject* object : subtree)
-        for (auto& c : object->components_) {
-            auto it = std::find(behaviours_.begin(), behaviours_.end(), c.get());
-            if (it != behaviours_.end()) *it = nullptr;
-            needsCompaction_ = true;
-        }
+        for (auto& c : object->components_) doomed.insert(c.get());
+    ForgetBehaviours(doomed);
     subtree.front()->GetTransform().DetachFromParent();
     // Children first, so no transform outlives the parent it points at.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
@@ -155,9 +166,7 @@ void Scene::DestroyNow(SceneObject& object) {
 }
 
 void Scene::EraseComponent(Component& component) {
-    auto it = std::find(behaviours_.begin(), behaviours_.end(), &component);
-    if (it != behaviours_.end()) *it = nullptr;
-    needsCompaction_ = true;
+    ForgetBehaviours({&component});
     auto& list = component.owner_->components_;
     auto owned = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
     if (owned != list.end()) {
@@ -233,20 +242,24 @@ void Scene::RunPendingStarts() {
 template <class Hook>
 void Scene::Dispatch(Hook hook) {
     // Components added during the pass wait for the next frame (their start comes first).
+    ++dispatchDepth_;
     const std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = behaviours_[i];
         if (c && c->started_ && c->enabledHookOn_ && !c->destroyRequested_) hook(*c);
     }
+    --dispatchDepth_;
 }
 
 void Scene::DispatchUpdate() { Dispatch([](Component& c) { ComponentHooks::Update(c); }); }
 void Scene::DispatchFixedUpdate() { Dispatch([](Component& c) { ComponentHooks::FixedUpdate(c); }); }
 void Scene::DispatchLateUpdate() { Dispatch([](Component& c) { ComponentHooks::LateUpdate(c); }); }
 void Scene::DispatchApplicationQuit() {
+    ++dispatchDepth_;
     const std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count; ++i)
         if (Component* c = behaviours_[i]; c && c->created_) ComponentHooks::ApplicationQuit(*c);
+    --dispatchDepth_;
 }
 
 void Scene::Adopt(Scene& from, SceneObject& root) {
@@ -258,10 +271,10 @@ void Scene::Adopt(Scene& from, SceneObject& root) {
         if (owned == from.objects_.end()) continue;
         objects_.push_back(std::move(*owned));
         from.objects_.erase(owned);
+        std::unordered_set<const Component*> moved;
+        for (auto& c : object->components_) moved.insert(c.get());
+        from.ForgetBehaviours(moved);
         for (auto& c : object->components_) {
-            auto it = std::find(from.behaviours_.begin(), from.behaviours_.end(), c.get());
-            if (it != from.behaviours_.end()) *it = nullptr;
-            from.needsCompaction_ = true;
             behaviours_.push_back(c.get());
             if (c->startQueued_) pendingStarts_.emplace_back(c.get());
         }

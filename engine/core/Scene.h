@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -118,6 +119,7 @@ private:
     void RunDestroyHooks(const std::vector<SceneObject*>& subtree);
     void EraseObjects(const std::vector<SceneObject*>& subtree);
     void EraseComponent(Component& component);
+    void ForgetBehaviours(const std::unordered_set<const Component*>& doomed);
     template <class Hook>
     void Dispatch(Hook hook);
 
@@ -130,6 +132,7 @@ private:
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Object>> pendingDestroys_;
     bool needsCompaction_ = false;
+    int dispatchDepth_ = 0;
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneExtension>>> extensions_;
 };
 

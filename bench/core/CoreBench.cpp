@@ -1,0 +1,66 @@
+// Frame dispatch and template instantiation costs of the engine core.
+#include <benchmark/benchmark.h>
+
+#include "engine/content/Instantiate.h"
+#include "engine/core/Runtime.h"
+
+using namespace Engine;
+
+namespace {
+
+class Ticker : public Component {
+public:
+    float value = 0;
+    Ref<SceneObject> link;
+    static void Describe(TypeBuilder& type) { type.Field("value", &Ticker::value).Field("link", &Ticker::link); }
+
+protected:
+    void OnUpdate() override { value += 1; }
+};
+
+class Marker : public Component {
+public:
+    int id = 0;
+    static void Describe(TypeBuilder& type) { type.Field("id", &Marker::id); }
+};
+
+// OnUpdate of N enabled components, per component (the rest of the frame is excluded
+// by measuring the update pass alone).
+void BM_UpdateDispatch(benchmark::State& state) {
+    Runtime runtime;
+    Scene& scene = runtime.Scenes().ReplaceWithEmpty("Bench");
+    const auto count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i) scene.CreateObject("T").AddComponent<Ticker>();
+    runtime.Step(0);  // run the starts
+    for (auto _ : state) scene.DispatchUpdate();
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["ns_per_component"] =
+        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_UpdateDispatch)->Arg(10000);
+
+// A template of 200 objects (a root with 199 children in a few levels), 3 components each.
+void BM_InstantiateTemplate(benchmark::State& state) {
+    Runtime runtime;
+    runtime.Types().Register<Ticker>();
+    runtime.Types().Register<Marker>();
+    Scene store("Templates");  // not live, as the content library keeps templates
+    SceneObject& root = store.CreateObject("Root");
+    std::vector<SceneObject*> objects{&root};
+    for (int i = 1; i < 200; ++i) objects.push_back(&store.CreateObject("Part", &objects[(i - 1) / 4]->GetTransform()));
+    for (SceneObject* o : objects) {
+        o->AddComponent<Ticker>().link = Ref<SceneObject>(root);
+        o->AddComponent<Marker>();
+        o->AddComponent<Ticker>();
+    }
+    Scene& scene = runtime.Scenes().ReplaceWithEmpty("Bench");
+    for (auto _ : state) {
+        SceneObject& copy = Instantiate(root, scene, nullptr, runtime.Types());
+        state.PauseTiming();
+        DestroyImmediate(copy);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_InstantiateTemplate)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
