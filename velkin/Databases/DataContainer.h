@@ -13,8 +13,9 @@ namespace Velkin::Databases {
 enum class StoreKind { Save, Preferences };
 
 // A TrackableValue bound to a key of a persistent store. Changed fires against the last
-// value written through this object (the store's value is not consulted), so writing a
-// stored value back after a restart raises no event but is still saved.
+// value written through this object, initially the default (the store's value is not
+// consulted), so after a restart writing the stored value back raises Changed unless it
+// equals the default; every write is saved either way.
 template <class T>
     requires std::is_same_v<T, int> || std::is_same_v<T, float>
 class DataContainer : public Common::TrackableValue<T> {
