@@ -1,0 +1,294 @@
+#include "engine/ui/CanvasService.h"
+
+#include "engine/core/ComponentHooks.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/UiLayer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+// What a parent passes down while laying out: how its space maps to the screen (for a
+// world-space canvas, to the canvas plane, projected afterwards), the canvas scale, and
+// what its canvas groups say.
+struct CanvasService::Placement {
+    UiMapping mapping;
+    float unitsToPixels = 1.0f;
+    float alpha = 1.0f;
+    bool raycastable = true;
+    const glm::mat4* planeToClip = nullptr;  // world-space canvases only
+    glm::vec2 screenSize{0.0f};
+};
+
+namespace {
+
+// The screen-aligned box around a canvas-plane rectangle seen through the camera; empty
+// when any corner lies behind the camera.
+std::optional<ScreenRect> Project(const ScreenRect& rect, const glm::mat4& planeToClip, glm::vec2 screenSize) {
+    const glm::vec2 corners[] = {rect.min, {rect.Max().x, rect.min.y}, rect.Max(), {rect.min.x, rect.Max().y}};
+    glm::vec2 lo(INFINITY), hi(-INFINITY);
+    for (glm::vec2 c : corners) {
+        const glm::vec4 clip = planeToClip * glm::vec4(c, 0.0f, 1.0f);
+        if (clip.w <= 1e-6f) return std::nullopt;
+        const glm::vec2 pixel = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * screenSize;
+        lo = glm::min(lo, pixel);
+        hi = glm::max(hi, pixel);
+    }
+    return ScreenRect{lo, hi - lo};
+}
+
+float MeanScale(glm::vec2 s) { return std::sqrt(std::abs(s.x * s.y)); }
+
+template <class Handler>
+SceneObject* NearestWith(SceneObject* object) {
+    for (SceneObject* o = object; o; o = o->GetTransform().Parent() ? &o->GetTransform().Parent()->GetSceneObject() : nullptr)
+        for (const auto& c : o->Components())
+            if (c->IsActiveAndEnabled() && dynamic_cast<Handler*>(c.get())) return o;
+    return nullptr;
+}
+
+// Calls `call` on every enabled handler of `object`. The handlers are collected first and
+// re-checked before each call, as a handler may destroy or disable the others.
+template <class Handler, class F>
+void Send(SceneObject* object, const char* hook, F call) {
+    if (!object) return;
+    std::vector<Ref<Component>> targets;
+    for (const auto& c : object->Components())
+        if (c->IsActiveAndEnabled() && dynamic_cast<Handler*>(c.get())) targets.emplace_back(c.get());
+    for (const Ref<Component>& ref : targets) {
+        Component* component = ref.Get();
+        if (!component || !component->IsActiveAndEnabled()) continue;
+        ComponentHooks::Guard(*component, hook, [&] { call(*dynamic_cast<Handler*>(component)); });
+    }
+}
+
+std::vector<Ref<SceneObject>> ChainOf(SceneObject* hit) {
+    std::vector<Ref<SceneObject>> chain;
+    for (Transform* t = hit ? &hit->GetTransform() : nullptr; t; t = t->Parent()) chain.emplace_back(&t->GetSceneObject());
+    return chain;
+}
+
+bool Contains(const std::vector<Ref<SceneObject>>& chain, const Ref<SceneObject>& object) {
+    return std::find(chain.begin(), chain.end(), object) != chain.end();
+}
+
+}  // namespace
+
+CanvasService::CanvasService() : CanvasService(Runtime::Current()) {}
+CanvasService::CanvasService(Runtime& runtime) : runtime_(runtime) {}
+CanvasService::~CanvasService() = default;
+
+ScreenRect CanvasService::SafeArea() const {
+    const glm::vec2 screen = runtime_.ScreenSize();
+    const glm::vec2 min(insets_.left, insets_.bottom);
+    const glm::vec2 max = screen - glm::vec2(insets_.right, insets_.top);
+    return {glm::min(min, screen), glm::max(max - min, glm::vec2(0.0f))};
+}
+
+void CanvasService::Layout() { LayoutFor(runtime_.ScreenSize()); }
+
+void CanvasService::LayoutFor(glm::vec2 screenSize) {
+    draws_.clear();
+    hits_.clear();
+    ++pass_;
+    if (pass_ == 0) ++pass_;  // 0 means "never laid out"
+    layoutFrame_ = runtime_.GetTime().FrameCount();
+
+    std::vector<Canvas*> canvases;
+    for (Scene* scene : runtime_.Scenes().Loaded()) {
+        std::vector<Canvas*> found;
+        scene->CollectComponents(found);
+        for (Canvas* canvas : found) {
+            if (!canvas->IsActiveAndEnabled()) continue;
+            // A canvas below another canvas is part of that one's tree.
+            const Transform* parent = canvas->GetTransform().Parent();
+            if (parent && parent->GetSceneObject().GetComponentInParent<Canvas>()) continue;
+            canvases.push_back(canvas);
+        }
+    }
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
+    for (Canvas* canvas : canvases) LayoutCanvas(*canvas, screenSize);
+}
+
+void CanvasService::LayoutCanvas(Canvas& canvas, glm::vec2 screenSize) {
+    SceneObject& root = canvas.GetSceneObject();
+    Placement placement;
+    placement.screenSize = screenSize;
+    ScreenRect rootRect;
+    glm::mat4 planeToClip(1.0f);
+    if (canvas.Mode() == CanvasMode::ScreenSpace) {
+        placement.unitsToPixels = canvas.ScaleFactor(screenSize);
+        rootRect = {glm::vec2(0.0f), screenSize};
+    } else {
+        if (!camera_) return;
+        const RectTransform* rect = root.GetComponent<RectTransform>();
+        const glm::vec2 size = rect ? rect->SizeDelta() : glm::vec2(100.0f);
+        const glm::vec2 pivot = rect ? rect->Pivot() : glm::vec2(0.5f);
+        rootRect = {-size * pivot, size};
+        planeToClip = camera_->ViewProjection() * root.GetTransform().LocalToWorld();
+        placement.planeToClip = &planeToClip;
+    }
+
+    // The root's own groups and graphics apply; its rectangle is the canvas itself.
+    if (auto* group = root.GetComponent<CanvasGroup>(); group && group->Enabled()) {
+        placement.alpha *= group->Alpha();
+        placement.raycastable = placement.raycastable && group->BlocksRaycasts();
+    }
+    ScreenRect drawn = rootRect;
+    float scale = placement.unitsToPixels;
+    if (placement.planeToClip) {
+        const auto projected = Project(rootRect, planeToClip, screenSize);
+        if (!projected) return;
+        drawn = *projected;
+        if (rootRect.size.x > 0) scale = drawn.size.x / rootRect.size.x;
+    }
+    if (auto* rect = root.GetComponent<RectTransform>()) rect->StoreLayout(drawn, scale, pass_);
+    for (const auto& c : root.Components())
+        if (auto* graphic = dynamic_cast<const Graphic*>(c.get()); graphic && graphic->IsActiveAndEnabled()) {
+            if (placement.alpha > 0.0f) draws_.push_back({graphic, {drawn, placement.alpha, scale}});
+            if (placement.raycastable && graphic->RaycastTarget()) hits_.push_back({Ref<SceneObject>(root), drawn});
+        }
+    for (Transform* child : root.GetTransform().Children()) Visit(child->GetSceneObject(), rootRect, placement);
+}
+
+void CanvasService::Visit(SceneObject& object, const ScreenRect& parentRect, const Placement& parent) {
+    if (!object.ActiveInHierarchy() || object.IsBeingDestroyed()) return;
+    Placement placement = parent;
+    RectTransform* rectTransform = object.GetComponent<RectTransform>();
+    // An object without a rectangle transform groups its children in its parent's rectangle.
+    const ScreenRect rect = rectTransform ? rectTransform->Compute(parentRect, parent.unitsToPixels) : parentRect;
+    const glm::vec2 pivot = rectTransform ? rectTransform->Pivot() : glm::vec2(0.5f);
+    const glm::vec3 scale = object.GetTransform().LocalScale();
+    placement.mapping = parent.mapping.ScaledAbout(rect.min + rect.size * pivot, glm::vec2(scale.x, scale.y));
+
+    if (auto* group = object.GetComponent<CanvasGroup>(); group && group->Enabled()) {
+        placement.alpha *= group->Alpha();
+        placement.raycastable = placement.raycastable && group->BlocksRaycasts();
+    }
+
+    ScreenRect drawn = placement.mapping.Apply(rect);
+    float unitsToPixels = parent.unitsToPixels * MeanScale(placement.mapping.scale);
+    if (placement.planeToClip) {
+        const auto projected = Project(drawn, *placement.planeToClip, parent.screenSize);
+        if (!projected) return;
+        if (drawn.size.x > 0) unitsToPixels *= projected->size.x / drawn.size.x;
+        drawn = *projected;
+    }
+    if (rectTransform) rectTransform->StoreLayout(drawn, unitsToPixels, pass_);
+
+    for (const auto& c : object.Components()) {
+        auto* graphic = dynamic_cast<const Graphic*>(c.get());
+        if (!graphic || !graphic->Enabled() || graphic->IsBeingDestroyed()) continue;
+        if (placement.alpha > 0.0f) draws_.push_back({graphic, {drawn, placement.alpha, unitsToPixels}});
+        if (placement.raycastable && graphic->RaycastTarget()) hits_.push_back({Ref<SceneObject>(object), drawn});
+    }
+    for (Transform* child : object.GetTransform().Children()) Visit(child->GetSceneObject(), rect, placement);
+}
+
+std::vector<SceneObject*> CanvasService::RaycastAll(glm::vec2 position) {
+    if (layoutFrame_ != runtime_.GetTime().FrameCount()) Layout();
+    std::vector<SceneObject*> out;
+    for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
+        if (!it->rect.Contains(position)) continue;
+        SceneObject* object = it->object.Get();
+        if (object && object->ActiveInHierarchy() && std::find(out.begin(), out.end(), object) == out.end())
+            out.push_back(object);
+    }
+    return out;
+}
+
+SceneObject* CanvasService::Raycast(glm::vec2 position) {
+    if (layoutFrame_ != runtime_.GetTime().FrameCount()) Layout();
+    for (auto it = hits_.rbegin(); it != hits_.rend(); ++it)
+        if (it->rect.Contains(position))
+            if (SceneObject* object = it->object.Get(); object && object->ActiveInHierarchy()) return object;
+    return nullptr;
+}
+
+bool CanvasService::IsPointerOverUi() { return Raycast(runtime_.GetInput().PointerPosition()) != nullptr; }
+
+void CanvasService::OnUpdate() {
+    Layout();
+    Dispatch();
+}
+
+void CanvasService::UpdateHover(SceneObject* hit, const PointerEventData& data) {
+    std::vector<Ref<SceneObject>> next = ChainOf(hit);
+    if (next == hovered_) return;
+    const std::vector<Ref<SceneObject>> previous = std::move(hovered_);
+    hovered_ = next;
+    for (const Ref<SceneObject>& object : previous)
+        if (!Contains(next, object))
+            Send<IPointerExitHandler>(object.Get(), "OnPointerExit", [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+    // Outermost first, so an enclosing element hears the pointer arrive before its parts.
+    for (auto it = next.rbegin(); it != next.rend(); ++it)
+        if (!Contains(previous, *it))
+            Send<IPointerEnterHandler>(it->Get(), "OnPointerEnter", [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
+}
+
+void CanvasService::Dispatch() {
+    const Input& input = runtime_.GetInput();
+    const glm::vec2 position = input.PointerPosition();
+    // Until the pointer first moves or presses, its position is a default, not a place.
+    if (input.GetPointerDown() || input.GetPointer() || input.GetPointerUp() || position != lastPosition_)
+        pointerSeen_ = true;
+    if (!pointerSeen_) return;
+
+    SceneObject* hit = Raycast(position);
+    PointerEventData data;
+    data.position = position;
+    data.delta = position - lastPosition_;
+    data.hit = Ref<SceneObject>(hit);
+    lastPosition_ = position;
+
+    UpdateHover(hit, data);
+
+    if (input.GetPointerDown()) {
+        pressActive_ = true;
+        dragging_ = false;
+        pressPosition_ = position;
+        data.pressPosition = position;
+        pressed_ = Ref<SceneObject>(NearestWith<IPointerDownHandler>(hit));
+        upTarget_ = Ref<SceneObject>(NearestWith<IPointerUpHandler>(hit));
+        clickTarget_ = Ref<SceneObject>(NearestWith<IPointerClickHandler>(hit));
+        SceneObject* drag = NearestWith<IDragHandler>(hit);
+        dragTarget_ = Ref<SceneObject>(drag ? drag : NearestWith<IDragBeginHandler>(hit));
+        Send<IPointerDownHandler>(pressed_.Get(), "OnPointerDown", [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    }
+    data.pressPosition = pressPosition_;
+
+    if (pressActive_ && input.GetPointer() && !dragTarget_.IsEmpty()) {
+        if (!dragging_ && glm::length(position - pressPosition_) >= dragThreshold_) {
+            dragging_ = true;
+            Send<IDragBeginHandler>(dragTarget_.Get(), "OnDragBegin", [&](IDragBeginHandler& h) { h.OnDragBegin(data); });
+        }
+        if (dragging_ && data.delta != glm::vec2(0.0f))
+            Send<IDragHandler>(dragTarget_.Get(), "OnDrag", [&](IDragHandler& h) { h.OnDrag(data); });
+    }
+
+    if (input.GetPointerUp() && pressActive_) {
+        Send<IPointerUpHandler>(upTarget_.Get(), "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+        if (!clickTarget_.IsEmpty() && NearestWith<IPointerClickHandler>(Raycast(position)) == clickTarget_.Get())
+            Send<IPointerClickHandler>(clickTarget_.Get(), "OnPointerClick",
+                                       [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+        if (dragging_)
+            Send<IDragEndHandler>(dragTarget_.Get(), "OnDragEnd", [&](IDragEndHandler& h) { h.OnDragEnd(data); });
+        pressActive_ = dragging_ = false;
+        pressed_.Reset();
+        upTarget_.Reset();
+        clickTarget_.Reset();
+        dragTarget_.Reset();
+    }
+}
+
+void CanvasService::BuildUi(UiLayer& layer, glm::vec2 screenSize) {
+    LayoutFor(screenSize);
+    for (const DrawItem& item : draws_) item.graphic->AppendTo(layer, item.draw, textures_);
+}
+
+}  // namespace Engine

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Service.h"
+#include "engine/render/Camera.h"
+#include "engine/render/UiSource.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiTextures.h"
+
+#include <glm/glm.hpp>
+
+#include <optional>
+#include <vector>
+
+namespace Engine {
+
+class Canvas;
+class Runtime;
+
+// Pixels the system keeps for itself at each edge of the screen (a camera cut-out, a
+// gesture bar). Desktop has none; setting some simulates a phone.
+struct SafeAreaInsets {
+    float left = 0, right = 0, top = 0, bottom = 0;
+};
+
+// The UI module: lays out the canvases of the loaded scenes, sends pointer events to the
+// UI under the pointer, and fills the renderer's UI layer.
+//
+// Within a frame: components' OnUpdate, routines and scheduled calls run first; then this
+// service's update hook lays out every canvas and dispatches the frame's pointer events
+// (exit, enter, down, drag, up, click, drag end), so handlers run before OnLateUpdate and
+// see this frame's input. When the frame is drawn the canvases are laid out again, so
+// what OnLateUpdate and tweens changed shows in the same frame.
+class CanvasService final : public Service, public UiSource {
+public:
+    CanvasService();  // for the current runtime
+    explicit CanvasService(Runtime& runtime);
+    ~CanvasService() override;
+    CanvasService(const CanvasService&) = delete;
+    CanvasService& operator=(const CanvasService&) = delete;
+
+    // The screen minus the insets, in pixels, origin bottom-left.
+    ScreenRect SafeArea() const;
+    void SetSafeAreaInsets(const SafeAreaInsets& insets) { insets_ = insets; }
+    const SafeAreaInsets& GetSafeAreaInsets() const { return insets_; }
+
+    // The camera world-space canvases are projected through (the main camera, set each
+    // frame by whoever owns it). Without one, world-space canvases are neither drawn nor hit.
+    void SetCamera(const Camera& camera) { camera_ = camera; }
+    void ClearCamera() { camera_.reset(); }
+
+    UiTextures& Textures() { return textures_; }
+    // Pixels the held pointer must move from where it went down before a drag begins.
+    void SetDragThreshold(float pixels) { dragThreshold_ = pixels; }
+
+    // Lays out every canvas for the runtime's screen size. The update hook and drawing
+    // do this themselves; call it after changing the UI to read rectangles at once.
+    void Layout();
+
+    // The objects whose raycast-target graphics contain `position` (screen pixels),
+    // topmost first; hidden, disabled and non-blocking (canvas group) graphics are skipped.
+    std::vector<SceneObject*> RaycastAll(glm::vec2 position);
+    SceneObject* Raycast(glm::vec2 position);
+    // Whether the pointer is over any raycast target: taps there belong to the UI.
+    bool IsPointerOverUi();
+
+    // The object hovered by the pointer after the last dispatch (null when none).
+    SceneObject* Hovered() const { return hovered_.empty() ? nullptr : hovered_.front().Get(); }
+
+    void OnUpdate() override;
+    void BuildUi(UiLayer& layer, glm::vec2 screenSize) override;
+
+private:
+    struct DrawItem {
+        const Graphic* graphic;
+        GraphicDraw draw;
+    };
+    struct HitItem {
+        Ref<SceneObject> object;
+        ScreenRect rect;
+    };
+    struct Placement;
+
+    void LayoutFor(glm::vec2 screenSize);
+    void LayoutCanvas(Canvas& canvas, glm::vec2 screenSize);
+    void Visit(SceneObject& object, const ScreenRect& parentRect, const Placement& parent);
+    void Dispatch();
+    void UpdateHover(SceneObject* hit, const PointerEventData& data);
+
+    Runtime& runtime_;
+    SafeAreaInsets insets_;
+    std::optional<Camera> camera_;
+    UiTextures textures_;
+    float dragThreshold_ = 10.0f;
+
+    std::vector<DrawItem> draws_;
+    std::vector<HitItem> hits_;
+    unsigned pass_ = 0;
+    long layoutFrame_ = -1;
+
+    std::vector<Ref<SceneObject>> hovered_;  // the hovered object, then its ancestors
+    Ref<SceneObject> pressed_;   // heard the press
+    Ref<SceneObject> upTarget_;  // hears the release, found at the press
+    Ref<SceneObject> clickTarget_;
+    Ref<SceneObject> dragTarget_;
+    bool pressActive_ = false;
+    bool dragging_ = false;
+    bool pointerSeen_ = false;
+    glm::vec2 pressPosition_{0.0f};
+    glm::vec2 lastPosition_{0.0f};
+};
+
+}  // namespace Engine

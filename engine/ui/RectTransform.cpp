@@ -1,0 +1,27 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace Engine {
+
+void RectTransform::Describe(TypeBuilder& type) {
+    type.Field("anchorMin", &RectTransform::anchorMin_)
+        .Field("anchorMax", &RectTransform::anchorMax_)
+        .Field("pivot", &RectTransform::pivot_)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition_)
+        .Field("sizeDelta", &RectTransform::sizeDelta_);
+}
+
+ScreenRect RectTransform::Compute(const ScreenRect& parent, float unitsToPixels) const {
+    const glm::vec2 anchorLow = parent.min + anchorMin_ * parent.size;
+    const glm::vec2 anchorHigh = parent.min + anchorMax_ * parent.size;
+    const glm::vec2 size = (anchorHigh - anchorLow) + sizeDelta_ * unitsToPixels;
+    const glm::vec3 local = GetTransform().LocalPosition();
+    // The anchored position places the pivot relative to the same fraction of the anchor box.
+    const glm::vec2 pivotPoint = glm::mix(anchorLow, anchorHigh, pivot_) +
+                                 (anchoredPosition_ + glm::vec2(local.x, local.y)) * unitsToPixels;
+    return {pivotPoint - size * pivot_, size};
+}
+
+}  // namespace Engine
