@@ -98,6 +98,7 @@ struct BodyState {
     int lastLayer = 0;
     int depth = 0;                 // in the hierarchy: parents are written before children
     glm::vec3 stepVelocity{0};     // velocity before the step, for contact records
+    bool written = false;          // the last step wrote the transform
     bool hasTargetPosition = false, hasTargetRotation = false;
     glm::vec3 targetPosition{0};
     glm::quat targetRotation{1, 0, 0, 0};

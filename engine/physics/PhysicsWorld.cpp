@@ -12,6 +12,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsService.h"
+#include "engine/physics/RayQuery.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace Engine {
@@ -85,27 +86,6 @@ struct PairFilter final : btOverlapFilterCallback {
     }
 };
 
-struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
-    RayCallback(const btVector3& from, const btVector3& to, LayerMask mask, bool triggers)
-        : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const ObjectTag* tag = TagOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        return tag && !tag->empty && (triggers || !tag->trigger);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-        const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* collider = ResolveCollider(result.m_collisionObject, child);
-        if (!collider || !mask.Contains(collider->GetSceneObject().Layer())) return m_closestHitFraction;
-        hit = collider;
-        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
-    }
-
-    LayerMask mask;
-    bool triggers;
-    Collider* hit = nullptr;
-};
-
 struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     OverlapCallback(const btCollisionObject& probe, LayerMask mask, bool triggers)
         : probe(probe), mask(mask), triggers(triggers) {}
@@ -162,11 +142,13 @@ struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
 // ---------------------------------------------------------------- state
 
 struct PhysicsWorld::Impl {
+    // A pair touching in this step. Its contact points are read from the manifold only
+    // when a begin hook needs them.
     struct Touch {
         std::uint64_t key = 0;
         Collider* a = nullptr;  // lower object index first
         Collider* b = nullptr;
-        std::vector<ContactPoint> points;  // normals point towards a
+        const btPersistentManifold* manifold = nullptr;
     };
     struct Pair {
         std::uint64_t key;
@@ -241,6 +223,7 @@ struct PhysicsWorld::Impl {
         if (Finite(shape.position) && Finite(shape.rotation)) s.object->setWorldTransform(ToBt(shape.position, shape.rotation));
         s.lastLayer = c.GetSceneObject().Layer();
         world.addCollisionObject(s.object.get(), Group(s.lastLayer), Mask(s.lastLayer));
+        ++addedSinceOptimize;
         // Moving things stay awake so they meet static triggers; static geometry sleeps.
         s.object->forceActivationState(s.tag.role == Role::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
         owned.push_back(&c);
@@ -442,43 +425,63 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    void AddTouch(Collider* ca, Collider* cb, const btPersistentManifold* m, std::size_t first) {
+        if (cb->Id().index < ca->Id().index) std::swap(ca, cb);
+        const std::uint64_t key = PairKey(*ca, *cb);
+        for (std::size_t k = first; k < touchCount; ++k)
+            if (touches[k].key == key) return;
+        if (touchCount == touches.size()) touches.emplace_back();
+        touches[touchCount++] = Touch{key, ca, cb, m};
+    }
+
     void GatherTouches() {
         touchCount = 0;
         const int manifolds = dispatcher.getNumManifolds();
         for (int i = 0; i < manifolds; ++i) {
-            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
             const int points = m->getNumContacts();
             if (points == 0) continue;
             const std::size_t first = touchCount;
+            const ObjectTag* tagA = TagOf(m->getBody0());
+            const ObjectTag* tagB = TagOf(m->getBody1());
+            if (tagA && tagB && tagA->collider && tagB->collider) {
+                // One collider on each side: one pair, if any point is close enough.
+                for (int j = 0; j < points; ++j)
+                    if (m->getContactPoint(j).getDistance() <= kContactOffset) {
+                        AddTouch(tagA->collider, tagB->collider, m, first);
+                        break;
+                    }
+                continue;
+            }
             for (int j = 0; j < points; ++j) {
                 const btManifoldPoint& pt = m->getContactPoint(j);
                 if (pt.getDistance() > kContactOffset) continue;
                 Collider* ca = ResolveCollider(m->getBody0(), pt.m_index0);
                 Collider* cb = ResolveCollider(m->getBody1(), pt.m_index1);
-                if (!ca || !cb || ca == cb) continue;
-                glm::vec3 normal = ToGlm(pt.m_normalWorldOnB);  // points from b's side towards a's
-                if (cb->Id().index < ca->Id().index) {
-                    std::swap(ca, cb);
-                    normal = -normal;
-                }
-                const std::uint64_t key = PairKey(*ca, *cb);
-                std::size_t k = first;
-                while (k < touchCount && touches[k].key != key) ++k;
-                if (k == touchCount) {
-                    if (touchCount == touches.size()) touches.emplace_back();
-                    Touch& t = touches[touchCount++];
-                    t.key = key;
-                    t.a = ca;
-                    t.b = cb;
-                    t.points.clear();
-                }
-                const glm::vec3 point = (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f;
-                touches[k].points.push_back({point, normal, pt.getDistance()});
+                if (ca && cb && ca != cb) AddTouch(ca, cb, m, first);
             }
         }
         order.clear();
         for (std::size_t i = 0; i < touchCount; ++i) order.push_back(static_cast<std::uint32_t>(i));
         std::sort(order.begin(), order.end(), [this](std::uint32_t x, std::uint32_t y) { return touches[x].key < touches[y].key; });
+    }
+
+    // The points of a beginning pair, with normals pointing towards `a`.
+    static std::vector<ContactPoint> PointsOf(const Touch& touch) {
+        std::vector<ContactPoint> out;
+        const btPersistentManifold* m = touch.manifold;
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getDistance() > kContactOffset) continue;
+            Collider* ca = ResolveCollider(m->getBody0(), pt.m_index0);
+            Collider* cb = ResolveCollider(m->getBody1(), pt.m_index1);
+            glm::vec3 normal = ToGlm(pt.m_normalWorldOnB);  // points from body 1 towards body 0
+            if (ca == touch.b && cb == touch.a) normal = -normal;
+            else if (ca != touch.a || cb != touch.b) continue;
+            const glm::vec3 point = (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f;
+            out.push_back({point, normal, pt.getDistance()});
+        }
+        return out;
     }
 
     void ProcessContacts() {
@@ -489,15 +492,12 @@ struct PhysicsWorld::Impl {
         auto began = [&](const Touch& touch) {
             const bool trigger = touch.a->isTrigger_ || touch.b->isTrigger_;
             next.push_back({touch.key, touch.a, touch.b, trigger, false});
-            events.push_back({touch.a, touch.b, touch.key, trigger, true, touch.points, VelocityOf(touch.a), VelocityOf(touch.b)});
+            events.push_back({touch.a, touch.b, touch.key, trigger, true, PointsOf(touch), VelocityOf(touch.a), VelocityOf(touch.b)});
         };
         while (p < pairs.size() || t < order.size()) {
             const Touch* touch = t < order.size() ? &touches[order[t]] : nullptr;
             if (touch && t + 1 < order.size() && touches[order[t + 1]].key == touch->key) {
-                // The same pair in two manifolds: merge into the later one.
-                Touch& later = touches[order[t + 1]];
-                later.points.insert(later.points.end(), touch->points.begin(), touch->points.end());
-                ++t;
+                ++t;  // the same pair in two manifolds: one touch
                 continue;
             }
             if (p < pairs.size() && (!touch || pairs[p].key < touch->key)) {
@@ -592,14 +592,21 @@ struct PhysicsWorld::Impl {
                 if (s.hasTargetPosition) t.SetPosition(s.targetPosition);
                 if (s.hasTargetRotation) t.SetRotation(s.targetRotation);
                 s.hasTargetPosition = s.hasTargetRotation = false;
+                s.written = true;
             } else if (b.isActive()) {
                 const btTransform& placed = b.getWorldTransform();
                 t.SetPosition(ToGlm(placed.getOrigin()));
                 t.SetRotation(ToGlm(placed.getRotation()));
+                s.written = true;
             }
         }
         // Read back after all writes: a child's world placement depends on its parent's.
-        for (Rigidbody* rb : bodies) rb->state_->lastPose = TransformPose(rb->GetTransform());
+        // A sleeping body was not written; if its transform moved, the next step sees it.
+        for (Rigidbody* rb : bodies)
+            if (rb->state_->written) {
+                rb->state_->lastPose = TransformPose(rb->GetTransform());
+                rb->state_->written = false;
+            }
     }
 
     // Components that moved to another scene (kept across loads) move to its world.
@@ -644,6 +651,9 @@ struct PhysicsWorld::Impl {
     bool bodiesSorted = true;
     std::vector<Joint*> joints;
     std::size_t attachedCount = 0;
+    int addedSinceOptimize = 0;
+    int optimizeIn = 0;
+    std::uint64_t stepCount = 0;
 
     std::vector<Pair> pairs;  // sorted by key
     std::vector<Pair> next;
@@ -704,7 +714,16 @@ void PhysicsWorld::BeginUnload() { impl_->unloading = true; }
 void PhysicsWorld::Step(float seconds) {
     Impl& w = *impl_;
     if (!(seconds > 0) || !std::isfinite(seconds)) return;
-    w.Rehome();
+    // Objects rarely change scenes (kept across loads); looking twice a second is enough.
+    if (++w.stepCount % 25 == 1) w.Rehome();
+    // A scene load adds hundreds of objects one by one, and Bullet moves the ones that
+    // stay put into its tree of fixed objects over the next steps; rebalance the trees
+    // once that has happened. Queries walk them a thousand times a frame.
+    if (w.addedSinceOptimize > 32) {
+        w.addedSinceOptimize = 0;
+        w.optimizeIn = 4;
+    }
+    if (w.optimizeIn > 0 && --w.optimizeIn == 0) w.broadphase.optimize();
     w.SortBodies();
     w.ConnectPendingJoints();
     w.SyncIn(seconds);
@@ -840,15 +859,13 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
     if (!(length > 1e-12f)) return std::nullopt;
     const float distance = std::min(maxDistance, kLongestRay);
     const glm::vec3 unit = direction / length;
-    const btVector3 from = ToBt(origin), to = ToBt(origin + unit * distance);
-    RayCallback callback(from, to, mask, triggers == QueryTriggers::Collide);
-    impl_->world.rayTest(from, to, callback);
-    if (!callback.hasHit() || !callback.hit) return std::nullopt;
+    const RayResult found = CastRay(impl_->broadphase, ToBt(origin), ToBt(unit), distance, mask, triggers == QueryTriggers::Collide);
+    if (!found.collider) return std::nullopt;
     RaycastHit hit;
-    hit.point = ToGlm(callback.m_hitPointWorld);
-    hit.normal = glm::normalize(ToGlm(callback.m_hitNormalWorld));
-    hit.distance = callback.m_closestHitFraction * distance;
-    hit.collider = Ref<Collider>(callback.hit);
+    hit.point = origin + unit * found.distance;
+    hit.normal = ToGlm(found.normal);
+    hit.distance = found.distance;
+    hit.collider = Ref<Collider>(found.collider);
     return hit;
 }
 
