@@ -118,10 +118,13 @@ public:
         services_.emplace_back(std::type_index(typeid(T)), std::move(service));
         return ref;
     }
+    // The service of type T, or one implementing the interface T (the first added).
     template <class T>
     T* FindService() const {
         for (const auto& [type, service] : services_)
             if (type == std::type_index(typeid(T))) return static_cast<T*>(service.get());
+        for (const auto& entry : services_)
+            if (auto* found = dynamic_cast<T*>(entry.second.get())) return found;
         return nullptr;
     }
     template <class F>

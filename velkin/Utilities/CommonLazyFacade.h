@@ -2,6 +2,8 @@
 
 #include "engine/core/Ref.h"
 #include "velkin/Core/GameStateMachine.h"
+#include "velkin/Core/SceneLoader.h"
+#include "velkin/Databases/GameProgressionDatabase.h"
 #include "velkin/Utilities/LazySugar.h"
 #include "velkin/Utilities/RoutineResolver.h"
 
@@ -11,6 +13,8 @@ namespace Velkin::Utilities {
 // with its scene reads as empty and is filled again from the new scene.
 class CommonLazyFacade {
 public:
+    static Core::SceneLoader* _sceneLoader() { return Resolve(__sceneLoader); }
+    static Databases::GameProgressionDatabase* _db() { return Resolve(__db); }
     static Core::GameStateMachine* _stateMachine() { return Resolve(__stateMachine); }
     static RoutineResolver* _routineResolver() { return Resolve(__routineResolver); }
 
@@ -21,6 +25,8 @@ private:
         return cache.Get();
     }
 
+    static inline Engine::Ref<Core::SceneLoader> __sceneLoader;
+    static inline Engine::Ref<Databases::GameProgressionDatabase> __db;
     static inline Engine::Ref<Core::GameStateMachine> __stateMachine;
     static inline Engine::Ref<RoutineResolver> __routineResolver;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <span>
 #include <vector>
 
@@ -16,7 +17,9 @@ public:
     // Counter-clockwise angle in [0, 360) from direction p1 - o to direction p2 - o.
     static float Angle360(const glm::vec2& p1, const glm::vec2& p2, const glm::vec2& o = {0, 0});
     static float Clamp(float value, float min, float max) { return value < min ? min : value > max ? max : value; }
-    static float Clamp(int value, int min, int max) {
+    // Whole numbers only: Clamp(x, 0, 1) with a float x takes the float form.
+    template <std::same_as<int> I>
+    static float Clamp(I value, I min, I max) {
         return static_cast<float>(value < min ? min : value > max ? max : value);
     }
     static glm::vec3 SignedClamp(const glm::vec3& v, const glm::vec3& limits);

@@ -1,0 +1,111 @@
+#include "velkin/Analytics/Analytics.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/services/SocialService.h"
+#include "velkin/Core/SceneLoader.h"
+#include "velkin/Databases/GameProgressionDatabase.h"
+#include "velkin/Gameplay/Level.h"
+#include "velkin/Utilities/DMath.h"
+#include "velkin/Utilities/DTime.h"
+#include "velkin/Utilities/LazySugar.h"
+
+namespace Velkin {
+
+int Analytics::SceneNumber() const {
+    const Gameplay::Level* level = Find<Gameplay::Level>();
+    return level ? level->SceneNumber() : -1;
+}
+
+int Analytics::LevelNumber() {
+    if (_db.IsEmpty()) _db = Engine::Ref<Databases::GameProgressionDatabase>(Utilities::LazySugar::FindLazy<Databases::GameProgressionDatabase>());
+    return _db ? _db->PassedLevels.Value() + 1 : 1;
+}
+
+bool Analytics::IsLevelScene() const { return Find<Gameplay::Level>() != nullptr; }
+
+Engine::AnalyticsParameters Analytics::DefaultData() {
+    const std::string level = std::to_string(LevelNumber());
+    return {{"level_number", level},
+            {"level_name", std::to_string(LevelNumber())},
+            {"level_count", std::to_string(CompletedLevelsCount.Value())},
+            {"level_diff", "normal"},
+            {"level_loop", std::to_string(LevelNumber())},
+            {"level_random", "1"},
+            {"level_type", "normal"},
+            {"game_mode", "classic"}};
+}
+
+void Analytics::SendDataToAnalytics(const Engine::AnalyticsParameters& data, const std::string& eventName) {
+    auto* service = Engine::Runtime::Current().FindService<Engine::AnalyticsService>();
+    if (!service) {
+        Engine::Log::Error("No analytics service is installed: the event " + eventName + " is dropped.");
+        return;
+    }
+    service->ReportEvent(eventName, data);
+    service->Send();
+}
+
+void Analytics::SendLevelFinishDataToAnalytics(bool isLeave) {
+    Core::GameStateMachine* machine = StateMachine();
+    const bool won = machine && machine->Was<Core::WinState>();
+    Engine::AnalyticsParameters data = DefaultData();
+    data.emplace_back("result", won ? "win" : "lose");
+    const float elapsed = Engine::Runtime::Current().GetTime().GameTime() - _timeSinceStart;
+    data.emplace_back("time", std::to_string(Utilities::DMath::Round(elapsed)));
+    data.emplace_back("progress", isLeave ? "leave" : won ? "100" : "0");
+    SendDataToAnalytics(data, "level_finish");
+}
+
+void Analytics::InitCallback() {
+    auto* social = Engine::Runtime::Current().FindService<Engine::SocialService>();
+    if (social && social->IsInitialized())
+        social->ActivateApp();
+    else
+        Engine::Log::Info("Failed to initialize the social network service");
+}
+
+void Analytics::OnHideGame(bool isGameShown) { Utilities::DTime::SetTimeScale(isGameShown ? 1.0f : 0.0f); }
+
+void Analytics::OnAppOpen() { CompletedLevelsCount.SetValue(0); }
+
+void Analytics::OnCreated() {
+    GameStateMachineUser::OnCreated();
+    if (IsLevelScene()) return;
+    auto* social = Engine::Runtime::Current().FindService<Engine::SocialService>();
+    if (!social) return;
+    if (social->IsInitialized()) {
+        social->ActivateApp();
+        return;
+    }
+    const Engine::Ref<Analytics> self(this);
+    social->Initialize(
+        [self] {
+            if (Analytics* a = self.Get()) a->InitCallback();
+        },
+        [self](bool shown) {
+            if (Analytics* a = self.Get()) a->OnHideGame(shown);
+        });
+}
+
+void Analytics::OnEnabled() {
+    _sceneLoader = Engine::Ref<Core::SceneLoader>(Utilities::LazySugar::FindLazy<Core::SceneLoader>());
+}
+
+void Analytics::OnStart() {
+    if (!IsLevelScene()) {
+        CompletedLevelsCount.SetValue(0);
+        return;
+    }
+    _timeSinceStart = Engine::Runtime::Current().GetTime().GameTime();
+    _db = Engine::Ref<Databases::GameProgressionDatabase>(Utilities::LazySugar::FindLazy<Databases::GameProgressionDatabase>());
+    SendDataToAnalytics(DefaultData(), "level_start");
+}
+
+void Analytics::OnApplicationQuit() {
+    if (IsLevelScene()) SendLevelFinishDataToAnalytics(true);
+}
+
+void Analytics::OnGameFinish() { SendLevelFinishDataToAnalytics(false); }
+
+}  // namespace Velkin

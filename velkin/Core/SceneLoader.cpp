@@ -1,0 +1,65 @@
+#include "velkin/Core/SceneLoader.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/tween/TweenService.h"
+#include "velkin/Gameplay/Level.h"
+#include "velkin/Utilities/CommonLazyFacade.h"
+#include "velkin/Utils/CoreSettings.h"
+
+namespace Velkin::Core {
+namespace {
+
+const Utils::CoreSettings& Settings() {
+    // Without the shipped asset the loader runs on the asset's defaults.
+    static const Utils::CoreSettings defaults;
+    const Utils::CoreSettings* core = Utils::CoreSettings::Instance();
+    return core ? *core : defaults;
+}
+
+}  // namespace
+
+std::string SceneLoader::CurrentSceneName() { return Engine::Runtime::Current().Scenes().Active().Name(); }
+
+int SceneLoader::CountOfLevelsInGame() {
+    return static_cast<int>(Engine::Runtime::Current().Scenes().BuildList().size()) - 1;
+}
+
+void SceneLoader::LoadLevel(int levelNumber) {
+    if (levelNumber <= 0) {
+        Engine::Log::Error("You tried to load level with number less than 1! I wll load level 1");
+        levelNumber = 1;
+    }
+    if (levelNumber > CountOfLevelsInGame()) {
+        Engine::Log::Error("You tried to load level more than count of levels in game! I will load 1 level");
+        levelNumber = 1;
+    }
+    LoadScene(Settings().levelScenePrefix + std::to_string(levelNumber));
+}
+
+void SceneLoader::LoadScene(const std::string& sceneName) {
+    if (_isSceneLoading) return;
+    _isSceneLoading = true;
+    StartRoutine(StartSceneLoading(sceneName));
+}
+
+Engine::Routine SceneLoader::StartSceneLoading(std::string loadingSceneName) {
+    Engine::Runtime& runtime = Engine::Runtime::Current();
+    if (!Find<Gameplay::Level>()) {
+        runtime.Scenes().Load(loadingSceneName);
+        co_return;
+    }
+    if (GameStateMachine* machine = Utilities::CommonLazyFacade::_stateMachine()) machine->Push<SceneLoading>();
+    const Utils::CoreSettings& settings = Settings();
+    if (settings.veryFirstNextLevelLoadDelay > 0) co_await Engine::WaitSeconds{settings.veryFirstNextLevelLoadDelay};
+    if (settings.levelTransitionDuration > 0) co_await Engine::WaitSeconds{settings.levelTransitionDuration};
+    if (settings.clearTweensOnSceneExit)
+        if (Engine::TweenService* tweens = Engine::TweenService::Current()) tweens->Clear();
+    runtime.Scenes().Load(loadingSceneName);
+}
+
+void SceneLoader::OnUpdate() {
+    if (Engine::Runtime::Current().GetInput().GetKeyDown(Engine::Key::R)) ReloadCurrentScene();
+}
+
+}  // namespace Velkin::Core

@@ -1,0 +1,34 @@
+#include "velkin/Gameplay/Level.h"
+
+#include <charconv>
+
+#include "engine/core/Runtime.h"
+#include "velkin/Core/SceneLoader.h"
+#include "velkin/Utilities/DMath.h"
+#include "velkin/Utils/CoreSettings.h"
+
+namespace Velkin::Gameplay {
+
+bool Level::IsLast() const { return _sceneNumber == Core::SceneLoader::CountOfLevelsInGame(); }
+
+int Level::GetNextSceneNumber() const {
+    if (_sceneNumber != Core::SceneLoader::CountOfLevelsInGame()) return _sceneNumber + 1;
+    static const Utils::CoreSettings defaults;
+    const Utils::CoreSettings* core = Utils::CoreSettings::Instance();
+    const Utils::CoreSettings& settings = core ? *core : defaults;
+    if (!settings.scenesLooped) return _sceneNumber;
+    return Utilities::DMath::RandomInt(settings.loopRangeLevel);
+}
+
+int Level::ActiveSceneNumber() {
+    const std::string& name = Engine::Runtime::Current().Scenes().Active().Name();
+    const std::size_t underscore = name.rfind('_');
+    const std::string_view piece = underscore == std::string::npos ? std::string_view(name) : std::string_view(name).substr(underscore + 1);
+    int number = 0;
+    const auto result = std::from_chars(piece.data(), piece.data() + piece.size(), number);
+    return result.ec == std::errc() && result.ptr == piece.data() + piece.size() && !piece.empty() ? number : -1;
+}
+
+std::string Level::ActiveScenePath() { return Engine::Runtime::Current().Scenes().Active().Path(); }
+
+}  // namespace Velkin::Gameplay
