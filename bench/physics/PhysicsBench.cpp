@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
@@ -20,8 +21,12 @@ struct Street {
     PhysicsService& physics = runtime.AddService<PhysicsService>();
     Scene& scene = runtime.Scenes().ReplaceWithEmpty("Street");
     std::vector<Rigidbody*> bodies;
+    std::vector<Rigidbody*> crates;
+    std::vector<SceneObject*> residents;
 
-    Street() {
+    // Alive residents are animated: their limb bodies kinematic, limb colliders off and
+    // one capsule on the root, as the game keeps its characters until they are knocked out.
+    explicit Street(bool residentsAlive = false) {
         int statics = 0;
         auto box = [&](glm::vec3 position, glm::vec3 size) {
             SceneObject& o = scene.CreateObject("Static");
@@ -40,12 +45,18 @@ struct Street {
             o.GetTransform().SetPosition({(i % 3 - 1) * 2.0f, 0.5f + (i % 2), (i / 3) * 20.0f + 1});
             o.AddComponent<BoxCollider>().SetSize(glm::vec3(0.8f));
             bodies.push_back(&o.AddComponent<Rigidbody>());
+            crates.push_back(bodies.back());
         }
 
         // 10 knocked-out residents: chains of 10 capsules joined by cone-twist joints.
         for (int r = 0; r < 10; ++r) {
             SceneObject& root = scene.CreateObject("Resident");
             root.GetTransform().SetPosition({0, 0.3f, r * 40.0f + 10});
+            residents.push_back(&root);
+            if (residentsAlive) {
+                auto& main = root.AddComponent<CapsuleCollider>();
+                main.SetCenter({0, 0.7f, 1.5f});
+            }
             Rigidbody* previous = nullptr;
             for (int b = 0; b < 10; ++b) {
                 SceneObject& limb = scene.CreateObject("Limb", &root.GetTransform());
@@ -61,6 +72,10 @@ struct Street {
                     joint.connectedBody = previous;
                     joint.anchor = {0, 0, -0.175f};
                     joint.axis = {0, 0, 1};
+                }
+                if (residentsAlive) {
+                    body.SetKinematic(true);
+                    capsule.SetEnabled(false);
                 }
                 bodies.push_back(&body);
                 previous = &body;
@@ -86,6 +101,21 @@ void BM_FixedStepAllAwake(benchmark::State& state) {
 }
 BENCHMARK(BM_FixedStepAllAwake)->Unit(benchmark::kMicrosecond);
 
+// In play: residents alive and walking (their kinematic limbs follow the animation),
+// every crate kept awake.
+void BM_FixedStepInPlay(benchmark::State& state) {
+    Street street(true);
+    PhysicsWorld& world = street.World();
+    float t = 0;
+    for (auto _ : state) {
+        t += 0.02f;
+        for (SceneObject* resident : street.residents) resident->GetTransform().Translate({0, 0, 0.02f * std::sin(t)});
+        for (Rigidbody* crate : street.crates) crate->WakeUp();
+        world.Step(0.02f);
+    }
+}
+BENCHMARK(BM_FixedStepInPlay)->Unit(benchmark::kMicrosecond);
+
 // The bodies left alone, as in play: what has come to rest falls asleep.
 void BM_FixedStepAtRest(benchmark::State& state) {
     Street street;
@@ -94,6 +124,24 @@ void BM_FixedStepAtRest(benchmark::State& state) {
     for (auto _ : state) world.Step(0.02f);
 }
 BENCHMARK(BM_FixedStepAtRest)->Unit(benchmark::kMicrosecond);
+
+// The first two seconds of a freshly built street: everything falls, lands, tumbles and
+// settles (the busiest stretch of play). Reported per step.
+void BM_FixedStepFirstTwoSeconds(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto street = std::make_unique<Street>();
+        PhysicsWorld& world = street->World();
+        state.ResumeTiming();
+        for (int i = 0; i < 100; ++i) world.Step(0.02f);
+        state.PauseTiming();
+        street.reset();
+        state.ResumeTiming();
+    }
+    state.counters["per_step_us"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 100, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FixedStepFirstTwoSeconds)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // A whole engine frame with one fixed step, for comparison with the bare world step.
 void BM_RuntimeFrameWithPhysics(benchmark::State& state) {

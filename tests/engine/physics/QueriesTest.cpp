@@ -57,6 +57,21 @@ TEST_F(Queries, AHitCarriesPointNormalAndDistance) {
     EXPECT_NEAR(glm::length(hit->normal - glm::vec3(0, 0, -1)), 0, 1e-3f);
 }
 
+TEST_F(Queries, ARayStartingInsideAColliderPassesOutOfIt) {
+    EXPECT_EQ(NameOf(physics.Raycast({0, 0, 5}, {0, 0, 1}, 100, LayerMask::Of(3) | LayerMask::Of(4))), "Target");
+}
+
+TEST_F(Queries, RotatedBoxesAreHitOnTheirOwnFaces) {
+    SceneObject& post = StaticBox("Post", {5, 0, 0}, glm::vec3(1), 5);
+    post.GetTransform().SetEulerAngles({0, 45, 0});
+    runtime.Step(0.02f);  // the world picks the turn up in the step
+    auto hit = physics.Raycast({5, 0, -5}, {0, 0, 1}, 10, LayerMask::Of(5));
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 5 - std::sqrt(0.5f), 1e-3f) << "a corner points at the ray";
+    EXPECT_NEAR(std::abs(hit->normal.x), std::sqrt(0.5f), 1e-3f);
+    EXPECT_NEAR(hit->normal.z, -std::sqrt(0.5f), 1e-3f);
+}
+
 TEST_F(Queries, ZeroOrNonFiniteDirectionsHitNothing) {
     EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 0}, 100));
     EXPECT_FALSE(physics.Raycast({0, 0, 0}, {std::nanf(""), 0, 1}, 100));
