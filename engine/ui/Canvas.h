@@ -7,6 +7,8 @@
 
 namespace Engine {
 
+class TypeBuilder;
+
 enum class CanvasMode { ScreenSpace, WorldSpace };
 
 // The root of a tree of UI elements. A screen-space canvas covers the screen and scales
