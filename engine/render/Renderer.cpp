@@ -347,7 +347,11 @@ FrameStats Renderer::Impl::Render(Frame& frame, const UiLayer& ui, glm::ivec2 si
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     SetFrameUniforms(frame, viewProjection, cameraPosition);
+    // A mirroring view (the scene camera's z flip from the left-handed world to OpenGL's
+    // right-handed eye space) turns every triangle's winding around on screen.
+    glFrontFace(glm::determinant(glm::mat3(frame.camera.view)) < 0.0f ? GL_CW : GL_CCW);
     stats.meshBatches = DrawMeshes();
+    glFrontFace(GL_CCW);
     stats.drawCalls += stats.meshBatches;
     stats.drawCalls += DrawSprites(frame);
     stats.drawCalls += DrawLines(frame);

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/Material.h"
+#include "engine/render/MaterialAsset.h"
+#include "engine/render/MeshDescription.h"
+#include "engine/render/RenderResources.h"
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+// Draws a mesh described as data at the object's placement. The mesh is either the one
+// primitive in `mesh` or, when `parts` is not empty, the parts merged (a house of boxes
+// and cones); each part picks a slot of `materials`.
+class MeshRenderer : public Component {
+public:
+    MeshPart mesh;
+    std::vector<MeshPart> parts;
+    std::vector<Ref<MaterialAsset>> materials;
+
+    static void Describe(TypeBuilder& type);
+
+    std::span<const MeshPart> Parts() const;
+    // Code that edits `mesh` or `parts` after the first frame calls this so the GPU mesh
+    // is looked up again.
+    void MeshChanged();
+    const std::string& Key() const;
+
+    // One slot per entry of `materials`, at least one.
+    std::size_t SlotCount() const { return materials.empty() ? 1 : materials.size(); }
+    // The material asset's material, shared with every renderer naming that asset; for a
+    // slot without an asset, a plain lit white material of this renderer. Throws
+    // Engine::Error for a slot past SlotCount().
+    Material& SharedMaterial(std::size_t slot = 0);
+    // This renderer's own copy, made from the shared material on first call; drawn
+    // instead of the shared one from then on.
+    Material& MaterialInstance(std::size_t slot = 0);
+    bool HasMaterialInstance(std::size_t slot = 0) const;
+    // The instance when there is one, else the shared material.
+    Material& DrawnMaterial(std::size_t slot);
+    MaterialAsset* SlotAsset(std::size_t slot) const;
+
+    // In the main camera's view in the last rendered frame.
+    bool IsVisible() const { return visible_; }
+
+private:
+    friend class SceneFrameBuilder;
+
+    void CheckSlot(std::size_t slot) const;
+
+    std::vector<std::unique_ptr<Material>> instances_;
+    std::unique_ptr<Material> fallback_;
+    mutable std::string key_;
+    std::weak_ptr<const SlotMeshes> gpuMeshes_;
+    bool visible_ = false;
+    long visibleFrame_ = -1;
+};
+
+}  // namespace Engine

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+
+#include <glm/glm.hpp>
+
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+// `count` particles at once, `time` seconds into each cycle of the system.
+struct ParticleBurst {
+    float time = 0.0f;
+    int count = 10;
+    static void Describe(StructFields<ParticleBurst>& fields) {
+        fields.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count);
+    }
+};
+
+struct Particle {
+    glm::vec3 position{0.0f};
+    glm::vec3 velocity{0.0f};
+    float age = 0.0f;
+    float lifetime = 1.0f;
+};
+
+// Particles simulated on the CPU in world space, in scaled game time, and drawn as
+// camera-facing quads. They leave within `spread` degrees of the object's Forward(),
+// fade from `startColor` to `endColor` and fall by `gravity` (units per second squared).
+class ParticleSystem : public Component {
+public:
+    bool playOnAwake = true;
+    bool looping = true;
+    float duration = 5.0f;  // seconds per cycle: bursts repeat each cycle
+    float rateOverTime = 10.0f;  // particles per second while playing
+    std::vector<ParticleBurst> bursts;
+    float startLifetime = 1.0f;
+    float startSpeed = 2.0f;
+    float startSize = 0.2f;
+    Color startColor;
+    Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
+    float spread = 25.0f;
+    float gravity = 0.0f;
+    int maxParticles = 1000;
+
+    static void Describe(TypeBuilder& type);
+
+    // Starts (or restarts) a cycle from its beginning.
+    void Play();
+    // Stops emitting; the particles already out live out their lifetime unless `clear`.
+    void Stop(bool clear = false);
+    void Clear() { particles_.clear(); }
+    // Emits `count` particles now, playing or not.
+    void Emit(int count);
+    bool IsPlaying() const { return playing_; }
+    std::size_t ParticleCount() const { return particles_.size(); }
+    const std::vector<Particle>& Particles() const { return particles_; }
+    // The colour of a particle of this age share (0 new, 1 about to go).
+    glm::vec4 ColorAt(float ageShare) const;
+
+    // Advances the simulation; OnUpdate calls it with the frame's scaled delta.
+    void Simulate(float deltaTime);
+
+protected:
+    void OnEnabled() override;
+    void OnUpdate() override;
+
+private:
+    void EmitBursts(float from, float to);
+
+    std::vector<Particle> particles_;
+    float cycleTime_ = 0.0f;
+    float pending_ = 0.0f;  // fraction of a particle owed by the rate
+    bool playing_ = false;
+    bool awoken_ = false;
+};
+
+}  // namespace Engine

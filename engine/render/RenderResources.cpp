@@ -1,0 +1,20 @@
+#include "engine/render/RenderResources.h"
+
+namespace Engine {
+
+std::shared_ptr<const SlotMeshes> RenderResources::Meshes(const std::string& key, std::span<const MeshPart> parts) {
+    auto found = meshes_.find(key);
+    if (found != meshes_.end()) return found->second;
+    auto meshes = std::make_shared<SlotMeshes>();
+    for (const MeshData& data : BuildSlotMeshes(parts))
+        meshes->push_back(data.indices.empty() ? nullptr : Mesh::Create(data, "mesh " + key));
+    return meshes_.emplace(key, std::move(meshes)).first->second;
+}
+
+std::shared_ptr<const Texture> RenderResources::LoadTexture(const std::string& path) {
+    auto found = textures_.find(path);
+    if (found != textures_.end()) return found->second;
+    return textures_.emplace(path, Texture::Load(path)).first->second;
+}
+
+}  // namespace Engine

@@ -1,0 +1,144 @@
+#include "engine/render/SceneFrameBuilder.h"
+
+#include "engine/core/ComponentHooks.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/SpriteRenderer.h"
+
+#include <algorithm>
+
+namespace Engine {
+namespace {
+
+template <class T>
+T* FirstActive(Runtime& runtime) {
+    for (T* component : runtime.Scenes().FindAll<T>())
+        if (component->IsActiveAndEnabled()) return component;
+    return nullptr;
+}
+
+void ApplySettings(const RenderSettings* settings, const CameraComponent& camera, Frame& frame) {
+    const RenderSettings defaults;
+    const RenderSettings& s = settings ? *settings : defaults;
+    frame.sun.ambient = s.ambient;
+    frame.fog.color = glm::vec3(s.fogColor.ToVec4());
+    frame.fog.density = s.fog ? std::max(0.0f, s.fogDensity) : 0.0f;
+    frame.sky.enabled = camera.clearFlags == CameraClear::Sky;
+    frame.sky.top = glm::vec3(s.skyTop.ToVec4());
+    frame.sky.bottom = glm::vec3(s.skyBottom.ToVec4());
+    frame.saturation = s.saturation;
+    frame.clearColor = camera.backgroundColor.ToVec4();
+}
+
+void ResolveTexture(Material& material, const MaterialAsset* asset, RenderResources& resources) {
+    if (asset && !asset->texture.empty() && !material.GetTexture())
+        material.SetTexture(resources.LoadTexture(asset->texture));
+}
+
+void SendToComponents(SceneObject& object, bool visible) {
+    std::vector<Ref<Component>> components;
+    components.reserve(object.Components().size());
+    for (const auto& component : object.Components()) components.emplace_back(component.get());
+    for (const Ref<Component>& ref : components) {
+        Component* component = ref.Get();
+        if (!component || component->IsBeingDestroyed()) continue;
+        if (visible)
+            ComponentHooks::BecameVisible(*component);
+        else
+            ComponentHooks::BecameInvisible(*component);
+    }
+}
+
+}  // namespace
+
+bool SceneFrameBuilder::Build(Runtime& runtime, RenderResources& resources, Frame& frame) {
+    ++frameNumber_;
+    frame.items.clear();
+    frame.sprites.clear();
+    frame.lines.clear();
+    owners_.clear();
+    CameraComponent* camera = CameraComponent::Main();
+    if (!camera) {
+        frame.sky.enabled = false;
+        frame.clearColor = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+        frame.saturation = 1.0f;
+        return false;
+    }
+    frame.camera = camera->FrameCamera();
+    ApplySettings(FirstActive<RenderSettings>(runtime), *camera, frame);
+    frame.sun = Sun{.ambient = frame.sun.ambient};
+    if (const DirectionalLight* light = FirstActive<DirectionalLight>(runtime)) {
+        frame.sun.direction = light->GetTransform().Forward();
+        frame.sun.color = glm::vec3(light->color.ToVec4());
+        frame.sun.intensity = light->intensity;
+    }
+
+    for (MeshRenderer* renderer : runtime.Scenes().FindAll<MeshRenderer>()) {
+        if (!renderer->Enabled()) continue;
+        std::shared_ptr<const SlotMeshes> meshes = renderer->gpuMeshes_.lock();
+        if (!meshes) {
+            meshes = resources.Meshes(renderer->Key(), renderer->Parts());
+            renderer->gpuMeshes_ = meshes;
+        }
+        const glm::mat4 model = renderer->GetTransform().LocalToWorld();
+        for (std::size_t slot = 0; slot < meshes->size(); ++slot) {
+            const Mesh* mesh = (*meshes)[slot].get();
+            if (!mesh) continue;
+            // Parts naming a slot the renderer lacks use its first material.
+            const std::size_t used = slot < renderer->SlotCount() ? slot : 0;
+            Material& material = renderer->DrawnMaterial(used);
+            ResolveTexture(material, renderer->SlotAsset(used), resources);
+            frame.items.push_back(DrawItem{mesh, &material, model});
+            owners_.emplace_back(renderer);
+        }
+    }
+
+    for (SpriteRenderer* sprite : runtime.Scenes().FindAll<SpriteRenderer>()) {
+        if (!sprite->Enabled()) continue;
+        const Transform& transform = sprite->GetTransform();
+        const glm::vec3 scale = transform.LossyScale();
+        const Texture* texture = sprite->texture.empty() ? nullptr : resources.LoadTexture(sprite->texture).get();
+        frame.sprites.push_back(Sprite{transform.Position(), sprite->size * glm::vec2(scale), sprite->color.ToVec4(),
+                                       glm::radians(sprite->rotation), texture});
+    }
+    for (ParticleSystem* system : runtime.Scenes().FindAll<ParticleSystem>()) {
+        if (!system->Enabled()) continue;
+        for (const Particle& p : system->Particles())
+            frame.sprites.push_back(
+                Sprite{p.position, glm::vec2(system->startSize), system->ColorAt(p.age / p.lifetime), 0.0f, nullptr});
+    }
+    return true;
+}
+
+void SceneFrameBuilder::DispatchVisibility(const Frame& frame) {
+    nowVisible_.clear();
+    const std::size_t count = std::min(frame.items.size(), owners_.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!frame.items[i].visible) continue;
+        MeshRenderer* renderer = owners_[i].Get();
+        if (!renderer || renderer->visibleFrame_ == frameNumber_) continue;
+        renderer->visibleFrame_ = frameNumber_;
+        nowVisible_.push_back(owners_[i]);
+    }
+    // Hooks may move, disable or destroy renderers: every pointer is fetched again.
+    for (const Ref<MeshRenderer>& ref : visible_) {
+        MeshRenderer* renderer = ref.Get();
+        if (!renderer || renderer->visibleFrame_ == frameNumber_ || !renderer->visible_) continue;
+        renderer->visible_ = false;
+        SendToComponents(renderer->GetSceneObject(), false);
+    }
+    for (const Ref<MeshRenderer>& ref : nowVisible_) {
+        MeshRenderer* renderer = ref.Get();
+        if (!renderer || renderer->visible_) continue;
+        renderer->visible_ = true;
+        SendToComponents(renderer->GetSceneObject(), true);
+    }
+    std::swap(visible_, nowVisible_);
+}
+
+}  // namespace Engine
