@@ -2,6 +2,8 @@
 
 #include "engine/core/ComponentHooks.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/render/RenderService.h"
 #include "engine/render/UiLayer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -79,8 +81,18 @@ bool Contains(const std::vector<Ref<SceneObject>>& chain, const Ref<SceneObject>
 }  // namespace
 
 CanvasService::CanvasService() : CanvasService(Runtime::Current()) {}
-CanvasService::CanvasService(Runtime& runtime) : runtime_(runtime) {}
+CanvasService::CanvasService(Runtime& runtime) : runtime_(runtime) { RegisterWithRenderer(); }
+// No RemoveUiSource here: when the runtime is torn down its render service may already be
+// gone, and until then neither service leaves it.
 CanvasService::~CanvasService() = default;
+
+void CanvasService::RegisterWithRenderer() {
+    if (registered_) return;
+    if (auto* renderer = runtime_.FindService<RenderService>()) {
+        renderer->AddUiSource(*this);
+        registered_ = true;
+    }
+}
 
 ScreenRect CanvasService::SafeArea() const {
     const glm::vec2 screen = runtime_.ScreenSize();
@@ -125,12 +137,15 @@ void CanvasService::LayoutCanvas(Canvas& canvas, glm::vec2 screenSize) {
         placement.unitsToPixels = canvas.ScaleFactor(screenSize);
         rootRect = {glm::vec2(0.0f), screenSize};
     } else {
-        if (!camera_) return;
+        std::optional<Camera> camera = camera_;
+        if (!camera)
+            if (const CameraComponent* main = CameraComponent::Main()) camera = main->FrameCamera();
+        if (!camera) return;
         const RectTransform* rect = root.GetComponent<RectTransform>();
         const glm::vec2 size = rect ? rect->SizeDelta() : glm::vec2(100.0f);
         const glm::vec2 pivot = rect ? rect->Pivot() : glm::vec2(0.5f);
         rootRect = {-size * pivot, size};
-        planeToClip = camera_->ViewProjection() * root.GetTransform().LocalToWorld();
+        planeToClip = camera->ViewProjection() * root.GetTransform().LocalToWorld();
         placement.planeToClip = &planeToClip;
     }
 
@@ -213,6 +228,7 @@ SceneObject* CanvasService::Raycast(glm::vec2 position) {
 bool CanvasService::IsPointerOverUi() { return Raycast(runtime_.GetInput().PointerPosition()) != nullptr; }
 
 void CanvasService::OnUpdate() {
+    RegisterWithRenderer();
     Layout();
     Dispatch();
 }

@@ -27,7 +27,10 @@ struct SafeAreaInsets {
 };
 
 // The UI module: lays out the canvases of the loaded scenes, sends pointer events to the
-// UI under the pointer, and fills the renderer's UI layer.
+// UI under the pointer, and fills the renderer's UI layer. It registers itself as a UI
+// source with the runtime's RenderService (at once when that is installed first, else on
+// its first update) and stays registered for the runtime's life: services are never
+// removed, and the render service never draws while the runtime is torn down.
 //
 // Within a frame: components' OnUpdate, routines and scheduled calls run first; then this
 // service's update hook lays out every canvas and dispatches the frame's pointer events
@@ -47,8 +50,9 @@ public:
     void SetSafeAreaInsets(const SafeAreaInsets& insets) { insets_ = insets; }
     const SafeAreaInsets& GetSafeAreaInsets() const { return insets_; }
 
-    // The camera world-space canvases are projected through (the main camera, set each
-    // frame by whoever owns it). Without one, world-space canvases are neither drawn nor hit.
+    // The camera world-space canvases are projected through: the one set here, else the
+    // main camera component of the loaded scenes. Without either, world-space canvases are
+    // neither drawn nor hit.
     void SetCamera(const Camera& camera) { camera_ = camera; }
     void ClearCamera() { camera_.reset(); }
 
@@ -88,6 +92,7 @@ private:
     void LayoutCanvas(Canvas& canvas, glm::vec2 screenSize);
     void Visit(SceneObject& object, const ScreenRect& parentRect, const Placement& parent);
     void Dispatch();
+    void RegisterWithRenderer();
     void UpdateHover(SceneObject* hit, const PointerEventData& data);
 
     Runtime& runtime_;
@@ -100,6 +105,7 @@ private:
     std::vector<HitItem> hits_;
     unsigned pass_ = 0;
     long layoutFrame_ = -1;
+    bool registered_ = false;
 
     std::vector<Ref<SceneObject>> hovered_;  // the hovered object, then its ancestors
     Ref<SceneObject> pressed_;   // heard the press
