@@ -16,8 +16,9 @@ bool ParseWhole(const std::string& text, T& out) {
 
 const char* Usage() {
     return "usage: paperroute [--headless] [--seed N] [--data-dir DIR] [--content DIR] [--scene NAME]\n"
-           "                  [--frames N] [--input FILE] [--help]\n"
+           "                  [--frames N] [--input FILE] [--screenshot FILE] [--help]\n"
            "  --headless      run without a window, one frame per 1/60 s of game time\n"
+           "                  (nothing is drawn unless --screenshot asks for a picture)\n"
            "  --seed N        seed the shared random generator (reproducible runs)\n"
            "  --data-dir DIR  where the save store and preferences live\n"
            "                  (default $XDG_DATA_HOME/paperroute or ~/.local/share/paperroute)\n"
@@ -26,6 +27,9 @@ const char* Usage() {
            "  --frames N      stop after N frames\n"
            "  --input FILE    feed scripted input: lines 'FRAME ACTION ARGS' (key-down KEY, key-up KEY,\n"
            "                  pointer-down X Y, pointer-move X Y, pointer-up X Y, tap X Y)\n"
+           "  --screenshot FILE\n"
+           "                  write a PNG of the last frame (of --frames N) to FILE; with\n"
+           "                  --headless it is drawn offscreen at 540 x 960\n"
            "  --help          show this text\n";
 }
 
@@ -73,6 +77,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             const std::string* v = value("a file");
             if (!v) return result;
             o.inputFile = *v;
+        } else if (arg == "--screenshot") {
+            const std::string* v = value("a file");
+            if (!v) return result;
+            o.screenshot = *v;
         } else {
             result.error = "unknown option '" + arg + "'";
             return result;

@@ -17,6 +17,7 @@ struct Options {
     std::string scene;               // empty: the boot scene
     std::optional<long> frames;
     std::filesystem::path inputFile;
+    std::filesystem::path screenshot;  // empty: none; else a PNG written after the last frame
 };
 
 struct ParseResult {

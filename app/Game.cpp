@@ -1,13 +1,19 @@
 #include "app/Game.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <thread>
 
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
+#include "engine/core/Error.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/input/SdlInput.h"
+#include "engine/render/RenderService.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/Stores.h"
 #include "velkin/Registration.h"
@@ -27,6 +33,29 @@ std::filesystem::path ContentDirectory(const Options& options) {
     return PAPERROUTE_DEFAULT_CONTENT;
 }
 
+bool LastFrame(const Options& options, long frame) { return options.frames && frame + 1 == *options.frames; }
+
+// Real time since the previous call, after waiting out the rest of the target frame
+// period (vsync may already have waited). A target of 0 or less means as fast as possible.
+class FrameClock {
+public:
+    float Tick(int targetFrameRate) {
+        using Clock = std::chrono::steady_clock;
+        if (targetFrameRate > 0) {
+            const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
+            const auto due = last_ + period;
+            if (Clock::now() < due) std::this_thread::sleep_until(due);
+        }
+        const auto now = Clock::now();
+        const float delta = std::chrono::duration<float>(now - last_).count();
+        last_ = now;
+        return delta;
+    }
+
+private:
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
 }  // namespace
 
 int RunGame(const Options& options) {
@@ -40,15 +69,22 @@ int RunGame(const Options& options) {
             return 2;
         }
     }
-    if (!options.headless) {
-        std::fprintf(stderr, "error: this build has no window yet. Run with --headless to play without a window.\n");
-        return 1;
-    }
-
     Engine::RuntimeSettings settings;
     if (options.seed) settings.seed = *options.seed ? *options.seed : 1;
     Engine::Runtime runtime(settings);
     Velkin::RegisterTypes(runtime.Types());
+    Engine::RegisterRenderTypes(runtime.Types());
+
+    // Headless runs draw only when a picture is asked for: offscreen, at the portrait size.
+    Engine::RenderService* render = nullptr;
+    if (!options.headless || !options.screenshot.empty()) {
+        try {
+            render = &runtime.AddService<Engine::RenderService>(runtime, Engine::RenderServiceOptions{.offscreen = options.headless});
+        } catch (const Engine::Error& error) {
+            std::fprintf(stderr, "error: %s\n", error.what());
+            return 1;
+        }
+    }
 
     try {
         runtime.SetContent(std::make_unique<Engine::ContentLibrary>(ContentDirectory(options), runtime.Types()));
@@ -57,19 +93,34 @@ int RunGame(const Options& options) {
         return 1;
     }
     runtime.AddService<Engine::Stores>(Engine::ResolveDataDirectory(options.dataDir));
-    if (script) runtime.SetInputBackend(std::move(script));
+    if (script)
+        runtime.SetInputBackend(std::move(script));
+    else if (!options.headless)
+        runtime.SetInputBackend(std::make_unique<Engine::SdlInput>(render->Context().NativeWindow()));
 
     const std::string start = options.scene.empty() ? runtime.Scenes().BuildList().front() : options.scene;
     if (!runtime.Scenes().LoadNow(start)) return 1;
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    FrameClock clock;
     for (long frame = 0; !options.frames || frame < *options.frames; ++frame) {
         if (gInterrupted || runtime.QuitRequested()) break;
-        runtime.Step(kHeadlessFrame);
+        if (!options.headless && !options.screenshot.empty() && LastFrame(options, frame))
+            render->RequestScreenshot(options.screenshot.string());
+        runtime.Step(options.headless ? kHeadlessFrame : clock.Tick(runtime.TargetFrameRate()));
+    }
+    int status = 0;
+    if (options.headless && render) {
+        try {
+            render->ReadFrame().WritePng(options.screenshot.string());
+        } catch (const Engine::Error& error) {
+            Engine::Log::Error(error.what());
+            status = 1;
+        }
     }
     runtime.Quit();
-    return 0;
+    return status;
 }
 
 }  // namespace PaperRoute

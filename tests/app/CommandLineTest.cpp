@@ -8,7 +8,8 @@ namespace {
 
 TEST(CommandLine, ReadsEveryOption) {
     const auto result = ParseCommandLine({"--headless", "--seed", "7", "--data-dir", "/tmp/d", "--content", "c",
-                                          "--scene", "Level_1", "--frames", "600", "--input", "in.txt"});
+                                          "--scene", "Level_1", "--frames", "600", "--input", "in.txt",
+                                          "--screenshot", "out.png"});
     ASSERT_EQ(result.error, "");
     const auto& o = result.options;
     EXPECT_TRUE(o.headless);
@@ -18,6 +19,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.scene, "Level_1");
     EXPECT_EQ(o.frames, 600);
     EXPECT_EQ(o.inputFile, "in.txt");
+    EXPECT_EQ(o.screenshot, "out.png");
 }
 
 struct BadArgs {
@@ -36,6 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--frames", "0"}, "--frames needs a whole number of at least 1, got '0'"},
                       BadArgs{{"--frames", "ten"}, "--frames needs a whole number of at least 1, got 'ten'"},
                       BadArgs{{"--seed", "-3"}, "--seed needs a whole number from 0 to 4294967295, got '-3'"},
-                      BadArgs{{"--scene", "--headless"}, "--scene needs a scene name"}));
+                      BadArgs{{"--scene", "--headless"}, "--scene needs a scene name"},
+                      BadArgs{{"--screenshot"}, "--screenshot needs a file"}));
 
 }  // namespace

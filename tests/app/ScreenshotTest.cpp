@@ -1,0 +1,95 @@
+// The executable's drawing paths: offscreen screenshots, the window, and no display.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "app/Game.h"
+#include "engine/core/Log.h"
+#include "engine/render/Image.h"
+#include "tests/support/TempDir.h"
+
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+namespace {
+
+const std::filesystem::path kContent = PAPERROUTE_SOURCE_DIR "/content";
+
+class Screenshot : public ::testing::Test {
+protected:
+    Screenshot() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+    PaperRoute::Options Run(long frames, bool headless = true) {
+        PaperRoute::Options options;
+        options.headless = headless;
+        options.scene = "Level_1";
+        options.frames = frames;
+        options.dataDir = dir.Path() / "data";
+        options.contentDir = kContent;
+        options.screenshot = dir.Path() / "shot.png";
+        return options;
+    }
+    TestSupport::TempDir dir;
+};
+
+TEST_F(Screenshot, HeadlessLevelWritesALitPicture) {
+    Engine::LogCapture log;
+    ASSERT_EQ(PaperRoute::RunGame(Run(60)), 0);
+    EXPECT_TRUE(log.Errors().empty());
+    const Engine::Image image = Engine::Image::Load((dir.Path() / "shot.png").string());
+    ASSERT_EQ(image.width, 540);
+    ASSERT_EQ(image.height, 960);
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < image.height; y += 8)
+        for (int x = 0; x < image.width; x += 8) {
+            const glm::u8vec4 c = image.At(x, y);
+            colours.insert(std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b);
+        }
+    EXPECT_GT(colours.size(), 50u) << "one flat colour, or nearly";
+    // Sky above, street below.
+    const glm::u8vec4 sky = image.At(270, 940);
+    EXPECT_GT(sky.b, sky.r + 40);
+    const glm::u8vec4 road = image.At(200, 100);
+    EXPECT_LT(std::abs(int(road.r) - int(road.b)), 20);
+}
+
+TEST_F(Screenshot, HeadlessWithoutScreenshotDrawsNothing) {
+    auto options = Run(5);
+    options.screenshot.clear();
+    EXPECT_EQ(PaperRoute::RunGame(options), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "shot.png"));
+}
+
+TEST_F(Screenshot, UnwritableFileFailsWithOneLine) {
+    auto options = Run(2);
+    options.screenshot = dir.Path() / "no" / "such" / "dir" / "shot.png";
+    Engine::LogCapture log;
+    EXPECT_EQ(PaperRoute::RunGame(options), 1);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_THAT(log.Errors()[0], HasSubstr("shot.png"));
+}
+
+// SDL's offscreen driver stands in for a display: the windowed loop runs in real time,
+// presents, and takes the screenshot before the last frame is shown.
+TEST_F(Screenshot, WindowedPlayRunsAndShootsTheLastFrame) {
+    Engine::LogCapture log;
+    EXPECT_EQ(PaperRoute::RunGame(Run(5, false)), 0);
+    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_EQ(Engine::Image::Load((dir.Path() / "shot.png").string()).width, 540);
+}
+
+TEST_F(Screenshot, NoDisplaySuggestsHeadlessInOneLine) {
+    setenv("SDL_VIDEODRIVER", "no-such-display", 1);
+    testing::internal::CaptureStderr();
+    const int status = PaperRoute::RunGame(Run(5, false));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    EXPECT_THAT(err, StartsWith("error: Cannot open a window"));
+    EXPECT_THAT(err, EndsWith("Run with --headless to play without a window.\n"));
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "shot.png"));
+}
+
+}  // namespace
