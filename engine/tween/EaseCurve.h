@@ -3,16 +3,11 @@
 #include <span>
 #include <vector>
 
-namespace Engine {
+// Keyframe comes from the engine's animation curve, so a curve authored in content can
+// ease a tween directly (and both headers can meet in one file).
+#include "engine/core/AnimationCurve.h"
 
-// One point of an ease curve: at `time` the curve is `value`; the tangents are the
-// slopes on the way in and out (cubic Hermite between neighbours).
-struct Keyframe {
-    float time = 0;
-    float value = 0;
-    float inTangent = 0;
-    float outTangent = 0;
-};
+namespace Engine {
 
 // A hand-drawn ease: keyframes sorted by time. Before the first key it holds the first
 // value, after the last the last value; with no key it is the straight line t.

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/core/TypeRegistry.h"
+#include "velkin/Animations/TweenData.h"
+#include "velkin/Utilities/SingletonData.h"
+
+namespace Velkin::Animations {
+
+// Project-wide tween tuning: the punch and shake presets of the one-call effects and the
+// grace period before a self-removing animation takes its object away.
+class TweenSettings : public Utilities::SingletonData<TweenSettings> {
+public:
+    static constexpr float kDefaultKillDelay = 0.05f;
+    static PunchData DefaultUIPunch() { return {0.3f, 0.2f, Engine::Ease::InOutSine, 8, 1}; }
+    static PunchData DefaultGameplayPunch() { return {0.2f, 0.2f, Engine::Ease::OutQuad, 10, 1}; }
+
+    float killDelay = kDefaultKillDelay;
+    PunchData UIPunch = DefaultUIPunch();
+    PunchData GameplayPunch = DefaultGameplayPunch();
+    ShakeData UIShake;
+    ShakeData GameplayShake;
+
+    static void Describe(Engine::TypeBuilder& type) {
+        type.Field("killDelay", &TweenSettings::killDelay)
+            .Field("UIPunch", &TweenSettings::UIPunch)
+            .Field("GameplayPunch", &TweenSettings::GameplayPunch)
+            .Field("UIShake", &TweenSettings::UIShake)
+            .Field("GameplayShake", &TweenSettings::GameplayShake);
+    }
+};
+
+}  // namespace Velkin::Animations

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace Velkin {
+
+// Marks a UI window; state togglers open it after its delay.
+class Window : public Engine::Component {
+public:
+    float _openDelay = 0;  // seconds
+
+    float OpenDelay() const { return _openDelay; }
+
+    static void Describe(Engine::TypeBuilder& type) { type.Field("_openDelay", &Window::_openDelay); }
+};
+
+}  // namespace Velkin
