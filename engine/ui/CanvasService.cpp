@@ -101,6 +101,21 @@ ScreenRect CanvasService::SafeArea() const {
     return {glm::min(min, screen), glm::max(max - min, glm::vec2(0.0f))};
 }
 
+unsigned CanvasService::KindOf(const Component& component) {
+    // dynamic_cast compares type names here, and layout asks about every component of
+    // every element twice a frame; each class is asked once.
+    const std::type_info* type = &typeid(component);
+    for (const auto& [known, kind] : kinds_)
+        if (known == type) return kind;
+    unsigned kind = 0;
+    if (dynamic_cast<const Graphic*>(&component)) kind |= kGraphic;
+    if (dynamic_cast<const RectTransform*>(&component)) kind |= kRect;
+    if (dynamic_cast<const CanvasGroup*>(&component)) kind |= kGroup;
+    if (dynamic_cast<const Canvas*>(&component)) kind |= kCanvas;
+    kinds_.emplace_back(type, kind);
+    return kind;
+}
+
 void CanvasService::Layout() { LayoutFor(runtime_.ScreenSize()); }
 
 void CanvasService::LayoutFor(glm::vec2 screenSize) {
@@ -111,17 +126,18 @@ void CanvasService::LayoutFor(glm::vec2 screenSize) {
     layoutFrame_ = runtime_.GetTime().FrameCount();
 
     std::vector<Canvas*> canvases;
-    for (Scene* scene : runtime_.Scenes().Loaded()) {
-        std::vector<Canvas*> found;
-        scene->CollectComponents(found);
-        for (Canvas* canvas : found) {
-            if (!canvas->IsActiveAndEnabled()) continue;
-            // A canvas below another canvas is part of that one's tree.
-            const Transform* parent = canvas->GetTransform().Parent();
-            if (parent && parent->GetSceneObject().GetComponentInParent<Canvas>()) continue;
-            canvases.push_back(canvas);
+    for (Scene* scene : runtime_.Scenes().Loaded())
+        for (const auto& object : scene->Objects()) {
+            if (!object->ActiveInHierarchy() || object->IsBeingDestroyed()) continue;
+            for (const auto& c : object->Components()) {
+                if (!(KindOf(*c) & kCanvas) || !c->IsActiveAndEnabled()) continue;
+                auto* canvas = static_cast<Canvas*>(c.get());
+                // A canvas below another canvas is part of that one's tree.
+                const Transform* parent = canvas->GetTransform().Parent();
+                if (parent && parent->GetSceneObject().GetComponentInParent<Canvas>()) continue;
+                canvases.push_back(canvas);
+            }
         }
-    }
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
     for (Canvas* canvas : canvases) LayoutCanvas(*canvas, screenSize);
@@ -173,35 +189,55 @@ void CanvasService::LayoutCanvas(Canvas& canvas, glm::vec2 screenSize) {
 
 void CanvasService::Visit(SceneObject& object, const ScreenRect& parentRect, const Placement& parent) {
     if (!object.ActiveInHierarchy() || object.IsBeingDestroyed()) return;
+    // One pass over the components: this runs for every element twice a frame.
+    RectTransform* rectTransform = nullptr;
+    const CanvasGroup* group = nullptr;
+    const std::size_t firstGraphic = graphics_.size();
+    for (const auto& c : object.Components()) {
+        Component* component = c.get();
+        const unsigned kind = KindOf(*component);
+        if (kind == 0 || component->IsBeingDestroyed()) continue;
+        if (kind & kGraphic) {
+            if (component->Enabled()) graphics_.push_back(static_cast<const Graphic*>(component));
+        } else if (kind & kRect) {
+            if (!rectTransform) rectTransform = static_cast<RectTransform*>(component);
+        } else if (kind & kGroup) {
+            if (!group && component->Enabled()) group = static_cast<const CanvasGroup*>(component);
+        }
+    }
+
     Placement placement = parent;
-    RectTransform* rectTransform = object.GetComponent<RectTransform>();
     // An object without a rectangle transform groups its children in its parent's rectangle.
     const ScreenRect rect = rectTransform ? rectTransform->Compute(parentRect, parent.unitsToPixels) : parentRect;
     const glm::vec2 pivot = rectTransform ? rectTransform->Pivot() : glm::vec2(0.5f);
     const glm::vec3 scale = object.GetTransform().LocalScale();
     placement.mapping = parent.mapping.ScaledAbout(rect.min + rect.size * pivot, glm::vec2(scale.x, scale.y));
-
-    if (auto* group = object.GetComponent<CanvasGroup>(); group && group->Enabled()) {
+    if (group) {
         placement.alpha *= group->Alpha();
         placement.raycastable = placement.raycastable && group->BlocksRaycasts();
     }
 
     ScreenRect drawn = placement.mapping.Apply(rect);
     float unitsToPixels = parent.unitsToPixels * MeanScale(placement.mapping.scale);
+    bool visible = true;
     if (placement.planeToClip) {
         const auto projected = Project(drawn, *placement.planeToClip, parent.screenSize);
-        if (!projected) return;
-        if (drawn.size.x > 0) unitsToPixels *= projected->size.x / drawn.size.x;
-        drawn = *projected;
+        visible = projected.has_value();
+        if (visible) {
+            if (drawn.size.x > 0) unitsToPixels *= projected->size.x / drawn.size.x;
+            drawn = *projected;
+        }
     }
-    if (rectTransform) rectTransform->StoreLayout(drawn, unitsToPixels, pass_);
-
-    for (const auto& c : object.Components()) {
-        auto* graphic = dynamic_cast<const Graphic*>(c.get());
-        if (!graphic || !graphic->Enabled() || graphic->IsBeingDestroyed()) continue;
-        if (placement.alpha > 0.0f) draws_.push_back({graphic, {drawn, placement.alpha, unitsToPixels}});
-        if (placement.raycastable && graphic->RaycastTarget()) hits_.push_back({Ref<SceneObject>(object), drawn});
+    if (visible) {
+        if (rectTransform) rectTransform->StoreLayout(drawn, unitsToPixels, pass_);
+        for (std::size_t i = firstGraphic; i < graphics_.size(); ++i) {
+            const Graphic* graphic = graphics_[i];
+            if (placement.alpha > 0.0f) draws_.push_back({graphic, {drawn, placement.alpha, unitsToPixels}});
+            if (placement.raycastable && graphic->RaycastTarget()) hits_.push_back({Ref<SceneObject>(object), drawn});
+        }
     }
+    graphics_.resize(firstGraphic);
+    if (!visible) return;
     for (Transform* child : object.GetTransform().Children()) Visit(child->GetSceneObject(), rect, placement);
 }
 

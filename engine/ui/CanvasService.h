@@ -13,6 +13,8 @@
 #include <glm/glm.hpp>
 
 #include <optional>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -93,6 +95,8 @@ private:
     void Visit(SceneObject& object, const ScreenRect& parentRect, const Placement& parent);
     void Dispatch();
     void RegisterWithRenderer();
+    enum : unsigned { kGraphic = 1, kRect = 2, kGroup = 4, kCanvas = 8 };
+    unsigned KindOf(const Component& component);
     void UpdateHover(SceneObject* hit, const PointerEventData& data);
 
     Runtime& runtime_;
@@ -103,6 +107,8 @@ private:
 
     std::vector<DrawItem> draws_;
     std::vector<HitItem> hits_;
+    std::vector<const Graphic*> graphics_;
+    std::vector<std::pair<const std::type_info*, unsigned>> kinds_;  // what each component class is to the UI  // scratch: the graphics of the object being visited
     unsigned pass_ = 0;
     long layoutFrame_ = -1;
     bool registered_ = false;
