@@ -16,6 +16,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/Stores.h"
+#include "engine/ui/Ui.h"
 #include "velkin/Registration.h"
 
 namespace PaperRoute {
@@ -74,6 +75,7 @@ int RunGame(const Options& options) {
     Engine::Runtime runtime(settings);
     Velkin::RegisterTypes(runtime.Types());
     Engine::RegisterRenderTypes(runtime.Types());
+    Engine::RegisterUiTypes(runtime.Types());
 
     // Headless runs draw only when a picture is asked for: offscreen, at the portrait size.
     Engine::RenderService* render = nullptr;
@@ -85,6 +87,9 @@ int RunGame(const Options& options) {
             return 1;
         }
     }
+    // After the render service, so the canvases register as its UI at once; headless too,
+    // where scripted taps still reach buttons.
+    runtime.AddService<Engine::CanvasService>(runtime);
 
     try {
         runtime.SetContent(std::make_unique<Engine::ContentLibrary>(ContentDirectory(options), runtime.Types()));

@@ -53,6 +53,11 @@ TEST_F(Screenshot, HeadlessLevelWritesALitPicture) {
     EXPECT_GT(sky.b, sky.r + 40);
     const glm::u8vec4 road = image.At(200, 100);
     EXPECT_LT(std::abs(int(road.r) - int(road.b)), 20);
+    // The HUD's dark level label over the sky at the top.
+    int label = 0;
+    for (int y = 840; y < 920; ++y)
+        for (int x = 100; x < 440; ++x) label += image.At(x, y).r < 80;
+    EXPECT_GT(label, 500);
 }
 
 TEST_F(Screenshot, HeadlessWithoutScreenshotDrawsNothing) {
