@@ -105,5 +105,24 @@ TEST_F(UiSceneRender, AWorldSpaceCanvasFollowsTheMainCamera) {
     EXPECT_EQ(ui->Raycast({290, 480}), &half);
 }
 
+TEST(UiSceneRenderOrder, ACanvasServiceInstalledBeforeTheRenderServiceRegistersOnItsFirstUpdate) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Engine::Runtime runtime{Engine::RuntimeSettings{.seed = 1, .screenSize = {540, 960}}};
+    runtime.AddService<Engine::CanvasService>(runtime);
+    Engine::RenderService* render = nullptr;
+    try {
+        render = &runtime.AddService<Engine::RenderService>(
+            runtime, Engine::RenderServiceOptions{.offscreen = true, .size = {540, 960}});
+    } catch (const std::exception& error) {
+        FAIL() << "No offscreen OpenGL context: " << error.what();
+    }
+    Engine::Scene& scene = runtime.Scenes().ReplaceWithEmpty("Hud");
+    Engine::SceneObject& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<Engine::Canvas>();
+    canvas.AddComponent<Engine::CanvasImage>().SetColor({0, 0, 1});  // the canvas root covers the screen
+    runtime.Step(1.0f / 60.0f);
+    EXPECT_TRUE(Near(render->ReadFrame().At(10, 10), {0, 0, 255}, 0));
+}
+
 }  // namespace
 }  // namespace UiTest
