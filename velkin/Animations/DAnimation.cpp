@@ -138,22 +138,19 @@ DAnimation* DAnimation::Play() { return StartPlay(Finish::Resume); }
 DAnimation* DAnimation::Restart() { return StartPlay(Finish::Restart); }
 
 DAnimation* DAnimation::StartPlay(Finish finish) {
-    StopRoutineIfAny(_basePlayAndReplayCoroutine);
-    _basePlayAndReplayCoroutine = StartRoutine(BasePlayAndReplay(finish));
+    _basePlayAndReplayCoroutine = StartRoutine(BasePlayAndReplay(finish, ++_playToken));
     return this;
 }
 
-void DAnimation::StopRoutineIfAny(Engine::RoutineHandle& handle) {
-    if (handle && Engine::Runtime::Current().IsRoutineRunning(handle)) StopRoutine(handle);
-    handle = {};
-}
-
-Engine::Routine DAnimation::BasePlayAndReplay(Finish finish) {
+Engine::Routine DAnimation::BasePlayAndReplay(Finish finish, std::uint32_t token) {
     const bool first = _plays == 0;
     if (first) OnBeforeFirstPlayAndInit();
     OnBeforePlayAndInit();
     if (!Target().GetSceneObject().ActiveSelf()) co_return;
-    if (first && HasStartDelay()) co_await Engine::WaitSeconds{DMath::RandomFloat(StartDelay())};
+    if (first && HasStartDelay()) {
+        co_await Engine::WaitSeconds{DMath::RandomFloat(StartDelay())};
+        if (token != _playToken) co_return;
+    }
 
     if (!HasTween() || _isRelative) InitAnimation();
     if (_plays == 0 && _loops == 1) {
@@ -169,8 +166,7 @@ Engine::Routine DAnimation::BasePlayAndReplay(Finish finish) {
     ++_plays;
 
     if (IsLooped()) {
-        StopRoutineIfAny(_loopCoroutine);
-        _loopCoroutine = StartRoutine(PlayLooped());
+        _loopCoroutine = StartRoutine(PlayLooped(++_loopToken));
     } else if (finish == Finish::Resume) {
         _currentTween.Play();
     } else {
@@ -178,14 +174,17 @@ Engine::Routine DAnimation::BasePlayAndReplay(Finish finish) {
     }
 }
 
-Engine::Routine DAnimation::PlayLooped() {
+Engine::Routine DAnimation::PlayLooped(std::uint32_t token) {
     _animationLoops = 0;
     while (_loops == -1 || _animationLoops < _loops) {
         _currentTween.Restart();
         co_await Engine::WaitSeconds{CalculatedDuration()};
+        if (token != _loopToken) co_return;
         co_await Engine::WaitSeconds{DMath::RandomFloat(DelayBetweenYoyo())};
+        if (token != _loopToken) co_return;
         _currentTween.PlayBackwards();
         co_await Engine::WaitSeconds{CalculatedDuration()};
+        if (token != _loopToken) co_return;
         _animationLoops += 2;
         if (_animationLoops == _loops && _destroyOnFinish) {
             RestartChainedIfHave();
@@ -193,6 +192,7 @@ Engine::Routine DAnimation::PlayLooped() {
             DestroySelfAfterDelay();
         }
         co_await Engine::WaitSeconds{DMath::RandomFloat(DelayBetweenCycles())};
+        if (token != _loopToken) co_return;
     }
 }
 
@@ -200,7 +200,7 @@ DAnimation* DAnimation::Stop() {
     if (!HasTween()) return nullptr;
     // Read from the fields directly, like the other ranges, by the randomness flag.
     if (DMath::RandomFloat(DelayBetweenCycles()) > 0)
-        StopRoutineIfAny(_loopCoroutine);  // the tween runs on to the end of its half
+        ++_loopToken;  // the loop ends; the tween runs on to the end of its current half
     else
         _currentTween.Pause();  // a running loop routine picks it up again at its next cycle
     return this;

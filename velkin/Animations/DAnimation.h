@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -120,9 +121,8 @@ private:
     glm::vec2 DelayBetweenCycles() const { return Pair(isRandomnessSupported, _delayBetweenCycles, delayBetweenCycles); }
 
     DAnimation* StartPlay(Finish finish);
-    Engine::Routine BasePlayAndReplay(Finish finish);
-    Engine::Routine PlayLooped();
-    void StopRoutineIfAny(Engine::RoutineHandle& handle);
+    Engine::Routine BasePlayAndReplay(Finish finish, std::uint32_t token);
+    Engine::Routine PlayLooped(std::uint32_t token);
     void RestartChainedIfHave();
     void InvokeCompletion() { Completed.Invoke(); }
     void DestroySelfAfterDelay();
@@ -131,8 +131,14 @@ private:
     float _calculatedDuration = -1;
     bool _isCustomDuration = false;
     float _calculatedTo = -1;
+    // A newer play or loop routine (or Stop) retires the previous one by bumping its token;
+    // a retired routine ends at its next wake-up without touching anything. Stopping it
+    // through the scheduler instead could happen from inside another routine (a loop
+    // restarting its chain), while the scheduler walks its list.
     Engine::RoutineHandle _loopCoroutine;
     Engine::RoutineHandle _basePlayAndReplayCoroutine;
+    std::uint32_t _playToken = 0;
+    std::uint32_t _loopToken = 0;
     int _animationLoops = 0;
     int _plays = 0;
 };

@@ -90,6 +90,23 @@ TEST_F(Animation, ChainedAnimationsRestartInArrayOrder) {
                                      "second.build"));
 }
 
+TEST_F(Animation, ALoopThatFinishesRestartsAChainedAnimationWaitingInItsStartDelay) {
+    JournalAnimation& child = Make("child", [](JournalAnimation& a) { a.startDelay = 0.25f; });
+    JournalAnimation& parent = Make("parent", [&](JournalAnimation& a) {
+        a._loops = 2;
+        a._destroyOnFinish = true;
+        a._onComplete = {Engine::Ref<DAnimation>(&child)};
+    });
+    (void)parent;
+    Seconds(0.9375f);
+    child.Play();  // waits until 1.1875; the parent's cycle ends at 1.125 and restarts it
+    Seconds(0.25f);
+    EXPECT_EQ(child.Plays(), 0) << "the restart waits a fresh start delay, to 1.375";
+    Seconds(0.25f);
+    EXPECT_EQ(child.Plays(), 1);
+    EXPECT_THAT(Entries("child"), ElementsAre("first", "play", "first", "play", "build"));
+}
+
 TEST_F(Animation, LoopCountsPlayHalvesOfCyclesAndOnlyAnExactEndWithSelfRemovalFinishes) {
     struct Case {
         int loops;
