@@ -7,8 +7,9 @@
 namespace Velkin::Utilities {
 
 bool ActivationSugar::IsObjectValid(Engine::SceneObject* target, bool canBeNull) {
-    // A pointer to a destroyed object never reaches here: callers hold a Ref and pass Get().
-    if (target && !target->IsBeingDestroyed()) return true;
+    // A destroyed object never reaches here as non-null: delayed calls hold a Ref and pass
+    // Get(). One whose removal is pending at the end of the frame still counts as present.
+    if (target) return true;
     if (canBeNull) return false;
     throw Engine::Error("Value cannot be null. (Parameter 'target scene object whose activity was to change')");
 }
@@ -45,7 +46,7 @@ void ActivationSugar::Reactivate(Engine::SceneObject* target, float delay, bool 
     if (!IsObjectValid(target, canBeNull)) return;
     target->SetActive(false);
     Engine::Tweens::DelayedCall(delay, [ref = Engine::Ref<Engine::SceneObject>(target)] {
-        if (Engine::SceneObject* object = ref.Get(); object && !object->IsBeingDestroyed()) object->SetActive(true);
+        if (Engine::SceneObject* object = ref.Get()) object->SetActive(true);
     });
 }
 
