@@ -22,6 +22,8 @@
 #include "velkin/Databases/GameProgressionDatabase.h"
 #include "velkin/Gameplay/LastLevelSceneLoader.h"
 #include "velkin/Gameplay/Level.h"
+#include "velkin/Pools/ObjectPool.h"
+#include "velkin/Pools/PoolHub.h"
 #include "velkin/Utilities/FPSBooster.h"
 #include "velkin/Utilities/HapticSettings.h"
 #include "velkin/Utilities/RoutineResolver.h"
@@ -60,6 +62,11 @@ void RegisterTypes(Engine::TypeRegistry& types) {
     types.Register<Gameplay::LastLevelSceneLoader>();
     types.Register<Databases::GameProgressionDatabase>();
     types.Register<Analytics>();
+    types.Register<PoolType>();
+    types.Register<PoolMember>();
+    types.Register<Pool>();
+    types.Register<PoolHub>();
+    types.Register<Gameplay::ObjectPool>();
 }
 
 }  // namespace Velkin

@@ -218,7 +218,13 @@ void Runtime::Resume(RoutineEntry& entry) {
     if (wait.kind == RoutineWait::Kind::RealSeconds) entry.wakeTime = time_.UnscaledTime() + wait.seconds;
 }
 
+void Runtime::PruneRoutines() {
+    // While a pass walks the list, entries are only marked; the pass prunes at its end.
+    if (routinePass_ == 0) std::erase_if(routines_, [](const auto& e) { return e->finished && !e->running; });
+}
+
 void Runtime::RunRoutines() {
+    ++routinePass_;
     const long frame = time_.FrameCount();
     const std::size_t count = routines_.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -241,20 +247,21 @@ void Runtime::RunRoutines() {
         }
         if (ready) Resume(entry);
     }
-    std::erase_if(routines_, [](const auto& e) { return e->finished && !e->running; });
+    --routinePass_;
+    PruneRoutines();
 }
 
 void Runtime::StopRoutine(RoutineHandle handle) {
     for (auto& entry : routines_)
         if (entry->handle == handle) entry->finished = true;
-    std::erase_if(routines_, [](const auto& e) { return e->finished && !e->running; });
+    PruneRoutines();
 }
 
 void Runtime::StopRoutines(const Component& owner) {
     bool any = false;
     for (auto& entry : routines_)
         if (entry->owner == &owner && !entry->finished) entry->finished = any = true;
-    if (any) std::erase_if(routines_, [](const auto& e) { return e->finished && !e->running; });
+    if (any) PruneRoutines();
 }
 
 bool Runtime::IsRoutineRunning(RoutineHandle handle) const {

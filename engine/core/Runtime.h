@@ -165,6 +165,7 @@ private:
 
     void Resume(RoutineEntry& entry);
     void RunRoutines();
+    void PruneRoutines();
     void RunInvokes();
     void RunDelayedDestroys();
     template <class F>
@@ -184,6 +185,7 @@ private:
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<InputEvent> frameEvents_;
     std::uint64_t nextRoutineId_ = 1;
+    int routinePass_ = 0;
     glm::vec2 screenSize_;
     int targetFrameRate_ = 60;
     bool quitRequested_ = false;

@@ -152,3 +152,25 @@ TEST_F(Routines, ScheduledCallsByName) {
 }
 
 }  // namespace
+
+namespace {
+
+// A resumed routine that switches another routine's object off (which stops that routine)
+// must not disturb the pass that is resuming it.
+TEST_F(Routines, ResumingRoutineMayStopOthersMidPass) {
+    SceneObject& other = scene.CreateObject("Other");
+    Host& otherHost = other.AddComponent<Host>();
+    auto stopper = [&](Host& h) -> Routine {
+        co_await NextFrame{};
+        other.SetActive(false);
+        h.log.push_back("stopped the other");
+        co_await NextFrame{};
+        h.log.push_back("still fine");
+    };
+    host.StartRoutine(stopper(host));
+    for (int i = 0; i < 5; ++i) otherHost.StartRoutine(WaitAndNote(otherHost, 10));
+    Frames(3);
+    EXPECT_THAT(host.log, ElementsAre("stopped the other", "still fine"));
+}
+
+}  // namespace
