@@ -8,7 +8,9 @@
 #include "engine/tween/TweenService.h"
 #include "engine/tween/Tweens.h"
 #include "tests/velkin/Fixture.h"
+#include "velkin/Core/SceneLoader.h"
 #include "velkin/Utilities/ActivationSugar.h"
+#include "velkin/Utilities/CommonLazyFacade.h"
 
 using Velkin::Utilities::ActivationSugar;
 using ::testing::ElementsAre;
@@ -128,6 +130,24 @@ TEST_F(Activation, KillingAllTweensDiscardsPendingActivations) {
         Seconds(1.0f);
         EXPECT_TRUE(target.ActiveSelf());
     }
+}
+
+TEST_F(Activation, ASceneChangeThatClearsTweensDropsAPendingDeactivation) {
+    const std::string level = R"({"objects": [{"name": "Level", "components": [{"type": "Level"}]}]})";
+    UseContent({{"scenes/Level_1.json", level},
+                {"scenes/Level_2.json", level},
+                {"resources/CoreSettings.json", R"({"type": "CoreSettings", "veryFirstNextLevelLoadDelay": 0,
+                                                    "levelTransitionDuration": 0, "clearTweensOnSceneExit": true})"}},
+               {"Level_1", "Level_2"});
+    ASSERT_TRUE(runtime.Scenes().LoadNow("Level_1"));
+    Engine::SceneObject& kept = runtime.Scenes().Active().CreateObject("Kept");
+    runtime.Scenes().KeepAcrossLoads(kept);  // survives the change, so only the clearing can save it
+    ActivationSugar::Off(&kept, 0.5f);
+    Seconds(0.25f);
+    Velkin::Utilities::CommonLazyFacade::_sceneLoader()->LoadScene("Level_2");
+    Seconds(1.0f);
+    EXPECT_EQ(runtime.Scenes().Active().Name(), "Level_2");
+    EXPECT_TRUE(kept.ActiveSelf());
 }
 
 TEST_F(Activation, ATargetDestroyedDuringTheDelayIsSkippedOrReported) {
