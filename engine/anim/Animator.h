@@ -24,6 +24,9 @@ class TypeBuilder;
 // in file order), cross-fades linearly over the transition's duration and writes the
 // local transforms the clips animate. Clip events of the state being played (the one
 // faded into, during a fade) call members of this object's components by name.
+// The clips' paths are resolved each time the animator is enabled, and the values the
+// bound transforms have then are what a state without a key for them shows. Parameters
+// and the playing state survive disabling.
 class Animator : public Component {
 public:
     Ref<AnimatorController> controller;

@@ -8,8 +8,7 @@ void AnimatorParameters::Reset(const AnimatorController& controller, std::string
     owner_ = std::move(owner);
     values_.clear();
     for (const auto& p : controller.Parameters())
-        values_.push_back({p.name, p.type, p.type == ParameterType::Float || p.type == ParameterType::Int ? false : p.defaultBool,
-                           p.defaultFloat, p.defaultInt});
+        values_.push_back({p.name, p.type, p.defaultBool, p.defaultFloat, p.defaultInt});
 }
 
 const AnimatorParameters::Value* AnimatorParameters::Find(std::string_view name) const {
