@@ -10,7 +10,23 @@
 #include "velkin/Animations/ScaleAnimation.h"
 #include "velkin/Animations/SceneTransitionAnimations.h"
 #include "velkin/Animations/TweenSettings.h"
+#include "velkin/Common/DoActionOnKeyDown.h"
+#include "velkin/Common/DoActionOnStart.h"
+#include "velkin/Common/DoActionOnTap.h"
+#include "velkin/Common/FaceToCamera.h"
+#include "velkin/Common/FactorGameObjectSwitcher.h"
+#include "velkin/Common/FadeoutLifetimer.h"
 #include "velkin/Common/HierarchyFolder.h"
+#include "velkin/Common/Lifetimer.h"
+#include "velkin/Common/ParentDeattacher.h"
+#include "velkin/Common/RandomAppliers.h"
+#include "velkin/Common/RandomChildrenSwitcher.h"
+#include "velkin/Common/RandomMaterialApplier.h"
+#include "velkin/Common/Randomizer.h"
+#include "velkin/Common/RotationIgnorer.h"
+#include "velkin/Common/Rotator.h"
+#include "velkin/Common/TransformFreezer.h"
+#include "velkin/Common/TransformHook.h"
 #include "velkin/Core/DestroyOnPostgame.h"
 #include "velkin/Core/GameStateActivityToggler.h"
 #include "velkin/Core/GameStateLogger.h"
@@ -20,10 +36,13 @@
 #include "velkin/Core/PausablesHub.h"
 #include "velkin/Core/SceneLoader.h"
 #include "velkin/Databases/GameProgressionDatabase.h"
+#include "velkin/Gameplay/Health.h"
+#include "velkin/Gameplay/HealthData.h"
 #include "velkin/Gameplay/LastLevelSceneLoader.h"
 #include "velkin/Gameplay/Level.h"
 #include "velkin/Pools/ObjectPool.h"
 #include "velkin/Pools/PoolHub.h"
+#include "velkin/Utilities/DRaySensor.h"
 #include "velkin/Utilities/FPSBooster.h"
 #include "velkin/Utilities/HapticSettings.h"
 #include "velkin/Utilities/RoutineResolver.h"
@@ -62,6 +81,29 @@ void RegisterTypes(Engine::TypeRegistry& types) {
     types.Register<Gameplay::LastLevelSceneLoader>();
     types.Register<Databases::GameProgressionDatabase>();
     types.Register<Analytics>();
+    // Ray sensor, hit points and scene behaviours.
+    types.Register<HealthData>();
+    types.Register<Gameplay::Health>();
+    types.Register<DRay>();
+    types.Register<Common::DoActionOnKeyDown>();
+    types.Register<Common::DoActionOnStart>();
+    types.Register<Common::DoActionOnTap>();
+    types.Register<Common::Rotator>();
+    types.Register<Common::TransformFreezer>();
+    types.Register<Common::TransformHook>();
+    types.Register<RotationIgnorer>();
+    types.Register<FaceToCamera>();
+    types.Register<ParentDeattacher>();
+    types.Register<Randomizer>();
+    types.Register<Gameplay::RandomForcesApplier>();
+    types.Register<Gameplay::RandomRotationApplier>();
+    types.Register<Gameplay::RandomScaleApplier>();
+    types.Register<Gameplay::RandomSwiftApplier>();
+    types.Register<RandomChildrenSwitcher>();
+    types.Register<FactorGameObjectSwitcher>();
+    types.Register<RandomMaterialApplier>();
+    types.Register<Common::Lifetimer>();
+    types.Register<Common::FadeoutLifetimer>();
     types.Register<PoolType>();
     types.Register<PoolMember>();
     types.Register<Pool>();

@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
+#include "engine/physics/Collision.h"
 #include "velkin/Utilities/SmartScript.h"
 
 namespace Velkin::Utilities {
 
-// SmartScript's lookups on any component or scene object, plus layer utilities.
-// Contact-record forms come with the physics layer.
+// SmartScript's lookups on any component or scene object, type tests on collision
+// records, plus layer utilities.
 class GameplaySugar {
 public:
     template <class T>
@@ -89,6 +90,22 @@ public:
     template <class T>
     static void IfCanGet(const Engine::Component& other, const std::function<void(T&)>& action) {
         if (T* found = other.GetSceneObject().GetComponent<T>(); found && action) action(*found);
+    }
+
+    // Collision forms look at the other party's scene object; a party destroyed by an
+    // earlier hook of the same contact carries nothing.
+    template <class T>
+    static bool Is(const Engine::Collision& collision) {
+        return Get<T>(collision) != nullptr;
+    }
+    template <class T>
+    static T* Get(const Engine::Collision& collision) {
+        const Engine::SceneObject* other = collision.GetSceneObject();
+        return other ? other->GetComponent<T>() : nullptr;
+    }
+    template <class T>
+    static void IfCanGet(const Engine::Collision& collision, const std::function<void(T&)>& action) {
+        if (T* found = Get<T>(collision); found && action) action(*found);
     }
     template <class T>
     static void IfCanFind(const Engine::Component& /*other*/, const std::function<void(T&)>& action) {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/core/Routine.h"
+#include "velkin/Common/Lifetimer.h"
+
+namespace Velkin::Common {
+
+// A Lifetimer that also fades the UI graphic on its object to transparent, starting
+// `startFadeoutTime` game seconds in and ending as its life does. It needs a graphic on
+// its object and a lifetime longer than `startFadeoutTime`.
+class FadeoutLifetimer : public Lifetimer {
+public:
+    float startFadeoutTime = 0.5f;
+
+    static void Describe(Engine::TypeBuilder& type) {
+        Lifetimer::Describe(type);
+        type.Field("startFadeoutTime", &FadeoutLifetimer::startFadeoutTime);
+    }
+
+protected:
+    void OnStart() override { StartRoutine(FadeOut()); }
+
+private:
+    Engine::Routine FadeOut();
+};
+
+}  // namespace Velkin::Common

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+
+// Unparents its object at start, keeping its world placement: templates can be authored as
+// one tree and still leave pieces behind in the world.
+class ParentDeattacher : public Engine::Component {
+public:
+    static void Describe(Engine::TypeBuilder&) {}
+
+protected:
+    void OnStart() override { GetTransform().SetParent(nullptr, true); }
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/core/Asset.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace Velkin {
+
+// A maximum of hit points shared by every Health that names it, so one asset retunes a
+// whole kind of object.
+class HealthData : public Engine::Asset {
+public:
+    int maxPoints = 0;
+
+    static void Describe(Engine::TypeBuilder& type) { type.Field("maxPoints", &HealthData::maxPoints); }
+};
+
+}  // namespace Velkin
