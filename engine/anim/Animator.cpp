@@ -30,12 +30,7 @@ bool Animator::EnsureReady() {
     if (readyFor_ == c->Id()) return true;
     readyFor_ = c->Id();
     parameters_.Reset(*c, Label());
-    routes_.clear();
-    for (const auto& t : c->Transitions()) {
-        const int from = t.FromAnyState() ? kAnySource : c->FindState(t.from);
-        const int to = c->FindState(t.to);
-        routes_.emplace_back(from < 0 && !t.FromAnyState() ? kUnknownState : from, to < 0 ? kUnknownState : to);
-    }
+    BuildRoutes();
     fading_ = fromFrozen_ = false;
     Start(current_, c->DefaultState(), 0);
     next_ = Layer{};
@@ -163,8 +158,20 @@ bool Animator::ExitTimeReached(const AnimatorTransition& t, const Layer& layer) 
     return threshold >= 0 && (threshold > before || (before == 0 && threshold == 0)) && threshold <= now;
 }
 
+void Animator::BuildRoutes() {
+    const AnimatorController& c = *controller;
+    routes_.clear();
+    for (const auto& t : c.Transitions()) {
+        const int from = t.FromAnyState() ? kAnySource : c.FindState(t.from);
+        const int to = c.FindState(t.to);
+        routes_.emplace_back(from < 0 && !t.FromAnyState() ? kUnknownState : from, to < 0 ? kUnknownState : to);
+    }
+}
+
 bool Animator::TakeTransition() {
     const AnimatorController& c = *controller;
+    // A controller built in code may have grown since the animator took it up.
+    if (routes_.size() != c.Transitions().size()) BuildRoutes();
     const Layer& active = fading_ ? next_ : current_;
     const auto& transitions = c.Transitions();
     for (int pass = 0; pass < 2; ++pass) {

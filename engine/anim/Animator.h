@@ -78,6 +78,7 @@ private:
     void Start(Layer& layer, int state, double normalizedTime) const;
     void Begin(int state, float duration);
     void Advance(float delta);
+    void BuildRoutes();
     bool TakeTransition();
     bool ExitTimeReached(const AnimatorTransition& transition, const Layer& layer) const;
     void ComputePose(Pose& out);

@@ -290,3 +290,29 @@ TEST_F(AnimatorFixture, AReceiverThatDestroysTheAnimatedObjectStopsTheRestSafely
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnimatorFixture, ADisabledAnimatorLeavesTheTransformsAloneAndGoesOnWhereItWasWhenEnabledAgain) {
+    Animator& animator = Make();
+    animator.Play("Throw");
+    Run(3);
+    animator.SetEnabled(false);
+    hand.GetTransform().SetLocalPosition({-1, 0, 0});
+    Run(5);
+    EXPECT_FLOAT_EQ(HandX(), -1);
+    animator.SetEnabled(true);
+    runtime.Step(0.1f);
+    EXPECT_EQ(animator.CurrentStateName(), "Throw");
+    EXPECT_NEAR(HandX(), 4, 1e-3f);
+}
+
+TEST_F(AnimatorFixture, ATransitionAddedAfterTheAnimatorStartedIsTaken) {
+    Animator& animator = Make();
+    Run(2);
+    controller.AddTransition(To("Idle", "Run", {}));
+    runtime.Step(0.1f);
+    EXPECT_EQ(animator.CurrentStateName(), "Run");
+}
+
+}  // namespace
