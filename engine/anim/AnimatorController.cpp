@@ -103,12 +103,12 @@ void AnimatorController::Check(const std::string& file, bool all) const {
     const bool haveParameters = all || parameters_.loaded, haveStates = all || states_.loaded;
     const bool haveDefault = all || defaultState_.loaded, haveTransitions = all || transitions_.loaded;
 
-    const auto uniqueNames = [&](const auto& part, const char* what) {
+    const auto uniqueNames = [&](const auto& section, const char* what) {
         std::set<std::string, std::less<>> seen;
-        for (std::size_t i = 0; i < part.value.size(); ++i) {
-            const std::string& name = part.value[i].name;
-            if (name.empty()) fail(Indexed(part.path, i, "name"), std::string("a ") + what + " name");
-            if (!seen.insert(name).second) fail(Indexed(part.path, i, "name"), std::string("a ") + what + " name not used before");
+        for (std::size_t i = 0; i < section.value.size(); ++i) {
+            const std::string& name = section.value[i].name;
+            if (name.empty()) fail(Indexed(section.path, i, "name"), std::string("a ") + what + " name");
+            if (!seen.insert(name).second) fail(Indexed(section.path, i, "name"), std::string("a ") + what + " name not used before");
         }
     };
     if (haveParameters) uniqueNames(parameters_, "parameter");

@@ -86,15 +86,15 @@ struct AnimatorTransition {
 };
 
 namespace detail {
-// One part of a controller file. Each part checks what it refers to as soon as the
+// One section of a controller file. Each section checks what it refers to as soon as the
 // other side is loaded too, so a broken name is rejected while the file is read,
 // whatever order its keys come in.
 template <class T>
-struct ControllerPart {
-    explicit ControllerPart(AnimatorController& owner, std::string path) : owner(owner), path(std::move(path)) {}
+struct ControllerSection {
+    explicit ControllerSection(AnimatorController& owner, std::string path) : owner(owner), path(std::move(path)) {}
     T value{};
     AnimatorController& owner;
-    std::string path;  // JSON path of the part, for error lines
+    std::string path;  // JSON path of the section, for error lines
     bool loaded = false;
 };
 }  // namespace detail
@@ -125,7 +125,7 @@ public:
     AnimatorController& AddState(AnimatorState state);
     AnimatorController& AddTransition(AnimatorTransition transition);
     AnimatorController& SetDefaultState(std::string name);
-    // Throws ContentError naming the first broken part.
+    // Throws ContentError naming the first broken section.
     void Validate() const;
 
 private:
@@ -134,10 +134,10 @@ private:
 
     void Check(const std::string& file, bool all) const;
 
-    detail::ControllerPart<std::vector<AnimatorParameter>> parameters_{*this, "$.parameters"};
-    detail::ControllerPart<std::vector<AnimatorState>> states_{*this, "$.states"};
-    detail::ControllerPart<std::string> defaultState_{*this, "$.defaultState"};
-    detail::ControllerPart<std::vector<AnimatorTransition>> transitions_{*this, "$.transitions"};
+    detail::ControllerSection<std::vector<AnimatorParameter>> parameters_{*this, "$.parameters"};
+    detail::ControllerSection<std::vector<AnimatorState>> states_{*this, "$.states"};
+    detail::ControllerSection<std::string> defaultState_{*this, "$.defaultState"};
+    detail::ControllerSection<std::vector<AnimatorTransition>> transitions_{*this, "$.transitions"};
 };
 
 template <>
@@ -155,15 +155,15 @@ struct FieldCodec<AnimatorCondition> {
 };
 
 template <class T>
-struct FieldCodec<detail::ControllerPart<T>> {
-    static void Load(const Json& json, detail::ControllerPart<T>& out, LoadContext& context) {
+struct FieldCodec<detail::ControllerSection<T>> {
+    static void Load(const Json& json, detail::ControllerSection<T>& out, LoadContext& context) {
         FieldCodec<T>::Load(json, out.value, context);
         out.path = context.Path();
         out.loaded = true;
         out.owner.Check(context.File(), false);
     }
-    static Json Save(const detail::ControllerPart<T>& part) { return FieldCodec<T>::Save(part.value); }
-    static void Copy(const detail::ControllerPart<T>& from, detail::ControllerPart<T>& to, const CopyContext& context) {
+    static Json Save(const detail::ControllerSection<T>& section) { return FieldCodec<T>::Save(section.value); }
+    static void Copy(const detail::ControllerSection<T>& from, detail::ControllerSection<T>& to, const CopyContext& context) {
         FieldCodec<T>::Copy(from.value, to.value, context);
         to.loaded = from.loaded;
     }
