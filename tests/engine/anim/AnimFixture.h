@@ -36,7 +36,6 @@ protected:
     AnimFixture() {
         Engine::RegisterAnimTypes(runtime.Types());
         runtime.Types().Register<Receiver>();
-        body.GetTransform();
         arm.GetTransform().SetParent(&body.GetTransform(), false);
         hand.GetTransform().SetParent(&arm.GetTransform(), false);
     }
