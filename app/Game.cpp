@@ -97,6 +97,7 @@ int RunGame(const Options& options) {
         Engine::Log::Error(error.what());
         return 1;
     }
+    if (render) render->Resources().SetContentRoot(ContentDirectory(options));
     runtime.AddService<Engine::Stores>(Engine::ResolveDataDirectory(options.dataDir));
     if (script)
         runtime.SetInputBackend(std::move(script));

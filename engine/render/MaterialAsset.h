@@ -33,8 +33,8 @@ public:
     ShaderKind kind = ShaderKind::Lit;
     Color color;
     std::vector<MaterialFloat> floats;
-    // Image file, relative to the working directory or absolute; empty for none. Loaded
-    // on first draw, since textures live on the GPU.
+    // Image file, relative to the content folder (RenderResources::SetContentRoot) or
+    // absolute; empty for none. Loaded on first draw, since textures live on the GPU.
     std::string texture;
 
     static void Describe(TypeBuilder& type);

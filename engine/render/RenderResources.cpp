@@ -14,7 +14,9 @@ std::shared_ptr<const SlotMeshes> RenderResources::Meshes(const std::string& key
 std::shared_ptr<const Texture> RenderResources::LoadTexture(const std::string& path) {
     auto found = textures_.find(path);
     if (found != textures_.end()) return found->second;
-    return textures_.emplace(path, Texture::Load(path)).first->second;
+    const std::filesystem::path file =
+        root_.empty() || std::filesystem::path(path).is_absolute() ? std::filesystem::path(path) : root_ / path;
+    return textures_.emplace(path, Texture::Load(file.string())).first->second;
 }
 
 }  // namespace Engine

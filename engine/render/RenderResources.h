@@ -4,6 +4,7 @@
 #include "engine/render/MeshDescription.h"
 #include "engine/render/Texture.h"
 
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -21,12 +22,15 @@ class RenderResources {
 public:
     std::shared_ptr<const SlotMeshes> Meshes(const std::string& key, std::span<const MeshPart> parts);
     // A file that cannot be read logs one error and gives the magenta placeholder, once.
+    // Relative paths are taken from the content root when one is set.
     std::shared_ptr<const Texture> LoadTexture(const std::string& path);
+    void SetContentRoot(std::filesystem::path root) { root_ = std::move(root); }
     std::size_t MeshCount() const { return meshes_.size(); }
 
 private:
     std::unordered_map<std::string, std::shared_ptr<const SlotMeshes>> meshes_;
     std::unordered_map<std::string, std::shared_ptr<const Texture>> textures_;
+    std::filesystem::path root_;
 };
 
 }  // namespace Engine

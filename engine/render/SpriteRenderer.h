@@ -17,7 +17,7 @@ public:
     glm::vec2 size{1.0f};  // world units
     Color color;
     float rotation = 0.0f;  // degrees, around the view axis
-    std::string texture;    // image file; empty for a plain quad in `color`
+    std::string texture;    // image file as for MaterialAsset; empty for a plain quad in `color`
 
     static void Describe(TypeBuilder& type) {
         type.Field("size", &SpriteRenderer::size)

@@ -131,5 +131,25 @@ TEST_F(SdlInputTest, CloseAsksToQuit) {
     EXPECT_TRUE(other.QuitRequested());
 }
 
+// Through SDL's own queue, as a frame polls it.
+TEST(SdlInputQueueTest, PollDrainsTheQueue) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SdlInput input(nullptr);
+    input.SetSizes({100, 200}, {100, 200});
+    SDL_Event key = Key(SDL_KEYDOWN, SDLK_SPACE);
+    SDL_Event click = Button(SDL_MOUSEBUTTONDOWN, 25, 50);
+    SDL_PushEvent(&key);
+    SDL_PushEvent(&click);
+    std::vector<InputEvent> out;
+    input.Poll(1, out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].key, Engine::Key::Space);
+    EXPECT_EQ(out[1].position, glm::vec2(25, 150));
+    out.clear();
+    input.Poll(2, out);
+    EXPECT_TRUE(out.empty());
+    SDL_Quit();
+}
+
 }  // namespace
 }  // namespace Engine

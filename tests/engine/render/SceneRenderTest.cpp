@@ -126,6 +126,26 @@ TEST_F(SceneRenderTest, MaterialInstanceChangesOneRendererOnly) {
     EXPECT_THROW(left.SharedMaterial(1), Error);
 }
 
+TEST_F(SceneRenderTest, TexturesComeFromTheContentFolderAndAMissingOneShowsMagenta) {
+    TestSupport::TempDir dir;
+    Image(2, 2, glm::u8vec4(0, 255, 0, 255)).WritePng((dir.Path() / "grass.png").string());
+    render->Resources().SetContentRoot(dir.Path());
+    CameraComponent& camera = rig.AddCamera({0, 0, -6});
+    MaterialAsset& grass = rig.AddMaterial(ShaderKind::Unlit, Color::White());
+    grass.texture = "grass.png";
+    MaterialAsset& lost = rig.AddMaterial(ShaderKind::Unlit, Color::White());
+    lost.texture = "lost.png";
+    rig.AddBox({-1, 0, 0}, &grass);
+    rig.AddBox({1, 0, 0}, &lost);
+    LogCapture log;
+    rig.Step(2);
+    const Image image = render->ReadFrame();
+    EXPECT_THAT(PixelAt(image, camera.WorldToScreenPoint({-1, 0, -0.5f})), ColorNear(glm::u8vec4(0, 255, 0, 255), 2));
+    EXPECT_THAT(PixelAt(image, camera.WorldToScreenPoint({1, 0, -0.5f})), ColorNear(glm::u8vec4(255, 0, 255, 255), 2));
+    ASSERT_EQ(log.Errors().size(), 1u);  // once, not every frame
+    EXPECT_THAT(log.Errors()[0], ::testing::HasSubstr("lost.png"));
+}
+
 TEST_F(SceneRenderTest, SameDescriptionSharesOneGpuMesh) {
     rig.AddCamera({0, 0, -6});
     rig.AddBox({-1, 0, 0}, nullptr);
