@@ -6,11 +6,13 @@
 #include "engine/core/Log.h"
 #include "engine/input/ScriptedInput.h"
 #include "tests/velkin/Behaviours/BehavioursFixture.h"
+#include "velkin/Common/DoActionOnEnter.h"
 #include "velkin/Common/DoActionOnKeyDown.h"
 #include "velkin/Common/DoActionOnStart.h"
 #include "velkin/Common/DoActionOnTap.h"
 #include "velkin/Common/OnceMultiObjectInteractor.h"
 #include "velkin/Common/OnceObjectInteractor.h"
+#include "velkin/Common/SetActivityOnEnter.h"
 #include "velkin/Utilities/GameplaySugar.h"
 
 using ::testing::ElementsAre;
@@ -289,6 +291,75 @@ TEST_F(ActionTriggerTest, ContentWiresTheEventByIdAndMethodName) {
     Input().Queue(3, {Engine::InputEvent::Type::KeyDown, Engine::Key::E});
     Frames(5);
     EXPECT_EQ(runtime.Scenes().Active().FindObject("Door")->GetComponent<Door>()->opened, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// --- rider-entry triggers, with a stand-in rider
+
+class EntryTest : public BehavioursTest::Fixture {
+protected:
+    Engine::SceneObject& zone = StaticBox("Zone", {0, 0, 0}, {2, 2, 2}, true);
+    Engine::Rigidbody& rider = Ball("Rider", {0, 5, 0});
+
+    EntryTest() {
+        rider.GetSceneObject().AddComponent<Rider>();
+        rider.SetUseGravity(false);
+    }
+    // Passes through the zone and back out, `times` times.
+    void Enter(int times) {
+        for (int i = 0; i < times; ++i) {
+            rider.GetTransform().SetPosition({0, 0, 0});
+            Seconds(0.1f);
+            rider.GetTransform().SetPosition({0, 5, 0});
+            Seconds(0.1f);
+        }
+    }
+};
+
+TEST_F(EntryTest, TheActionRunsOnceOrOnEveryEntry) {
+    for (bool once : {true, false}) {
+        SCOPED_TRACE(once);
+        auto& trigger = zone.AddComponent<Velkin::DoActionOnEnter<Rider>>();
+        trigger._once = once;
+        int calls = 0;
+        trigger._action.handlers.Add([&] { ++calls; });
+        Enter(3);
+        EXPECT_EQ(calls, once ? 1 : 3);
+        EXPECT_EQ(trigger.PlayerEntersCount(), once ? 1 : 3);
+        Engine::DestroyImmediate(trigger);
+    }
+}
+
+TEST_F(EntryTest, OthersDoNotCount) {
+    auto& trigger = zone.AddComponent<Velkin::DoActionOnEnter<Rider>>();
+    int calls = 0;
+    trigger._action.handlers.Add([&] { ++calls; });
+    Engine::Rigidbody& dog = Ball("Dog", {3, 0, 0});
+    dog.SetUseGravity(false);
+    dog.GetTransform().SetPosition({0, 0, 0});
+    Seconds(0.1f);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(trigger.PlayerEntersCount(), 0);
+}
+
+TEST_F(EntryTest, ActivityIsSetOnEveryEntryAndAMissingTargetIsReported) {
+    auto& setter = zone.AddComponent<Velkin::SetActivityOnEnter<Rider>>();
+    Engine::SceneObject& gate = Object("Gate");
+    setter._target = &gate;
+    setter._activityStateOnPlayerEnter = false;
+    Enter(1);
+    EXPECT_FALSE(gate.ActiveSelf());
+    gate.SetActive(true);
+    Enter(1);
+    EXPECT_FALSE(gate.ActiveSelf()) << "no once-only guard";
+
+    setter._target.Reset();
+    Engine::LogCapture log;
+    Enter(1);
+    EXPECT_EQ(log.Errors().size(), 1u);
 }
 
 }  // namespace

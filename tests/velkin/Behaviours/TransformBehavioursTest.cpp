@@ -232,3 +232,22 @@ TEST_F(TransformTest, ParentDeattacherLeavesItsParentWhereItIs) {
 }
 
 }  // namespace
+
+#include "velkin/Common/FindingHook.h"
+
+namespace {
+
+class Cyclist : public Engine::Component {};
+
+TEST_F(TransformTest, AFindingHookKeepsTheOffsetItHadToWhatItFound) {
+    Engine::SceneObject& rider = Object("Rider", {3, 0, 1});
+    rider.AddComponent<Cyclist>();
+    Engine::SceneObject& camera = Object("Camera", {3, 2, 1});
+    camera.AddComponent<Velkin::FindingHook<Cyclist>>();
+    Frames(1);
+    rider.GetTransform().SetPosition({3, 0, 40});
+    Frames(1);
+    ExpectNear(camera.GetTransform().Position(), {3, 2, 40});
+}
+
+}  // namespace
