@@ -162,6 +162,8 @@ TEST_F(HealthTest, KillUsesRealTimeForHitPointsAndGameTimeForPlainObjects) {
     Engine::SceneObject& killer = Object("Rider");
     Engine::SceneObject& debris = Object("Debris");
     const Engine::Ref<Engine::SceneObject> resident(health.GetSceneObject()), plain(debris);
+    Engine::SceneObject* attacker = nullptr;
+    health.Died.Add([&] { attacker = health.LastAttacker(); });
     HealthSugar::Kill(&health.GetSceneObject(), &killer, 2, false);
     HealthSugar::KillSelf(&debris, 2, false);
 
@@ -169,7 +171,7 @@ TEST_F(HealthTest, KillUsesRealTimeForHitPointsAndGameTimeForPlainObjects) {
     EXPECT_TRUE(events.empty());
     Seconds(0.2f);
     EXPECT_THAT(events, ElementsAre("Points 0", "Died")) << "two real seconds, also in slow motion";
-    EXPECT_EQ(health.LastAttacker(), &killer);
+    EXPECT_EQ(attacker, &killer);
     Frames(1);
     EXPECT_TRUE(resident.IsEmpty());
     EXPECT_FALSE(plain.IsEmpty()) << "half a second of game time has passed";

@@ -212,7 +212,10 @@ TEST_F(ActionTriggerTest, AnEventCallsItsListedTargetsThenItsCodeHandlers) {
     Door& other = Object("Other").AddComponent<Door>();
     action.targets.push_back({&door, "Open"});
     action.targets.push_back({&other, "Open"});
-    action.handlers.Add([&] { order.push_back("code " + std::to_string(door.opened + other.opened)); });
+    const Engine::Ref<Door> otherRef(other);
+    action.handlers.Add([&] {
+        if (Door* o = otherRef.Get()) order.push_back("code " + std::to_string(door.opened + o->opened));
+    });
     action.Invoke();
     EXPECT_THAT(order, ElementsAre("code 2"));
 
