@@ -15,7 +15,8 @@ bool ParseWhole(const std::string& text, T& out) {
 }  // namespace
 
 const char* Usage() {
-    return "usage: paperroute [--headless] [--seed N] [--data-dir DIR] [--content DIR] [--scene NAME]\n"
+    return "usage: paperroute progress [--reset] [--data-dir DIR]\n"
+           "       paperroute [--headless] [--seed N] [--data-dir DIR] [--content DIR] [--scene NAME]\n"
            "                  [--frames N] [--input FILE] [--screenshot FILE] [--help]\n"
            "  --headless      run without a window, one frame per 1/60 s of game time\n"
            "                  (nothing is drawn unless --screenshot asks for a picture)\n"
@@ -30,14 +31,25 @@ const char* Usage() {
            "  --screenshot FILE\n"
            "                  write a PNG of the last frame (of --frames N) to FILE; with\n"
            "                  --headless it is drawn offscreen at 540 x 960\n"
-           "  --help          show this text\n";
+           "  --help          show this text\n"
+           "  progress        print the progression record as JSON; --reset clears it first\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     ParseResult result;
     Options& o = result.options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
+    std::size_t first = 0;
+    if (!args.empty() && args[0] == "progress") {
+        o.command = Options::Command::Progress;
+        first = 1;
+    }
+    for (std::size_t i = first; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (o.command == Options::Command::Progress && arg != "--reset" && arg != "--data-dir" && arg != "--help" &&
+            arg != "-h") {
+            result.error = "progress takes only --reset and --data-dir, not '" + arg + "'";
+            return result;
+        }
         auto value = [&](const char* what) -> const std::string* {
             if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
                 result.error = arg + " needs " + what;
@@ -47,6 +59,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         };
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--reset") {
+            if (o.command != Options::Command::Progress) return {o, "--reset belongs to the progress command"};
+            o.reset = true;
         } else if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--seed") {

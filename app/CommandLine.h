@@ -9,6 +9,9 @@ namespace PaperRoute {
 
 // What the player or a test asked for on the command line.
 struct Options {
+    enum class Command { Play, Progress };
+    Command command = Command::Play;
+    bool reset = false;  // progress --reset
     bool help = false;
     bool headless = false;
     std::optional<std::uint32_t> seed;

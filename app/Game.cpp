@@ -6,16 +6,22 @@
 #include <cstdio>
 #include <thread>
 
+#include "engine/anim/Anim.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Error.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/SdlInput.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/storage/DataDirectory.h"
+#include "engine/services/DeveloperConsole.h"
+#include "engine/services/LocalAnalytics.h"
+#include "engine/services/SocialService.h"
 #include "engine/storage/Stores.h"
+#include "engine/tween/TweenService.h"
 #include "engine/ui/Ui.h"
 #include "velkin/Registration.h"
 
@@ -76,6 +82,11 @@ int RunGame(const Options& options) {
     Velkin::RegisterTypes(runtime.Types());
     Engine::RegisterRenderTypes(runtime.Types());
     Engine::RegisterUiTypes(runtime.Types());
+    Engine::RegisterPhysicsTypes(runtime.Types());
+    Engine::RegisterAnimTypes(runtime.Types());
+    runtime.AddService<Engine::TweenService>();
+    runtime.AddService<Engine::PhysicsService>();
+    runtime.AddService<Engine::DeveloperConsole>();
 
     // Headless runs draw only when a picture is asked for: offscreen, at the portrait size.
     Engine::RenderService* render = nullptr;
@@ -98,7 +109,10 @@ int RunGame(const Options& options) {
         return 1;
     }
     if (render) render->Resources().SetContentRoot(ContentDirectory(options));
-    runtime.AddService<Engine::Stores>(Engine::ResolveDataDirectory(options.dataDir));
+    const std::filesystem::path dataDir = Engine::ResolveDataDirectory(options.dataDir);
+    runtime.AddService<Engine::Stores>(dataDir);
+    runtime.AddService<Engine::LocalAnalytics>(dataDir / "analytics.jsonl");
+    runtime.AddService<Engine::LocalSocial>();
     if (script)
         runtime.SetInputBackend(std::move(script));
     else if (!options.headless)

@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "app/ProgressCommand.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -15,6 +16,12 @@ int main(int argc, char** argv) {
     if (parsed.options.help) {
         std::fputs(PaperRoute::Usage(), stdout);
         return 0;
+    }
+    if (parsed.options.command == PaperRoute::Options::Command::Progress) {
+        std::string record;
+        const int status = PaperRoute::RunProgressCommand(parsed.options.dataDir, parsed.options.reset, record);
+        std::fputs(record.c_str(), stdout);
+        return status;
     }
     return PaperRoute::RunGame(parsed.options);
 }

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/Game.h"
+#include "app/ProgressCommand.h"
 #include "engine/core/Log.h"
 #include "tests/support/TempDir.h"
 
@@ -61,6 +62,31 @@ TEST_F(Game, UnknownStartSceneFails) {
     Engine::LogCapture log;
     EXPECT_EQ(PaperRoute::RunGame(Headless("Level_99", 10)), 1);
     EXPECT_THAT(log.Errors(), ElementsAre("Scene 'Level_99' couldn't be loaded because it is not in the build list."));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Game, BootOpensTheLastLevelAndAWinIsRecordedAndReported) {
+    auto options = Headless("", 300);
+    options.inputFile = dir.Write("space.txt", "100 key-down space\n101 key-up space\n");
+    EXPECT_EQ(PaperRoute::RunGame(options), 0);
+
+    std::string record;
+    EXPECT_EQ(PaperRoute::RunProgressCommand(options.dataDir, false, record), 0);
+    EXPECT_EQ(record, "{\"PassedLevels\":1,\"CompletedLevelsPerSession\":1,\"Reloads\":0,\"LastSceneNumber\":1,\"Money\":0}\n");
+    EXPECT_EQ(PaperRoute::RunProgressCommand(options.dataDir, true, record), 0);
+    EXPECT_EQ(record, "{\"PassedLevels\":0,\"CompletedLevelsPerSession\":0,\"Reloads\":0,\"LastSceneNumber\":1,\"Money\":0}\n");
+
+    std::ifstream events(options.dataDir / "analytics.jsonl");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(events, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u);  // start, the win, and the leave at quit
+    EXPECT_THAT(lines[0], HasSubstr(R"("event":"level_start","params":{"level_number":"1")"));
+    EXPECT_THAT(lines[1], HasSubstr(R"("event":"level_finish","params":{"level_number":"1")"));
+    EXPECT_THAT(lines[1], HasSubstr(R"("result":"win","time":"2","progress":"100")"));
+    EXPECT_THAT(lines[2], HasSubstr(R"("progress":"leave")"));
 }
 
 }  // namespace
