@@ -23,6 +23,7 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
     // Writes `text` to `relative` (folders created as needed) and returns the full path.
     std::filesystem::path Write(const std::filesystem::path& relative, const std::string& text) const {

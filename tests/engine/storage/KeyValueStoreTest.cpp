@@ -16,14 +16,14 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "tests/engine/storage/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace Engine {
 namespace {
 
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-using Testing::TempDir;
+using TestSupport::TempDir;
 
 std::string ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

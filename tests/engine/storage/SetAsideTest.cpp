@@ -4,12 +4,12 @@
 
 #include <fstream>
 
-#include "tests/engine/storage/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace Engine {
 namespace {
 
-using Testing::TempDir;
+using TestSupport::TempDir;
 
 std::tm At20261222_193012() {
     std::tm time{};
