@@ -1,5 +1,7 @@
 #include "app/Game.h"
 
+#include "app/PhysicsLinesToRender.h"
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -91,6 +93,7 @@ int RunGame(const Options& options) {
     // Headless runs draw only when a picture is asked for: offscreen, at the portrait size.
     Engine::RenderService* render = nullptr;
     if (!options.headless || !options.screenshot.empty()) {
+        runtime.AddService<PhysicsLinesToRender>(runtime);
         try {
             render = &runtime.AddService<Engine::RenderService>(runtime, Engine::RenderServiceOptions{.offscreen = options.headless});
         } catch (const Engine::Error& error) {

@@ -6,6 +6,10 @@
 #include <set>
 
 #include "app/Game.h"
+#include "app/PhysicsLinesToRender.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/PhysicsService.h"
+#include "engine/render/RenderService.h"
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
 #include "tests/support/TempDir.h"
@@ -95,6 +99,22 @@ TEST_F(Screenshot, NoDisplaySuggestsHeadlessInOneLine) {
     EXPECT_THAT(err, EndsWith("Run with --headless to play without a window.\n"));
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "shot.png"));
+}
+
+TEST(PhysicsLines, RayQueryLinesAreDrawn) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Engine::Runtime runtime;
+    auto& physics = runtime.AddService<Engine::PhysicsService>(runtime);
+    runtime.AddService<PaperRoute::PhysicsLinesToRender>(runtime);
+    auto& render = runtime.AddService<Engine::RenderService>(runtime, Engine::RenderServiceOptions{.offscreen = true, .size = {32, 32}});
+    runtime.Scenes().ReplaceWithEmpty("Empty");
+    physics.Debug().Add({0, 0, 0}, {0, 0, 5}, Engine::Color(0, 1, 0), 0.05f);
+    runtime.Step(1.0f / 60.0f);
+    ASSERT_EQ(render.LastFrame().lines.size(), 1u);
+    EXPECT_EQ(render.LastFrame().lines[0].to, glm::vec3(0, 0, 5));
+    EXPECT_EQ(render.LastFrame().lines[0].color, glm::vec4(0, 1, 0, 1));
+    for (int i = 0; i < 6; ++i) runtime.Step(1.0f / 60.0f);  // past its duration
+    EXPECT_TRUE(render.LastFrame().lines.empty());
 }
 
 }  // namespace
