@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Asset.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace Engine {
+
+// A sound as content: content/resources/<Name>.json with "type": "AudioClip" and either
+//   "sound": "coin"            one of the sounds the program synthesises (Synth.h), or
+//   "file": "/path/to/a.wav"   a WAV file, absolute or relative to the working directory.
+// The samples are made on first use and kept: mono 16-bit PCM at Synth::kSampleRate.
+// A clip that cannot be made writes one error line and stays empty (length 0).
+class AudioClip : public Asset {
+public:
+    std::string sound;
+    std::string file;
+
+    static void Describe(TypeBuilder& type);
+
+    // A clip of one synthesised sound, named after it.
+    static std::unique_ptr<AudioClip> Generated(std::string_view sound);
+    // A clip of the given samples (tests, tools).
+    static std::unique_ptr<AudioClip> FromSamples(std::string name, std::vector<std::int16_t> samples);
+
+    const std::vector<std::int16_t>& Samples() const;
+    int SampleRate() const;
+    // Seconds: the sample count over the sample rate.
+    float Length() const;
+    bool IsEmpty() const { return Samples().empty(); }
+
+private:
+    void Load() const;
+
+    // Filled lazily: content sets the fields after construction, and a clip that is
+    // never played never pays for synthesis.
+    mutable std::vector<std::int16_t> samples_;
+    mutable bool loaded_ = false;
+};
+
+}  // namespace Engine
