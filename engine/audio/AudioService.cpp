@@ -56,7 +56,7 @@ std::vector<Uint8> AsWav(const AudioClip& clip) {
 void AudioService::ChunkFree::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
 
 AudioService::AudioService(Runtime& runtime, AudioOutput output) : runtime_(runtime) {
-    if (output == AudioOutput::Device) OpenDevice();
+    if (output != AudioOutput::Silent) OpenDevice(output == AudioOutput::MixerOnAnyDriver);
 }
 
 AudioService::AudioService(AudioOutput output) : AudioService(Runtime::Current(), output) {}
@@ -70,13 +70,13 @@ AudioService::~AudioService() {
     if (subsystemOpen_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void AudioService::OpenDevice() {
+void AudioService::OpenDevice(bool acceptSilentDrivers) {
     std::string reason;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         reason = SDL_GetError();
     } else {
         subsystemOpen_ = true;
-        if (IsSilentDriver(SDL_GetCurrentAudioDriver())) {
+        if (!acceptSilentDrivers && IsSilentDriver(SDL_GetCurrentAudioDriver())) {
             reason = std::string("SDL audio driver '") + SDL_GetCurrentAudioDriver() + "'";
         } else if (Mix_OpenAudio(Synth::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
             reason = Mix_GetError();

@@ -19,6 +19,9 @@ class Runtime;
 enum class AudioOutput {
     Device,  // the sound card through SDL2_mixer; silent when there is none
     Silent,  // never opens a device (tests, headless runs)
+    // As Device, but also mixes on SDL's drivers that make no sound (dummy, disk), so
+    // tests can run the mixer without a sound card.
+    MixerOnAnyDriver,
 };
 
 // Names one playback; 0 names none. Ids are never reused.
@@ -64,7 +67,7 @@ private:
     };
     using ChunkKey = std::pair<std::uint32_t, std::uint32_t>;
 
-    void OpenDevice();
+    void OpenDevice(bool acceptSilentDrivers);
     double Now() const;
     bool Ended(const Voice& voice) const;
     const Voice* Find(VoiceId id) const;

@@ -141,29 +141,43 @@ TEST(AudioSourceWithoutService, WritesOneErrorAndStaysSilent) {
     EXPECT_NE(log.Errors()[0].find("no AudioService"), std::string::npos) << log.Errors()[0];
 }
 
-TEST(AudioDevice, WithoutASoundCardOneInformationLineAndPlaybackStillTimed) {
+// SDL's dummy driver stands in for a machine without a sound card. Playback is timed by
+// the runtime's clock whether or not the mixer runs.
+TEST(AudioDevice, SilentAndMixedPlaybackAreTimedAlikeAndOnlyTheMissingDeviceIsReported) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    LogCapture log;
-    Runtime runtime;
-    runtime.Scenes().ReplaceWithEmpty("Test");
-    {
-        auto& audio = runtime.AddService<AudioService>(runtime);
-        EXPECT_TRUE(audio.IsSilent());
+    struct Case {
+        AudioOutput output;
+        bool silent;
+        std::size_t infoLines;
+    };
+    for (const Case c : {Case{AudioOutput::Device, true, 1}, Case{AudioOutput::MixerOnAnyDriver, false, 0}}) {
+        SCOPED_TRACE(int(c.output));
+        LogCapture log;
+        Runtime runtime;
+        runtime.Scenes().ReplaceWithEmpty("Test");
+        auto& audio = runtime.AddService<AudioService>(runtime, c.output);
+        EXPECT_EQ(audio.IsSilent(), c.silent);
         auto hit = AudioClip::Generated("hit");
         const VoiceId first = audio.Play(*hit);
         const VoiceId second = audio.Play(*hit, 0.3f, true);
+        audio.SetVolume(second, 0.2f);
         EXPECT_NE(first, second);
         EXPECT_TRUE(audio.IsPlaying(first));
         runtime.Step(hit->Length() + 0.01f);
         EXPECT_FALSE(audio.IsPlaying(first));
         EXPECT_TRUE(audio.IsPlaying(second));
+        audio.Play(*hit);
         audio.StopAll();
         EXPECT_FALSE(audio.IsPlaying(second));
+        EXPECT_EQ(audio.PlayingCount(), 0u);
+
+        EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
+        ASSERT_EQ(log.Infos().size(), c.infoLines) << "one line for the whole session, not per sound";
+        if (c.infoLines) {
+            EXPECT_NE(log.Infos()[0].find("No audio device"), std::string::npos) << log.Infos()[0];
+            EXPECT_NE(log.Infos()[0].find("dummy"), std::string::npos) << log.Infos()[0];
+        }
     }
-    EXPECT_TRUE(log.Errors().empty());
-    ASSERT_EQ(log.Infos().size(), 1u);
-    EXPECT_NE(log.Infos()[0].find("No audio device"), std::string::npos) << log.Infos()[0];
-    EXPECT_NE(log.Infos()[0].find("dummy"), std::string::npos) << log.Infos()[0];
 }
 
 // A WAV in a format other than the clip's: 8-bit stereo at 22050 Hz.
