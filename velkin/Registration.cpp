@@ -40,6 +40,7 @@
 #include "velkin/Gameplay/HealthData.h"
 #include "velkin/Gameplay/LastLevelSceneLoader.h"
 #include "velkin/Gameplay/Level.h"
+#include "velkin/Gameplay/Unit.h"
 #include "velkin/Pools/ObjectPool.h"
 #include "velkin/Pools/PoolHub.h"
 #include "velkin/Utilities/DRaySensor.h"
@@ -109,6 +110,8 @@ void RegisterTypes(Engine::TypeRegistry& types) {
     types.Register<Pool>();
     types.Register<PoolHub>();
     types.Register<Gameplay::ObjectPool>();
+    // Characters.
+    types.Register<Unit>();
 }
 
 }  // namespace Velkin
