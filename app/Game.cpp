@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "engine/anim/Anim.h"
+#include "engine/audio/AudioService.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Error.h"
@@ -20,6 +22,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/services/DeveloperConsole.h"
+#include "engine/services/Haptics.h"
 #include "engine/services/LocalAnalytics.h"
 #include "engine/services/SocialService.h"
 #include "engine/storage/Stores.h"
@@ -86,9 +89,13 @@ int RunGame(const Options& options) {
     Engine::RegisterUiTypes(runtime.Types());
     Engine::RegisterPhysicsTypes(runtime.Types());
     Engine::RegisterAnimTypes(runtime.Types());
+    Engine::RegisterAudioTypes(runtime.Types());
     runtime.AddService<Engine::TweenService>();
     runtime.AddService<Engine::PhysicsService>();
     runtime.AddService<Engine::DeveloperConsole>();
+    // Headless runs stay silent without saying so; a window without a sound card says it once.
+    runtime.AddService<Engine::AudioService>(runtime, options.headless ? Engine::AudioOutput::Silent : Engine::AudioOutput::Device);
+    runtime.AddService<Engine::LocalHaptics>(runtime.GetTime());
 
     // Headless runs draw only when a picture is asked for: offscreen, at the portrait size.
     Engine::RenderService* render = nullptr;
