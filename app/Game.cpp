@@ -93,9 +93,6 @@ int RunGame(const Options& options) {
     runtime.AddService<Engine::TweenService>();
     runtime.AddService<Engine::PhysicsService>();
     runtime.AddService<Engine::DeveloperConsole>();
-    // Headless runs stay silent without saying so; a window without a sound card says it once.
-    runtime.AddService<Engine::AudioService>(runtime, options.headless ? Engine::AudioOutput::Silent : Engine::AudioOutput::Device);
-    runtime.AddService<Engine::LocalHaptics>(runtime.GetTime());
 
     // Headless runs draw only when a picture is asked for: offscreen, at the portrait size.
     Engine::RenderService* render = nullptr;
@@ -108,6 +105,11 @@ int RunGame(const Options& options) {
             return 1;
         }
     }
+    // Sound opens only once the window did, so a machine without a display fails with the
+    // one line above and nothing else. Headless runs stay silent without saying so; a window
+    // without a sound card says it once.
+    runtime.AddService<Engine::AudioService>(runtime, options.headless ? Engine::AudioOutput::Silent : Engine::AudioOutput::Device);
+    runtime.AddService<Engine::LocalHaptics>(runtime.GetTime());
     // After the render service, so the canvases register as its UI at once; headless too,
     // where scripted taps still reach buttons.
     runtime.AddService<Engine::CanvasService>(runtime);

@@ -17,8 +17,8 @@ constexpr float kFrame = 1.0f / 60;
 
 class Lifecycle : public ::testing::Test {
 protected:
+    Journal journal;  // outlives the runtime, whose shutdown still writes OnDestroyed lines
     Runtime runtime;
-    Journal journal;
     Scene& scene = runtime.Scenes().ReplaceWithEmpty("Test");
 
     RecordingComponent& Add(SceneObject& object, const std::string& tag) {
