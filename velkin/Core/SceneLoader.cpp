@@ -8,16 +8,6 @@
 #include "velkin/Utils/CoreSettings.h"
 
 namespace Velkin::Core {
-namespace {
-
-const Utils::CoreSettings& Settings() {
-    // Without the shipped asset the loader runs on the asset's defaults.
-    static const Utils::CoreSettings defaults;
-    const Utils::CoreSettings* core = Utils::CoreSettings::Instance();
-    return core ? *core : defaults;
-}
-
-}  // namespace
 
 std::string SceneLoader::CurrentSceneName() { return Engine::Runtime::Current().Scenes().Active().Name(); }
 
@@ -34,7 +24,7 @@ void SceneLoader::LoadLevel(int levelNumber) {
         Engine::Log::Error("You tried to load level more than count of levels in game! I will load 1 level");
         levelNumber = 1;
     }
-    LoadScene(Settings().levelScenePrefix + std::to_string(levelNumber));
+    LoadScene(Utils::CoreSettings::InstanceOrDefaults().levelScenePrefix + std::to_string(levelNumber));
 }
 
 void SceneLoader::LoadScene(const std::string& sceneName) {
@@ -50,7 +40,7 @@ Engine::Routine SceneLoader::StartSceneLoading(std::string loadingSceneName) {
         co_return;
     }
     if (GameStateMachine* machine = Utilities::CommonLazyFacade::_stateMachine()) machine->Push<SceneLoading>();
-    const Utils::CoreSettings& settings = Settings();
+    const Utils::CoreSettings& settings = Utils::CoreSettings::InstanceOrDefaults();
     if (settings.veryFirstNextLevelLoadDelay > 0) co_await Engine::WaitSeconds{settings.veryFirstNextLevelLoadDelay};
     if (settings.levelTransitionDuration > 0) co_await Engine::WaitSeconds{settings.levelTransitionDuration};
     if (settings.clearTweensOnSceneExit)

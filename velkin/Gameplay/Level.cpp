@@ -13,9 +13,7 @@ bool Level::IsLast() const { return _sceneNumber == Core::SceneLoader::CountOfLe
 
 int Level::GetNextSceneNumber() const {
     if (_sceneNumber != Core::SceneLoader::CountOfLevelsInGame()) return _sceneNumber + 1;
-    static const Utils::CoreSettings defaults;
-    const Utils::CoreSettings* core = Utils::CoreSettings::Instance();
-    const Utils::CoreSettings& settings = core ? *core : defaults;
+    const Utils::CoreSettings& settings = Utils::CoreSettings::InstanceOrDefaults();
     if (!settings.scenesLooped) return _sceneNumber;
     return Utilities::DMath::RandomInt(settings.loopRangeLevel);
 }

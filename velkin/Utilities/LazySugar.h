@@ -30,9 +30,7 @@ public:
             Engine::Log::Error("There are more than 1 LazyCreating objects! Please, find the duplicates and remove them.");
         if (!found.empty()) return found.front();
 
-        // Without the settings asset the framework runs on the asset's defaults.
-        const Utils::CoreSettings* core = Utils::CoreSettings::Instance();
-        if (core && !core->lazyRuntimeCreationEnabled) return nullptr;
+        if (!Utils::CoreSettings::InstanceOrDefaults().lazyRuntimeCreationEnabled) return nullptr;
 
         Engine::SceneObject& object =
             runtime.Scenes().Active().CreateObject(std::string(Engine::SimpleTypeName<T>()) + kCreatedSuffix);

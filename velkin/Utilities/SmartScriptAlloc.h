@@ -61,8 +61,7 @@ public:
 
 protected:
     bool IsAllocationEnabled() const {
-        const Utils::CoreSettings* core = Utils::CoreSettings::Instance();
-        return (!core || core->allocationEnabled) && _isAlloc;
+        return Utils::CoreSettings::InstanceOrDefaults().allocationEnabled && _isAlloc;
     }
 
 private:
