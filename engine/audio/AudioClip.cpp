@@ -18,16 +18,16 @@ std::string KnownSounds() {
 
 // Any WAV SDL reads, converted to the clip format. Empty (with `error` set) on failure.
 std::vector<std::int16_t> ReadWav(const std::string& path, std::string& error) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* raw = nullptr;
     Uint32 rawLength = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &raw, &rawLength)) {
+    if (!SDL_LoadWAV(path.c_str(), &wavFormat, &raw, &rawLength)) {
         error = SDL_GetError();
         return {};
     }
     std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> owned(raw, &SDL_FreeWAV);
     SDL_AudioCVT cvt{};
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, Synth::kSampleRate) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS, 1, Synth::kSampleRate) < 0) {
         error = SDL_GetError();
         return {};
     }
