@@ -5,10 +5,11 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Ref.h"
+// The record reads its collider handles inline, so it needs the full type.
+#include "engine/physics/Collider.h"
 
 namespace Engine {
 
-class Collider;
 class Rigidbody;
 class SceneObject;
 

@@ -4,8 +4,6 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
-// Collision.h reads its checked collider handles inline but only declares Collider.
-#include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "velkin/Utilities/SmartScript.h"
 
