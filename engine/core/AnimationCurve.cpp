@@ -4,9 +4,8 @@
 
 namespace Engine {
 
-float AnimationCurve::Evaluate(float time) const {
-    if (keys.empty()) return 0;
-    if (time <= keys.front().time) return keys.front().value;
+float EvaluateKeys(std::span<const Keyframe> keys, float time) {
+    if (!(time > keys.front().time)) return keys.front().value;  // NaN lands here too
     if (time >= keys.back().time) return keys.back().value;
     auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
     const Keyframe& b = *next;
@@ -18,6 +17,8 @@ float AnimationCurve::Evaluate(float time) const {
     const float h00 = 2 * t3 - 3 * t2 + 1, h10 = t3 - 2 * t2 + t, h01 = -2 * t3 + 3 * t2, h11 = t3 - t2;
     return h00 * a.value + h10 * span * a.outTangent + h01 * b.value + h11 * span * b.inTangent;
 }
+
+float AnimationCurve::Evaluate(float time) const { return keys.empty() ? 0 : EvaluateKeys(keys, time); }
 
 AnimationCurve AnimationCurve::Linear(float time0, float value0, float time1, float value1) {
     const float slope = time1 != time0 ? (value1 - value0) / (time1 - time0) : 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "engine/core/FieldCodec.h"
@@ -17,6 +18,10 @@ struct Keyframe {
             .Field("outTangent", &Keyframe::outTangent);
     }
 };
+
+// Cubic Hermite through keys sorted by time; the first value before the first key, the
+// last after the last. `keys` must not be empty.
+float EvaluateKeys(std::span<const Keyframe> keys, float time);
 
 // A designer-authored float curve: keys with tangents, cubic Hermite between them,
 // constant before the first and after the last key.
