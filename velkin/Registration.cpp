@@ -112,6 +112,15 @@ void RegisterTypes(Engine::TypeRegistry& types) {
     types.Register<Gameplay::ObjectPool>();
     // Characters.
     types.Register<Unit>();
+
+    RegisterInputTypes(types);
+    RegisterCameraTypes(types);
+    RegisterAudioTypes(types);
+    RegisterButtonTypes(types);
+    RegisterScreenTypes(types);
+    RegisterRiderTypes(types);
+    RegisterStreetTypes(types);
+    RegisterEnemyTypes(types);
 }
 
 }  // namespace Velkin
