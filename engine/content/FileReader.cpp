@@ -208,8 +208,14 @@ void FileReader::DeferReference(std::string id, std::function<bool(Object&)> ass
 }
 
 Object* FileReader::FindAsset(const std::type_info& type, std::string_view name) {
-    if (type == typeid(SceneObject)) return &library_.LoadTemplate(name);
-    return library_.FindAsset(type, name);
+    if (type != typeid(SceneObject)) return library_.FindAsset(type, name);
+    try {
+        return &library_.LoadTemplate(name);
+    } catch (const ContentError& error) {
+        // Missing: the caller decides what that costs. Broken: that file's own error.
+        if (error.JsonPath().empty() && error.Expected() == "a template file") return nullptr;
+        throw;
+    }
 }
 
 void FileReader::ResolveReferences() {

@@ -302,6 +302,12 @@ void FieldCodec<Ref<T>>::Load(const Json& json, Ref<T>& out, LoadContext& contex
         LoadContext::Step step(context, isTemplate ? "template" : "asset");
         if (!name.is_string()) context.Fail(isTemplate ? "a template name" : "an asset name");
         Object* found = context.FindAsset(isTemplate ? typeid(SceneObject) : typeid(T), name.get<std::string>());
+        // A list of templates (street parts, say) is still usable without the one that is
+        // missing, so that costs the reference only; a missing asset is a broken file.
+        if (!found && isTemplate) {
+            context.Report("no template named '" + name.get<std::string>() + "'; the reference is left empty");
+            return;
+        }
         if (!found) context.Fail("an existing asset of type " + TypeName<T>());
         if (auto* typed = dynamic_cast<T*>(found)) {
             out = Ref<T>(typed);

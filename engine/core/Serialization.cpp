@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/FieldCodec.h"
+#include "engine/core/Log.h"
 
 namespace Engine {
 
@@ -17,6 +18,15 @@ std::string LoadContext::Path() const {
         }
     }
     return out;
+}
+
+void LoadContext::Report(std::string_view problem) const {
+    std::string line = file_;
+    line += ": ";
+    line += Path();
+    line += ": ";
+    line += problem;
+    Log::Error(line);
 }
 
 namespace detail {

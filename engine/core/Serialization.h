@@ -27,6 +27,8 @@ public:
     const std::string& File() const { return file_; }
     std::string Path() const;
     [[noreturn]] void Fail(std::string_view expected) const { throw ContentError(file_, Path(), std::string(expected)); }
+    // A problem the file survives: one error line in the same "FILE: $.path: ..." form.
+    void Report(std::string_view problem) const;
 
     // Scoped step into the JSON document, for error paths like "$.objects[2].components[0]".
     class Step {

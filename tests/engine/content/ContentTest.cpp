@@ -154,6 +154,18 @@ TEST_F(Content, SettingsAssetsLoadByNameAndMissingOnesAreReportedOnce) {
     EXPECT_THAT(log.Errors()[0], HasSubstr("resources/Other.json"));
 }
 
+TEST_F(Content, AFieldNamingAMissingTemplateIsLeftEmptyWithOneLine) {
+    LogCapture log;
+    UseLevel(R"({"objects": [{"components": [{"type": "Probe", "count": 2, "spawn": {"template": "Ghost"}}]}]})");
+    ASSERT_TRUE(runtime.Scenes().LoadNow("Level"));
+    const Probe& probe = *runtime.Scenes().Active().Objects()[0]->GetComponent<Probe>();
+    EXPECT_TRUE(probe.spawn.IsEmpty());
+    EXPECT_EQ(probe.count, 2);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_THAT(log.Errors()[0], HasSubstr("scenes/Level.json: $.objects[0].components[0].spawn.template: "
+                                           "no template named 'Ghost'"));
+}
+
 struct BadContent {
     const char* name;
     const char* level;
