@@ -1,0 +1,132 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace Engine {
+
+// Where a virtual camera wants the real camera to be this frame.
+struct CameraPose {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float fieldOfView = 60.0f;
+};
+
+// A camera placement the CameraBrain on the main camera can cut or blend to. The live one
+// is the enabled virtual camera on an active object with the highest priority; on a tie the
+// one enabled (or given a new priority) most recently wins, so raising a camera to its
+// rival's priority still hands it the view.
+//
+// Its body follows `follow` at `followOffset` (in the target's rotated space), eased with
+// `damping` seconds, and writes the result to its own transform so children ride along; its
+// aim looks at `lookAt` when set, else keeps the object's own rotation. The noise stage adds
+// a smooth shake on top of the pose it hands out, never to its transform: `AmplitudeGain`
+// scales `noisePosition` (units) and `noiseRotation` (degrees), `FrequencyGain` scales the
+// base `noiseFrequency` (cycles per second of game time). A zero `noiseSeed` draws the
+// shake's phases from the runtime's shared random generator.
+class VirtualCamera : public Component {
+public:
+    int priority = 10;
+    Ref<SceneObject> follow;
+    Ref<SceneObject> lookAt;
+    glm::vec3 followOffset{0.0f};
+    float damping = 0.0f;  // seconds to close most of the gap to the target; 0 snaps
+    float fieldOfView = 60.0f;
+    float amplitudeGain = 0.0f;
+    float frequencyGain = 1.0f;
+    glm::vec3 noisePosition{0.05f};
+    glm::vec3 noiseRotation{1.0f};
+    float noiseFrequency = 1.0f;
+    int noiseSeed = 0;
+
+    static void Describe(TypeBuilder& type);
+
+    int Priority() const { return priority; }
+    void SetPriority(int value);
+
+    SceneObject* Follow() const { return follow.Get(); }
+    void SetFollow(SceneObject* target) { follow = target; }
+    SceneObject* LookAt() const { return lookAt.Get(); }
+    void SetLookAt(SceneObject* target) { lookAt = target; }
+
+    float AmplitudeGain() const { return amplitudeGain; }
+    void SetAmplitudeGain(float gain) { amplitudeGain = gain; }
+    float FrequencyGain() const { return frequencyGain; }
+    void SetFrequencyGain(float gain) { frequencyGain = gain; }
+
+    // Enabled on an object active in the hierarchy.
+    bool IsLive() const { return IsActiveAndEnabled(); }
+    // Grows each time the camera is enabled or its priority changes: the brain orders ties by it.
+    std::uint64_t Activations() const { return activations_; }
+
+    // Moves the body toward its follow target and advances the noise by `deltaTime`
+    // seconds of game time. The brain calls it on every live camera once per frame.
+    void UpdateState(float deltaTime);
+    // The pose after the last UpdateState, shake included.
+    CameraPose Pose() const;
+    // The shake alone: position offset in the camera's own axes, rotation in degrees.
+    glm::vec3 NoisePositionOffset() const;
+    glm::vec3 NoiseRotationOffset() const;
+
+protected:
+    void OnCreated() override;
+    void OnEnabled() override;
+
+private:
+    void SeedNoise();
+
+    std::array<float, 6> phases_{};
+    bool seeded_ = false;
+    float noiseTime_ = 0.0f;
+    std::uint64_t activations_ = 0;
+};
+
+// On the main camera's object: each late update places it at the live virtual camera's
+// pose, blending over `blendTime` seconds of real time when the live camera changes. It
+// moves the object's transform, so it works headless; with no virtual camera anywhere it
+// leaves the camera as authored.
+class CameraBrain : public Component {
+public:
+    float blendTime = 1.0f;
+
+    static void Describe(TypeBuilder& type) { type.Field("blendTime", &CameraBrain::blendTime); }
+
+    // Empty while no virtual camera is live.
+    VirtualCamera* LiveCamera() const { return live_.Get(); }
+    bool IsBlending() const { return blending_; }
+
+    // One brain step (OnLateUpdate calls it with the frame's deltas).
+    void Step(float deltaTime, float unscaledDeltaTime);
+
+protected:
+    void OnLateUpdate() override;
+
+private:
+    struct Seen {
+        Ref<VirtualCamera> camera;
+        std::uint64_t activations;
+        std::uint64_t stamp;
+    };
+    VirtualCamera* Choose();
+    void Apply(const CameraPose& pose);
+
+    std::vector<Seen> seen_;
+    std::uint64_t nextStamp_ = 1;
+    Ref<VirtualCamera> live_;
+    CameraPose from_;
+    CameraPose current_;
+    float blendElapsed_ = 0.0f;
+    bool blending_ = false;
+    bool hasPose_ = false;
+};
+
+}  // namespace Engine
