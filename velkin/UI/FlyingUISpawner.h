@@ -35,7 +35,8 @@ public:
     // `position` is in world space; with `customCount` 0 or less `_count` decides how many.
     void Spawn(const glm::vec3& position, int customCount = 0);
 
-    Engine::Transform* FlyingTarget() const;
+    // The counter's icon found when the spawner was created; null once it is gone.
+    Engine::Transform* FlyingTarget() const { return _flyingTarget.Get(); }
 
     static void Describe(Engine::TypeBuilder& type);
 
@@ -43,11 +44,12 @@ protected:
     void OnCreated() override;
 
 private:
-    void SpawnOne(const glm::vec3& worldPoint);
+    glm::vec2 ToScreen(const glm::vec3& worldPoint) const;
+    void Fly(Engine::Transform& icon, glm::vec2 from, glm::vec2 to);
     void Arrive();
 
     Engine::Ref<Databases::GameProgressionDatabase> _db;
-    Engine::Ref<Engine::SceneObject> _flyingTarget;
+    Engine::Ref<Engine::Transform> _flyingTarget;
     Engine::Ref<Engine::CameraComponent> _camera;
     Engine::Tween _punch;
 };

@@ -1,10 +1,61 @@
 #include "engine/core/TypeRegistry.h"
+#include "velkin/Gameplay/ClaimRewardOnClick.h"
+#include "velkin/Gameplay/Lamp.h"
+#include "velkin/Gameplay/LevelReward.h"
+#include "velkin/Gameplay/Reward.h"
 #include "velkin/Registration.h"
+#include "velkin/UI/CanvasChild.h"
+#include "velkin/UI/DefaultFontInjection.h"
+#include "velkin/UI/Dot.h"
+#include "velkin/UI/FPSLabel.h"
+#include "velkin/UI/FastConfettiMaker.h"
+#include "velkin/UI/FlyingUIMarks.h"
+#include "velkin/UI/FlyingUISpawner.h"
+#include "velkin/UI/GameFinishWindowsSwitcher.h"
+#include "velkin/UI/HealthBar.h"
+#include "velkin/UI/LevelLabel.h"
+#include "velkin/UI/LevelMultiplierLabel.h"
+#include "velkin/UI/LevelRewardLabel.h"
+#include "velkin/UI/MoneyLabel.h"
+#include "velkin/UI/RandomPhraseLabel.h"
+#include "velkin/UI/SafeZoneOffsetY.h"
+#include "velkin/UI/Tutorial.h"
+#include "velkin/UI/UISettings.h"
 
 namespace Velkin {
 
 void RegisterScreenTypes(Engine::TypeRegistry& types) {
-    (void)types;
+    // Rewards and their claim.
+    types.Register<Lamp>();
+    types.Register<Reward>();
+    types.Register<Gameplay::LevelReward>();
+    types.Register<ClaimRewardOnClick>();
+
+    // Labels, bars and indicators. The abstract bases (LabelBase, TrackableValueUI,
+    // FillBarBase, DotView) are placed only through their subclasses.
+    types.Register<UI::LevelLabel>();
+    types.Register<UI::FPSLabel>();
+    types.Register<UI::MoneyLabel>();
+    types.Register<UI::LevelRewardLabel>();
+    types.Register<LevelMultiplierLabel>();
+    types.Register<UI::RandomPhraseLabel>();
+    types.Register<Gameplay::HealthBar>();
+    types.Register<UI::Dot>();
+
+    // Flying reward icons.
+    types.Register<FlyingUISpawner>();
+    types.Register<FlyingUITarget>();
+    types.Register<MoneyBarMark>();
+    types.Register<MainCanvasMark>();
+
+    // Screen helpers.
+    types.Register<UI::UISettings>();
+    types.Register<UI::GameFinishWindowsSwitcher>();
+    types.Register<UI::Tutorial>();
+    types.Register<UI::CanvasChild>();
+    types.Register<UI::DefaultFontInjection>();
+    types.Register<SafeZoneOffsetY>();
+    types.Register<FastConfettiMaker>();
 }
 
 }  // namespace Velkin

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/FieldCodec.h"
+
+namespace Velkin::UI {
+
+// Colours at fractions 0..1, blended linearly between neighbouring keys and held beyond
+// the first and the last. No keys reads white.
+struct ColorGradient {
+    struct Key {
+        float time = 0;
+        Engine::Color color;
+
+        static void Describe(Engine::StructFields<Key>& fields) {
+            fields.Field("time", &Key::time).Field("color", &Key::color);
+        }
+    };
+
+    std::vector<Key> keys;  // in ascending time
+
+    Engine::Color Evaluate(float t) const;
+
+    static void Describe(Engine::StructFields<ColorGradient>& fields) { fields.Field("keys", &ColorGradient::keys); }
+};
+
+}  // namespace Velkin::UI

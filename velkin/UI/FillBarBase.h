@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/CanvasImage.h"
+#include "velkin/Utilities/SmartScript.h"
+
+namespace Velkin::UI {
+
+// A bar whose fill a subclass computes every frame, 0 empty to 1 full.
+class FillBarBase : public Utilities::SmartScript {
+public:
+    Engine::Ref<Engine::CanvasImage> _image;
+
+    static void Describe(Engine::TypeBuilder& type) { type.Field("_image", &FillBarBase::_image); }
+
+protected:
+    void OnUpdate() override {
+        if (Engine::CanvasImage* image = _image.Get()) image->SetFillAmount(Calculate());
+    }
+    virtual float Calculate() = 0;
+};
+
+}  // namespace Velkin::UI

@@ -1,0 +1,19 @@
+#include "velkin/UI/LabelBase.h"
+
+namespace Velkin::UI {
+
+void LabelBase::Redraw() {
+    std::string text = _preText + GetText();
+    if (Engine::CanvasText* label = _label.Get()) label->SetText(std::move(text));
+}
+
+void LabelBase::OnStart() {
+    Redraw();
+    if (UpdateRate() > 0) InvokeRepeating("Redraw", StartRate(), UpdateRate());
+}
+
+void LabelBase::OnUpdate() {
+    if (UpdateRate() < 0) Redraw();
+}
+
+}  // namespace Velkin::UI
