@@ -8,6 +8,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/render/VirtualCamera.h"
 
 namespace Engine {
 
@@ -19,6 +21,9 @@ void RegisterRenderTypes(TypeRegistry& types) {
     types.Register<MeshRenderer>();
     types.Register<SpriteRenderer>();
     types.Register<ParticleSystem>();
+    types.Register<TrailRenderer>();
+    types.Register<VirtualCamera>();
+    types.Register<CameraBrain>();
 }
 
 }  // namespace Engine

@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
 
 #include <algorithm>
 
@@ -112,6 +113,8 @@ bool SceneFrameBuilder::Build(Runtime& runtime, RenderResources& resources, Fram
             frame.sprites.push_back(
                 Sprite{p.position, glm::vec2(system->startSize), system->ColorAt(p.age / p.lifetime), 0.0f, nullptr});
     }
+    for (TrailRenderer* trail : runtime.Scenes().FindAll<TrailRenderer>())
+        if (trail->Enabled()) trail->AppendSprites(frame.sprites);
     return true;
 }
 

@@ -1,0 +1,179 @@
+#include "engine/render/VirtualCamera.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/render/CameraComponent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+namespace Engine {
+namespace {
+
+constexpr float kTau = 6.28318530718f;
+
+// Two incommensurate sines per axis: smooth, never periodic enough to read as a wobble,
+// and free of state so a seeded camera shakes the same way every run.
+float SmoothNoise(float t, float phase) {
+    return 0.6f * std::sin(kTau * t + phase) + 0.4f * std::sin(kTau * 2.318f * t + 1.7f * phase);
+}
+
+float Ease(float t) { return t * t * (3.0f - 2.0f * t); }
+
+}  // namespace
+
+void VirtualCamera::Describe(TypeBuilder& type) {
+    type.Field("priority", &VirtualCamera::priority)
+        .Field("follow", &VirtualCamera::follow)
+        .Field("lookAt", &VirtualCamera::lookAt)
+        .Field("followOffset", &VirtualCamera::followOffset)
+        .Field("damping", &VirtualCamera::damping)
+        .Field("fieldOfView", &VirtualCamera::fieldOfView)
+        .Field("amplitudeGain", &VirtualCamera::amplitudeGain)
+        .Field("frequencyGain", &VirtualCamera::frequencyGain)
+        .Field("noisePosition", &VirtualCamera::noisePosition)
+        .Field("noiseRotation", &VirtualCamera::noiseRotation)
+        .Field("noiseFrequency", &VirtualCamera::noiseFrequency)
+        .Field("noiseSeed", &VirtualCamera::noiseSeed);
+}
+
+void VirtualCamera::SetPriority(int value) {
+    if (value == priority) return;
+    priority = value;
+    ++activations_;
+}
+
+void VirtualCamera::OnCreated() { SeedNoise(); }
+
+void VirtualCamera::OnEnabled() { ++activations_; }
+
+void VirtualCamera::SeedNoise() {
+    if (seeded_) return;
+    seeded_ = true;
+    if (noiseSeed != 0) {
+        std::mt19937 engine(static_cast<std::uint32_t>(noiseSeed));
+        std::uniform_real_distribution<float> phase(0.0f, kTau);
+        for (float& p : phases_) p = phase(engine);
+    } else if (Runtime* runtime = Runtime::TryCurrent()) {
+        for (float& p : phases_) p = runtime->GetRandom().Range(0.0f, kTau);
+    }
+}
+
+void VirtualCamera::UpdateState(float deltaTime) {
+    SeedNoise();
+    noiseTime_ += std::max(0.0f, deltaTime) * frequencyGain * noiseFrequency;
+    if (const SceneObject* target = follow.Get()) {
+        const Transform& targetTransform = target->GetTransform();
+        const glm::vec3 goal = targetTransform.Position() + targetTransform.Rotation() * followOffset;
+        Transform& body = GetTransform();
+        if (damping <= 0.0f) {
+            body.SetPosition(goal);
+        } else {
+            const float share = 1.0f - std::exp(-std::max(0.0f, deltaTime) * 4.0f / damping);
+            body.SetPosition(body.Position() + (goal - body.Position()) * share);
+        }
+    }
+}
+
+glm::vec3 VirtualCamera::NoisePositionOffset() const {
+    return amplitudeGain * noisePosition *
+           glm::vec3(SmoothNoise(noiseTime_, phases_[0]), SmoothNoise(noiseTime_, phases_[1]),
+                     SmoothNoise(noiseTime_, phases_[2]));
+}
+
+glm::vec3 VirtualCamera::NoiseRotationOffset() const {
+    return amplitudeGain * noiseRotation *
+           glm::vec3(SmoothNoise(noiseTime_, phases_[3]), SmoothNoise(noiseTime_, phases_[4]),
+                     SmoothNoise(noiseTime_, phases_[5]));
+}
+
+CameraPose VirtualCamera::Pose() const {
+    const Transform& body = GetTransform();
+    CameraPose pose;
+    pose.position = body.Position();
+    pose.rotation = body.Rotation();
+    if (const SceneObject* target = lookAt.Get()) {
+        const glm::vec3 direction = target->GetTransform().Position() - pose.position;
+        if (glm::dot(direction, direction) > 1e-10f) pose.rotation = Transform::LookRotation(direction);
+    }
+    pose.fieldOfView = fieldOfView;
+    if (amplitudeGain != 0.0f) {
+        pose.position += pose.rotation * NoisePositionOffset();
+        pose.rotation = glm::normalize(pose.rotation * Transform::EulerToQuat(NoiseRotationOffset()));
+    }
+    return pose;
+}
+
+void CameraBrain::OnLateUpdate() {
+    const Time& time = Runtime::Current().GetTime();
+    Step(time.DeltaTime(), time.UnscaledDeltaTime());
+}
+
+VirtualCamera* CameraBrain::Choose() {
+    std::vector<VirtualCamera*> cameras = Runtime::Current().Scenes().FindAll<VirtualCamera>();
+    std::erase_if(seen_, [](const Seen& s) { return s.camera.IsEmpty(); });
+    VirtualCamera* best = nullptr;
+    std::uint64_t bestStamp = 0;
+    for (VirtualCamera* camera : cameras) {
+        if (!camera->IsLive()) continue;
+        auto it = std::find_if(seen_.begin(), seen_.end(), [&](const Seen& s) { return s.camera == camera; });
+        if (it == seen_.end()) {
+            seen_.push_back({camera, camera->Activations(), nextStamp_++});
+            it = seen_.end() - 1;
+        } else if (it->activations != camera->Activations()) {
+            it->activations = camera->Activations();
+            it->stamp = nextStamp_++;
+        }
+        if (!best || camera->Priority() > best->Priority() ||
+            (camera->Priority() == best->Priority() && it->stamp > bestStamp)) {
+            best = camera;
+            bestStamp = it->stamp;
+        }
+    }
+    return best;
+}
+
+void CameraBrain::Step(float deltaTime, float unscaledDeltaTime) {
+    for (VirtualCamera* camera : Runtime::Current().Scenes().FindAll<VirtualCamera>())
+        if (camera->IsLive()) camera->UpdateState(deltaTime);
+    VirtualCamera* chosen = Choose();
+    if (!chosen) {
+        live_.Reset();
+        blending_ = false;
+        return;
+    }
+    if (live_ != chosen) {
+        // Blend from wherever the camera is now, so a switch in the middle of a blend
+        // carries on from the blended pose instead of jumping back.
+        blending_ = hasPose_ && blendTime > 0.0f;
+        from_ = current_;
+        blendElapsed_ = 0.0f;
+        live_ = chosen;
+    }
+    CameraPose target = chosen->Pose();
+    if (blending_) {
+        blendElapsed_ += std::max(0.0f, unscaledDeltaTime);
+        const float t = std::clamp(blendElapsed_ / blendTime, 0.0f, 1.0f);
+        if (t >= 1.0f) {
+            blending_ = false;
+        } else {
+            const float e = Ease(t);
+            target.position = glm::mix(from_.position, target.position, e);
+            target.rotation = glm::slerp(from_.rotation, target.rotation, e);
+            target.fieldOfView = from_.fieldOfView + (target.fieldOfView - from_.fieldOfView) * e;
+        }
+    }
+    Apply(target);
+}
+
+void CameraBrain::Apply(const CameraPose& pose) {
+    current_ = pose;
+    hasPose_ = true;
+    Transform& transform = GetTransform();
+    transform.SetPosition(pose.position);
+    transform.SetRotation(pose.rotation);
+    if (auto* camera = GetSceneObject().GetComponent<CameraComponent>()) camera->fieldOfView = pose.fieldOfView;
+}
+
+}  // namespace Engine
