@@ -1,0 +1,40 @@
+#include "velkin/UI/FinishScreenSceneLoader.h"
+
+#include "velkin/Gameplay/ClaimRewardOnClick.h"
+#include "velkin/Utilities/DInput.h"
+
+namespace Velkin {
+
+void FinishScreenSceneLoader::OnEnabled() {
+    // A tap-anywhere loader may sit on a screen without a button of its own.
+    if (!_isButton && !Get<UI::DButton>()) return;
+    ButtonListener::OnEnabled();
+}
+
+void FinishScreenSceneLoader::OnUpdate() {
+    if (!_isButton && Utilities::DInput::IsMouseReleased()) OnClick();
+}
+
+void FinishScreenSceneLoader::OnClick() {
+    if (_was) return;
+    _was = true;
+    // The hand-over to the claim is decided now, within this tap, not a frame later.
+    SceneReload();
+}
+
+void FinishScreenSceneLoader::SceneReload() {
+    ClaimRewardOnClick* claim = nullptr;
+    for (ClaimRewardOnClick* candidate : Finds<ClaimRewardOnClick>())
+        if (candidate->IsActiveAndEnabled()) {
+            claim = candidate;
+            break;
+        }
+    if (claim && claim->IsClaimed() && !_isClaimClickMissed) {
+        _was = false;
+        _isClaimClickMissed = true;
+        return;
+    }
+    LoadScene();
+}
+
+}  // namespace Velkin

@@ -1,0 +1,42 @@
+// The one-line loads of the click loaders; each goes through the scene's SceneLoader,
+// which performs only the first load it is asked for.
+#include "engine/core/Log.h"
+#include "velkin/Core/SceneLoader.h"
+#include "velkin/Databases/GameProgressionDatabase.h"
+#include "velkin/Gameplay/Level.h"
+#include "velkin/UI/GoNextLevelOnClick.h"
+#include "velkin/UI/GoRecentLevelOnClick.h"
+#include "velkin/UI/LoadLevelOnClick.h"
+#include "velkin/UI/ReloadCurrentLevelOnClick.h"
+#include "velkin/Utilities/CommonGameplayFacade.h"
+#include "velkin/Utilities/CommonLazyFacade.h"
+
+namespace Velkin::UI {
+
+using Utilities::CommonLazyFacade;
+
+void GoNextLevelOnClick::LoadScene() {
+    const Gameplay::Level* level = Utilities::CommonGameplayFacade::_level();
+    Core::SceneLoader* loader = CommonLazyFacade::_sceneLoader();
+    if (!level) {
+        Engine::Log::Error("'" + GetSceneObject().Name() + "' can't go to the next level: the scene has no Level");
+        return;
+    }
+    if (loader) loader->LoadLevel(level->GetNextSceneNumber());
+}
+
+void ReloadCurrentLevelOnClick::LoadScene() {
+    if (Core::SceneLoader* loader = CommonLazyFacade::_sceneLoader()) loader->LoadScene(Core::SceneLoader::CurrentSceneName());
+}
+
+void GoRecentLevelOnClick::OnClick() {
+    Databases::GameProgressionDatabase* db = CommonLazyFacade::_db();
+    Core::SceneLoader* loader = CommonLazyFacade::_sceneLoader();
+    if (db && loader) loader->LoadLevel(db->LastSceneNumber.Value());
+}
+
+void LoadLevelOnClick::OnClick() {
+    if (Core::SceneLoader* loader = CommonLazyFacade::_sceneLoader()) loader->LoadLevel(levelNumber);
+}
+
+}  // namespace Velkin::UI

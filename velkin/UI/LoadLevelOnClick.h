@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/core/TypeRegistry.h"
+#include "velkin/UI/ButtonListener.h"
+
+namespace Velkin::UI {
+
+// Opens one fixed level (level select, debug menus).
+class LoadLevelOnClick : public ButtonListener {
+public:
+    int levelNumber = 0;
+
+    static void Describe(Engine::TypeBuilder& type) { type.Field("levelNumber", &LoadLevelOnClick::levelNumber); }
+
+protected:
+    void OnClick() override;
+};
+
+}  // namespace Velkin::UI

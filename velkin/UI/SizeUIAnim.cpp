@@ -1,0 +1,16 @@
+#include "velkin/UI/SizeUIAnim.h"
+
+#include "engine/tween/Tweens.h"
+
+namespace Velkin::UI {
+
+void SizeUIAnim::Describe(Engine::TypeBuilder& type) {
+    UIAnim::Describe(type);
+    type.Field("from", &SizeUIAnim::from).Field("to", &SizeUIAnim::to).Field("_isRelative", &SizeUIAnim::_isRelative);
+}
+
+void SizeUIAnim::Positive() { Engine::Tweens::Scale(GetTransform(), to, duration).SetRelative(_isRelative); }
+
+void SizeUIAnim::Negative() { Engine::Tweens::Scale(GetTransform(), from, duration).SetRelative(_isRelative); }
+
+}  // namespace Velkin::UI
