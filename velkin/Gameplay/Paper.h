@@ -5,12 +5,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/tween/Tween.h"
 #include "velkin/Utilities/SmartScript.h"
-
-namespace Engine {
-class TrailRenderer;
-}
 
 namespace Velkin {
 

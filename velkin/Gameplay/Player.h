@@ -6,11 +6,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/VirtualCamera.h"
 #include "velkin/Gameplay/Unit.h"
-
-namespace Engine {
-class VirtualCamera;
-}
 
 namespace Velkin {
 

@@ -5,6 +5,7 @@ namespace Velkin {
 void Unit::Describe(Engine::TypeBuilder& type) { type.Field("_animator", &Unit::_animator); }
 
 void Unit::OnStart() {
+    gs = Engine::Ref<Gameplay::GameplaySettings>(Gameplay::GameplaySettings::Instance());
     _mainCollider = Get<Engine::Collider>();
     InitRagdoll();
 }

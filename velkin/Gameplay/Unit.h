@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "velkin/Common/Event.h"
 #include "velkin/Core/GameStateMachineUser.h"
+#include "velkin/Gameplay/GameplaySettings.h"
 
 namespace Velkin {
 
@@ -45,6 +46,9 @@ public:
 protected:
     // Subclasses overriding the start hook call this one first, so the ragdoll is ready.
     void OnStart() override;
+
+    // Fetched at start; empty when the build has no gameplay settings asset.
+    Engine::Ref<Gameplay::GameplaySettings> gs;
 
 private:
     std::vector<Engine::Ref<Engine::Rigidbody>> _ragdollRigids;

@@ -1,10 +1,13 @@
 #include "engine/core/TypeRegistry.h"
 #include "velkin/Registration.h"
+#include "velkin/Utilities/DHaptic.h"
+#include "velkin/Utilities/DSwipes.h"
 
 namespace Velkin {
 
 void RegisterInputTypes(Engine::TypeRegistry& types) {
-    (void)types;
+    types.Register<DHaptic>();
+    types.Register<Utilities::DSwipes>();
 }
 
 }  // namespace Velkin

@@ -1,0 +1,73 @@
+#include "velkin/Gameplay/Paper.h"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/Runtime.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/tween/Tweens.h"
+#include "velkin/Utilities/DMath.h"
+
+namespace Velkin {
+
+void Paper::Describe(Engine::TypeBuilder& type) {
+    type.Field("_speed", &Paper::_speed)
+        .Field("_forceMode", &Paper::_forceMode)
+        .Field("trail", &Paper::trail)
+        .Field("_lifetimeAfterTouch", &Paper::_lifetimeAfterTouch)
+        .Field("_LookToDirection", &Paper::_LookToDirection)
+        .Field("_rb", &Paper::_rb)
+        .Method("DeactivatePaper", &Paper::DeactivatePaper)
+        .Method("MakeDynamic", &Paper::MakeDynamic);
+}
+
+int Paper::GetRandomSign() { return Utilities::DMath::Random(0, 1) * 2 - 1; }
+
+void Paper::AddRandomTorque() {
+    const int s1 = GetRandomSign();
+    const int s2 = GetRandomSign();
+    _rb->AddTorque(glm::vec3(0, static_cast<float>(s1) * 100, static_cast<float>(s2) * 100), Engine::ForceMode::Force);
+}
+
+void Paper::Init(const glm::vec3& direction) {
+    _rb->AddForce(direction * _speed, _forceMode);
+    if (_LookToDirection)
+        GetTransform().SetRotation(Engine::Transform::LookRotation(direction, {0, 1, 0}));
+    else
+        AddRandomTorque();
+}
+
+void Paper::ThrowToPoint(const glm::vec3& targetPoint) {
+    Engine::Transform& transform = GetTransform();
+    const float distance = glm::distance(transform.Position(), targetPoint);
+    const float jumpPower = std::min(distance * 0.01f, 0.1f);
+    const float duration = distance * 0.03f;
+    const Engine::Ref<Paper> self(this);
+    _tweenAnim = Engine::Tweens::JumpTo(transform, targetPoint, jumpPower, 1, duration)
+                     .SetEase(Engine::Ease::Linear)
+                     .OnComplete([self] {
+                         if (Paper* paper = self.Get()) paper->MakeDynamic();
+                     });
+    if (_LookToDirection)
+        transform.LookAt(targetPoint);
+    else
+        AddRandomTorque();
+}
+
+void Paper::MakeDynamic() {
+    // Killed where it stands: a paper that hit a wall halfway falls from the wall, and
+    // the completion callback (which would make it dynamic a second time) never runs.
+    if (_tweenAnim.IsActive() && _tweenAnim.IsPlaying()) _tweenAnim.Kill(false);
+    if (Engine::TrailRenderer* renderer = trail.Get()) renderer->SetEnabled(false);
+    _rb->SetUseGravity(true);
+    _rb->SetKinematic(false);
+    Invoke("DeactivatePaper", 0.1f);
+}
+
+void Paper::OnCollisionBegin(const Engine::Collision&) {
+    MakeDynamic();
+    Engine::Destroy(GetSceneObject(), _lifetimeAfterTouch);
+}
+
+}  // namespace Velkin

@@ -1,0 +1,29 @@
+#include "velkin/Gameplay/PlayerMovement.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+
+namespace Velkin {
+
+void PlayerMovement::Describe(Engine::TypeBuilder& type) {
+    type.Field("_speed", &PlayerMovement::_speed)
+        .Field("_speedGrow", &PlayerMovement::_speedGrow)
+        .Field("_canMove", &PlayerMovement::_canMove)
+        .Field("_timeOfStart", &PlayerMovement::_timeOfStart)
+        .Field("_factor", &PlayerMovement::_factor)
+        .Field("_timeOfStartStop", &PlayerMovement::_timeOfStartStop);
+}
+
+void PlayerMovement::OnStart() { _timeOfStart = Engine::Runtime::Current().GetTime().GameTime(); }
+
+void PlayerMovement::OnUpdate() {
+    if (!_canMove) return;
+    const Engine::Time& time = Engine::Runtime::Current().GetTime();
+    const float growth = _speedGrow.Compute(time.GameTime() - _timeOfStart);
+    Engine::Transform& transform = GetTransform();
+    transform.Translate(transform.Forward() * (_speed * time.DeltaTime() * growth));
+}
+
+void PlayerMovement::OnGameLose() { _canMove = false; }
+
+}  // namespace Velkin

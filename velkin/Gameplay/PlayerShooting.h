@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/CameraComponent.h"
+#include "velkin/Core/GameStateMachineUser.h"
+#include "velkin/Gameplay/Hand.h"
+
+namespace Velkin {
+
+// Turns taps into thrown papers. The interval between throws is kept in real time, so
+// slow motion does not make the player wait longer for the next paper.
+class PlayerShooting : public Core::GameStateMachineUser {
+public:
+    Engine::Ref<Gameplay::Hand> hand;
+    float _shotDelay = 0;  // real seconds between throws
+    Engine::Ref<Engine::Transform> _shotPoint;
+    float _timeOfNextPossibleShot = 0;
+    Engine::Ref<Engine::CameraComponent> _camera;  // found at start
+    bool _canShot = true;
+
+    static void Describe(Engine::TypeBuilder& type);
+
+protected:
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnGameFinish() override;
+
+private:
+    void Shot();
+};
+
+}  // namespace Velkin

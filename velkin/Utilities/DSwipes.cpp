@@ -1,0 +1,83 @@
+#include "velkin/Utilities/DSwipes.h"
+
+#include <cmath>
+
+#include "engine/core/Input.h"
+#include "engine/core/Runtime.h"
+
+namespace Velkin::Utilities {
+
+void DSwipes::Describe(Engine::TypeBuilder& type) {
+    type.Field("detectSwipeOnlyAfterRelease", &DSwipes::detectSwipeOnlyAfterRelease)
+        .Field("minDistanceForSwipe", &DSwipes::minDistanceForSwipe)
+        .Field("fingerDownPosition", &DSwipes::fingerDownPosition)
+        .Field("fingerUpPosition", &DSwipes::fingerUpPosition);
+}
+
+DSwipes::HandlerId DSwipes::SubscribeSwipeHappened(Handler handler) {
+    const HandlerId id = _nextId.fetch_add(1);
+    auto shared = std::make_shared<const Handler>(std::move(handler));
+    std::shared_ptr<const List> current = _swipeHappened.load();
+    std::shared_ptr<const List> next;
+    do {
+        auto copy = std::make_shared<List>(*current);
+        copy->push_back({id, shared});
+        next = std::move(copy);
+    } while (!_swipeHappened.compare_exchange_weak(current, next));
+    return id;
+}
+
+void DSwipes::UnsubscribeSwipeHappened(HandlerId id) {
+    std::shared_ptr<const List> current = _swipeHappened.load();
+    std::shared_ptr<const List> next;
+    do {
+        auto copy = std::make_shared<List>();
+        for (const Entry& entry : *current)
+            if (entry.id != id) copy->push_back(entry);
+        if (copy->size() == current->size()) return;  // not subscribed
+        next = std::move(copy);
+    } while (!_swipeHappened.compare_exchange_weak(current, next));
+}
+
+std::size_t DSwipes::SwipeHappenedCount() { return _swipeHappened.load()->size(); }
+
+void DSwipes::Publish(const SwipeData& data) {
+    const std::shared_ptr<const List> handlers = _swipeHappened.load();
+    for (const Entry& entry : *handlers) (*entry.handler)(data);
+}
+
+void DSwipes::OnUpdate() {
+    // A copy: a handler may touch the input state, and the list must stay put meanwhile.
+    const std::vector<Engine::Touch> touches = Engine::Runtime::Current().GetInput().Touches();
+    for (const Engine::Touch& touch : touches) {
+        switch (touch.phase) {
+        case Engine::TouchPhase::Began:
+            fingerUpPosition = touch.position;
+            fingerDownPosition = touch.position;
+            break;
+        case Engine::TouchPhase::Moved:
+            if (detectSwipeOnlyAfterRelease) break;
+            fingerDownPosition = touch.position;
+            DetectSwipe();
+            break;
+        case Engine::TouchPhase::Ended:
+            fingerDownPosition = touch.position;
+            DetectSwipe();
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void DSwipes::DetectSwipe() {
+    const float dx = fingerDownPosition.x - fingerUpPosition.x;
+    const float dy = fingerDownPosition.y - fingerUpPosition.y;
+    const SwipeDirection direction = std::abs(dy) > std::abs(dx) ? (dy > 0 ? SwipeDirection::Up : SwipeDirection::Down)
+                                                                 : (dx > 0 ? SwipeDirection::Right : SwipeDirection::Left);
+    if (std::abs(dy) <= minDistanceForSwipe && std::abs(dx) <= minDistanceForSwipe) return;
+    if (SwipeHappenedCount() > 0) Publish({fingerDownPosition, fingerUpPosition, direction});
+    fingerUpPosition = fingerDownPosition;
+}
+
+}  // namespace Velkin::Utilities
