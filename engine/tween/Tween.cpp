@@ -19,6 +19,7 @@ float NonNegative(float seconds) { return std::isfinite(seconds) && seconds > 0 
 #define TWEEN_EDIT(...)                                                   \
     if (TweenService* s = TweenService::Current())                       \
         if (s->ResolveControllable(*this) != kNone) {                     \
+            s->Unlane(index_);                                            \
             [[maybe_unused]] HotRecord* h = &s->hot_[index_];             \
             [[maybe_unused]] WarmRecord* w = &s->warm_[index_];           \
             [[maybe_unused]] ColdRecord& c = s->cold_[index_];            \
@@ -153,6 +154,7 @@ Tween Tween::OnKill(TweenCallback callback) const { TWEEN_EDIT({ s->AddCallback(
             [[maybe_unused]] HotRecord* h = &s->hot_[index_];             \
             [[maybe_unused]] WarmRecord* w = &s->warm_[index_];           \
             TweenService::Guard guard(*s);                                \
+            s->Unlane(index_);                                            \
             __VA_ARGS__                                                   \
         }
 
@@ -208,14 +210,18 @@ bool Tween::IsComplete() const { TWEEN_QUERY(false, return (h->flags & kComplete
 bool Tween::IsBackwards() const { TWEEN_QUERY(false, return (h->flags & kBackwards) != 0;) }
 
 float Tween::Elapsed(bool includeLoops) const {
-    TWEEN_QUERY(0.0f, return includeLoops ? static_cast<float>(w->completedLoops) * h->duration + h->position : h->position;)
+    TWEEN_QUERY(0.0f, {
+        const float position = s->PositionOf(index_);
+        return includeLoops ? static_cast<float>(w->completedLoops) * h->duration + position : position;
+    })
 }
 
 float Tween::ElapsedPercentage(bool includeLoops) const {
     TWEEN_QUERY(0.0f, {
         if (h->duration <= 0) return (h->flags & kComplete) ? 1.0f : 0.0f;
-        if (!includeLoops || w->loops < 0) return h->position / h->duration;
-        return (static_cast<float>(w->completedLoops) * h->duration + h->position) /
+        const float position = s->PositionOf(index_);
+        if (!includeLoops || w->loops < 0) return position / h->duration;
+        return (static_cast<float>(w->completedLoops) * h->duration + position) /
                (h->duration * static_cast<float>(w->loops));
     })
 }

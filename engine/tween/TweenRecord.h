@@ -17,6 +17,7 @@
 namespace Engine::TweenDetail {
 
 inline constexpr std::uint32_t kNone = ~0u;
+inline constexpr std::uint8_t kNoLane = 0xFF;
 
 enum class Kind : std::uint8_t { Value, Alpha, Quaternion, Punch, Shake, Jump, Sequence, Call };
 
@@ -81,6 +82,9 @@ struct WarmRecord {
     EaseParameters easeParameters;
     std::uint32_t generation = 1;
     std::uint8_t listed = 0;  // bit per update list holding an entry for this slot
+    std::uint8_t lane = kNoLane;  // the lane running it (see TweenLane.h)
+    bool wordMovable = true;      // the setter in HotRecord::word may be copied bytewise
+    std::uint32_t laneEntry = 0;
     ObjectId target;
 };
 

@@ -215,6 +215,14 @@ void TweenService::UpdateList(UpdateType type, float delta, float unscaledDelta)
     if (iterating_[l]) return;  // a callback asked for the same list again
     Guard guard(*this);
     iterating_[l] = true;
+    Lane& scaledLane = lanes_[2 * l];
+    Lane& unscaledLane = lanes_[2 * l + 1];
+    for (Lane* lane : {&scaledLane, &unscaledLane}) {
+        lane->previous = lane->clock;
+        lane->clock += lane == &scaledLane ? delta : unscaledDelta;
+        lane->cursor = 0;
+        lane->pending = lane->Size();
+    }
     std::vector<std::uint32_t>& list = lists_[l];
     const std::size_t count = list.size();
     // Header bytes: flags (2), kind, ease, loop type, update type, callback mask, lanes.
@@ -224,30 +232,37 @@ void TweenService::UpdateList(UpdateType type, float delta, float unscaledDelta)
     const std::uint64_t fastValue = kFlagValue | static_cast<std::uint64_t>(Kind::Value) << 16 |
                                     static_cast<std::uint64_t>(LoopType::Restart) << 32 |
                                     static_cast<std::uint64_t>(type) << 40 | 0ull << 48 | 1ull << 56;
+    // The common case: a started one-lane value tween of this list in a restarting loop,
+    // with a plain ease and nothing to call back. One compare of the record's first eight
+    // bytes tells; it reads nothing but this record.
+    const auto isFast = [&](const Hot& h) {
+        std::uint64_t header;
+        std::memcpy(&header, &h, sizeof header);
+        return (header & fastMask) == fastValue && ((kQuickEases >> static_cast<unsigned>(h.ease)) & 1) && h.invoke;
+    };
     std::size_t kept = 0;
     // Entries are compacted in place; tweens made meanwhile were appended after `count`.
     for (std::size_t r = 0; r < count; ++r) {
         const std::uint32_t i = list[r];
         Hot& h = hot_[i];
-        [[maybe_unused]] Warm& w = warm_[i];
         if (!(h.flags & kAlive) || (h.flags & kNested) || h.updateType != type) {
-            w.listed &= static_cast<std::uint8_t>(~ListBit(type));
+            warm_[i].listed &= static_cast<std::uint8_t>(~ListBit(type));
             continue;
         }
         list[kept++] = i;
         if (!(h.flags & kPlaying)) continue;
         const float dt = (h.flags & kUnscaled) ? unscaledDelta : delta;
-        // The common case in one place: a started one-lane value tween of this list in a
-        // restarting loop, with a plain ease and nothing to call back. One compare of the
-        // record's first eight bytes tells; it reads nothing but this record.
-        std::uint64_t header;
-        std::memcpy(&header, &h, sizeof header);
-        if ((header & fastMask) == fastValue && ((kQuickEases >> static_cast<unsigned>(h.ease)) & 1)) {
+        if (isFast(h)) {
             const float p = h.position + dt;
             if (p < h.duration) {
                 h.position = p;
                 const float e = QuickEase(h.ease, p / h.duration);
                 Guarded([&] { h.invoke(h.word, TweenValue{{h.start0 + (h.end0 - h.start0) * e, 0, 0, 0}}); });
+                // From the next frame on the lane runs it, unless its own setter changed it.
+                if (isFast(h) && warm_[i].lane == kNoLane && (warm_[i].listed & ListBit(type))) {
+                    EnterLane(i, type);
+                    --kept;
+                }
                 continue;
             }
         }
@@ -255,7 +270,117 @@ void TweenService::UpdateList(UpdateType type, float delta, float unscaledDelta)
     }
     for (std::size_t r = count; r < list.size(); ++r) list[kept++] = list[r];
     list.resize(kept);
+
+    RunLane(scaledLane, type, delta);
+    RunLane(unscaledLane, type, unscaledDelta);
+    // Tweens that left a lane before this pass reached them still get its time.
+    std::vector<std::uint32_t>& late = late_[l];
+    for (std::size_t n = 0; n < late.size(); ++n) {
+        const std::uint32_t i = late[n];
+        const Hot& h = hot_[i];
+        if (!(h.flags & kAlive) || (h.flags & kNested) || h.updateType != type || !(h.flags & kPlaying) ||
+            warm_[i].lane != kNoLane)
+            continue;
+        Step(i, (h.flags & kUnscaled) ? unscaledDelta : delta);
+    }
+    late.clear();
+    for (Lane* lane : {&scaledLane, &unscaledLane})
+        if (lane->holes > 0 && lane->holes * 8 >= lane->Size())
+            lane->Compact([&](std::uint32_t index, std::uint32_t entry) { warm_[index].laneEntry = entry; });
     iterating_[l] = false;
+}
+
+namespace {
+
+// Calls a setter that must stay in its record (its bytes may not be copied).
+void InvokeThroughRecord(void* word, TweenValue value) {
+    HotRecord* h;
+    std::memcpy(&h, word, sizeof h);
+    h->invoke(h->word, value);
+}
+
+}  // namespace
+
+void TweenService::EnterLane(std::uint32_t index, UpdateType type) {
+    Hot& h = hot_[index];
+    Warm& w = warm_[index];
+    const std::uint8_t id = static_cast<std::uint8_t>(2 * static_cast<int>(type) + ((h.flags & kUnscaled) ? 1 : 0));
+    std::uint64_t bytes;
+    SetterInvoker call = h.invoke;
+    if (w.wordMovable) {
+        std::memcpy(&bytes, h.word, sizeof bytes);
+    } else {
+        const Hot* record = &h;  // records never move
+        std::memcpy(&bytes, &record, sizeof record);
+        call = &InvokeThroughRecord;
+    }
+    w.laneEntry = lanes_[id].Push(index, h.position, h.duration, h.start0, h.end0, h.ease, call, bytes);
+    w.lane = id;
+    w.listed &= static_cast<std::uint8_t>(~ListBit(type));
+}
+
+void TweenService::RunLane(Lane& lane, UpdateType type, float delta) {
+    // Nothing can grow or squeeze this lane while it runs: only this list's pass adds to
+    // it, and that pass does not nest. User code may only punch holes.
+    const std::uint32_t count = lane.pending;
+    std::uint32_t* const slot = lane.slot.data();
+    const double* const base = lane.base.data();
+    const float* const duration = lane.duration.data();
+    const float* const inverse = lane.inverse.data();
+    const float* const from = lane.from.data();
+    const float* const to = lane.to.data();
+    const Ease* const ease = lane.ease.data();
+    SetterInvoker* const invoke = lane.invoke.data();
+    std::uint64_t* const word = lane.word.data();
+    const double clock = lane.clock;
+    for (std::uint32_t k = 0; k < count; ++k) {
+        const std::uint32_t i = slot[k];
+        if (i == kNone) continue;
+        const float p = static_cast<float>(clock - base[k]);
+        if (!(p < duration[k])) [[unlikely]] {
+            // The end of a loop: the record's own path turns or finishes it.
+            lane.cursor = k;
+            LeaveLane(i);
+            lane.cursor = k + 1;
+            List(i, type);
+            Step(i, delta);
+            continue;
+        }
+        lane.cursor = k + 1;
+        const float e = QuickEase(ease[k], p * inverse[k]);
+        const float a = from[k];
+        const float value = a + (to[k] - a) * e;
+        Guarded([&] { invoke[k](&word[k], TweenValue{{value, 0, 0, 0}}); });
+    }
+    lane.cursor = lane.pending = 0;
+}
+
+void TweenService::LeaveLane(std::uint32_t index) {
+    Warm& w = warm_[index];
+    if (w.lane == kNoLane) return;
+    Lane& lane = lanes_[w.lane];
+    const std::uint32_t k = w.laneEntry;
+    Hot& h = hot_[index];
+    h.position = lane.Position(k);
+    // A setter may keep state in its captures: the lane's copy is the current one.
+    if (w.wordMovable) std::memcpy(h.word, &lane.word[k], sizeof h.word);
+    lane.Drop(k);
+    w.lane = kNoLane;
+}
+
+void TweenService::Unlane(std::uint32_t index) {
+    Warm& w = warm_[index];
+    if (w.lane == kNoLane) return;
+    const bool owed = lanes_[w.lane].IsPending(w.laneEntry);
+    const int list = w.lane / 2;
+    LeaveLane(index);
+    List(index, hot_[index].updateType);
+    if (owed) late_[list].push_back(index);
+}
+
+float TweenService::PositionOf(std::uint32_t index) const {
+    const Warm& w = warm_[index];
+    return w.lane == kNoLane ? hot_[index].position : lanes_[w.lane].Position(w.laneEntry);
 }
 
 bool TweenService::TargetAlive(std::uint32_t index) const { return Object::Find(warm_[index].target) != nullptr; }
@@ -641,6 +766,7 @@ void TweenService::Apply(std::uint32_t index, const TweenValue& value) {
 // ---------------------------------------------------------------- control
 
 void TweenService::DoComplete(std::uint32_t index) {
+    Unlane(index);
     Hot& h = hot_[index];
     [[maybe_unused]] Warm& w = warm_[index];
     const std::uint32_t generation = w.generation;
@@ -657,6 +783,7 @@ void TweenService::DoComplete(std::uint32_t index) {
 }
 
 void TweenService::DoRestart(std::uint32_t index, bool includeDelay) {
+    Unlane(index);
     Hot& h = hot_[index];
     [[maybe_unused]] Warm& w = warm_[index];
     const std::uint32_t generation = w.generation;
@@ -684,6 +811,11 @@ void TweenService::DoKill(std::uint32_t index, bool callbacks) {
     [[maybe_unused]] Warm& w = warm_[index];
     if (!(h.flags & kAlive) || (h.flags & kKilling)) return;
     h.flags |= kKilling;
+    if (w.lane != kNoLane) {
+        // Its position and setter state no longer matter.
+        lanes_[w.lane].Drop(w.laneEntry);
+        w.lane = kNoLane;
+    }
     if (h.kind == Kind::Sequence) {
         const std::vector<SequenceItem>& items = cold_[index].items;
         for (std::size_t n = 0; n < items.size(); ++n) {
@@ -761,7 +893,9 @@ void TweenService::ReleaseAll() {
     cold_.Release();
     nodes_.Release();
     --depth_;
-    for (auto* v : {&freeSlots_, &freeNodes_, &pending_, &lists_[0], &lists_[1], &lists_[2], &lists_[3]}) {
+    for (TweenDetail::Lane& lane : lanes_) lane.Release();
+    for (auto* v : {&freeSlots_, &freeNodes_, &pending_, &lists_[0], &lists_[1], &lists_[2], &lists_[3], &late_[0],
+                    &late_[1], &late_[2], &late_[3]}) {
         v->clear();
         v->shrink_to_fit();
     }
@@ -935,10 +1069,16 @@ int TweenService::Restart(int id) {
     return ForEachWithId({true, id, {}}, [&](std::uint32_t i) { DoRestart(i, true); });
 }
 int TweenService::Pause(std::string_view id) {
-    return ForEachWithId({false, 0, id}, [&](std::uint32_t i) { hot_[i].flags &= ~kPlaying; });
+    return ForEachWithId({false, 0, id}, [&](std::uint32_t i) {
+        Unlane(i);
+        hot_[i].flags &= ~kPlaying;
+    });
 }
 int TweenService::Pause(int id) {
-    return ForEachWithId({true, id, {}}, [&](std::uint32_t i) { hot_[i].flags &= ~kPlaying; });
+    return ForEachWithId({true, id, {}}, [&](std::uint32_t i) {
+        Unlane(i);
+        hot_[i].flags &= ~kPlaying;
+    });
 }
 int TweenService::Play(std::string_view id) {
     return ForEachWithId({false, 0, id}, [&](std::uint32_t i) {

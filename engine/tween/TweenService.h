@@ -14,6 +14,7 @@
 #include "engine/core/Service.h"
 #include "engine/tween/ChunkedPool.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenLane.h"
 #include "engine/tween/TweenRecord.h"
 
 namespace Engine {
@@ -173,6 +174,7 @@ private:
                       std::is_nothrow_move_constructible_v<Fn> && !std::is_same_v<Fn, TweenSetter>) {
             ::new (static_cast<void*>(h.word)) Fn(std::forward<S>(setter));
             h.invoke = [](void* word, TweenValue v) { (*static_cast<Fn*>(word))(v); };
+            warm_[index].wordMovable = std::is_trivially_copyable_v<Fn>;
             if constexpr (!std::is_trivially_destructible_v<Fn>) {
                 cold_[index].destroyInline = [](void* word) { static_cast<Fn*>(word)->~Fn(); };
                 h.flags |= TweenDetail::kColdDirty;
@@ -180,6 +182,7 @@ private:
         } else {
             Cold& c = cold_[index];
             c.setter = TweenSetter(std::forward<S>(setter));
+            warm_[index].wordMovable = true;  // the word holds a pointer
             h.flags |= TweenDetail::kColdDirty;
             if (!c.setter) return;
             TweenSetter* stored = &c.setter;  // records never move
@@ -194,6 +197,15 @@ private:
     void ResetSetter(std::uint32_t index);
     void List(std::uint32_t index, UpdateType type);
     void UpdateList(UpdateType type, float delta, float unscaledDelta);
+    // Lanes (see TweenLane.h). A tween in a lane is not in its update list, and its
+    // record's position is stale until it leaves.
+    void EnterLane(std::uint32_t index, UpdateType type);
+    void RunLane(TweenDetail::Lane& lane, UpdateType type, float delta);
+    // Gives the record its position back and lists it again; a tween the running pass
+    // has not reached yet is still advanced by it, after the lanes.
+    void Unlane(std::uint32_t index);
+    void LeaveLane(std::uint32_t index);  // without listing it again
+    float PositionOf(std::uint32_t index) const;
     void Step(std::uint32_t index, float delta);
     bool StartRecord(std::uint32_t index);
     void AdvanceBy(std::uint32_t index, float delta);
@@ -240,6 +252,9 @@ private:
     std::vector<std::uint32_t> freeNodes_;
     std::vector<std::uint32_t> pending_;  // killed, waiting to be recycled
     std::vector<std::uint32_t> lists_[4];
+    // Per update list: scaled time, then unscaled.
+    TweenDetail::Lane lanes_[8];
+    std::vector<std::uint32_t> late_[4];  // left a lane before the running pass reached them
     bool iterating_[4] = {false, false, false, false};
     int depth_ = 0;
     int alive_ = 0;
