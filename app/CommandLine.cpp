@@ -16,16 +16,21 @@ bool ParseWhole(const std::string& text, T& out) {
 
 const char* Usage() {
     return "usage: paperroute progress [--reset] [--data-dir DIR]\n"
-           "       paperroute [--headless] [--seed N] [--data-dir DIR] [--content DIR] [--scene NAME]\n"
-           "                  [--frames N] [--input FILE] [--screenshot FILE] [--help]\n"
+           "       paperroute [--headless] [--autoplay[=passive]] [--seed N] [--data-dir DIR] [--content DIR]\n"
+           "                  [--scene NAME] [--frames N] [--levels N] [--input FILE] [--screenshot FILE] [--help]\n"
            "  --headless      run without a window, one frame per 1/60 s of game time\n"
            "                  (nothing is drawn unless --screenshot asks for a picture)\n"
+           "  --autoplay      a built-in player taps for you: it throws at the targets in view and\n"
+           "                  taps through the tutorial and the finish screens\n"
+           "  --autoplay=passive\n"
+           "                  the built-in player only taps through the screens and never throws\n"
            "  --seed N        seed the shared random generator (reproducible runs)\n"
            "  --data-dir DIR  where the save store and preferences live\n"
            "                  (default $XDG_DATA_HOME/paperroute or ~/.local/share/paperroute)\n"
            "  --content DIR   play the content folder DIR instead of the installed one\n"
            "  --scene NAME    start in scene NAME instead of the boot scene\n"
            "  --frames N      stop after N frames\n"
+           "  --levels N      stop once N level scenes have ended (won or lost, then replaced)\n"
            "  --input FILE    feed scripted input: lines 'FRAME ACTION ARGS' (key-down KEY, key-up KEY,\n"
            "                  pointer-down X Y, pointer-move X Y, pointer-up X Y, tap X Y)\n"
            "  --screenshot FILE\n"
@@ -88,6 +93,22 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             long frames = 0;
             if (!ParseWhole(*v, frames) || frames < 1) return {o, "--frames needs a whole number of at least 1, got '" + *v + "'"};
             o.frames = frames;
+        } else if (arg == "--levels") {
+            const std::string* v = value("a number of levels");
+            if (!v) return result;
+            long levels = 0;
+            if (!ParseWhole(*v, levels) || levels < 1) return {o, "--levels needs a whole number of at least 1, got '" + *v + "'"};
+            o.levels = levels;
+        } else if (arg == "--autoplay") {
+            o.autoplay = Options::Autoplay::Full;
+        } else if (arg.rfind("--autoplay=", 0) == 0) {
+            const std::string mode = arg.substr(std::string("--autoplay=").size());
+            if (mode == "passive")
+                o.autoplay = Options::Autoplay::Passive;
+            else if (mode == "full")
+                o.autoplay = Options::Autoplay::Full;
+            else
+                return {o, "--autoplay takes 'full' or 'passive', got '" + mode + "'"};
         } else if (arg == "--input") {
             const std::string* v = value("a file");
             if (!v) return result;

@@ -19,6 +19,12 @@ struct Options {
     std::filesystem::path contentDir;  // empty: the installed content
     std::string scene;               // empty: the boot scene
     std::optional<long> frames;
+    // Stop once this many level scenes have ended (finished and replaced by the next).
+    std::optional<long> levels;
+    enum class Autoplay { Off, Full, Passive };
+    // Full: the built-in player aims and throws. Passive: it only taps through the
+    // tutorial and the finish screens, so a level can be watched or lost on purpose.
+    Autoplay autoplay = Autoplay::Off;
     std::filesystem::path inputFile;
     std::filesystem::path screenshot;  // empty: none; else a PNG written after the last frame
 };

@@ -1,5 +1,7 @@
 #include "app/Game.h"
 
+#include "app/Autopilot.h"
+#include "app/LevelLimit.h"
 #include "app/PhysicsLinesToRender.h"
 
 #include <atomic>
@@ -47,9 +49,11 @@ std::filesystem::path ContentDirectory(const Options& options) {
 
 bool LastFrame(const Options& options, long frame) { return options.frames && frame + 1 == *options.frames; }
 
+}  // namespace
+
 // Real time since the previous call, after waiting out the rest of the target frame
 // period (vsync may already have waited). A target of 0 or less means as fast as possible.
-class FrameClock {
+class GameSession::FrameClock {
 public:
     float Tick(int targetFrameRate) {
         using Clock = std::chrono::steady_clock;
@@ -68,22 +72,31 @@ private:
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
-}  // namespace
+GameSession::GameSession(const Options& options) : options_(options), clock_(std::make_unique<FrameClock>()) { Setup(); }
 
-int RunGame(const Options& options) {
+GameSession::~GameSession() {
+    if (started_) runtime_->Quit();
+}
+
+void GameSession::Setup() {
     // Input scripts are checked before anything runs.
     std::unique_ptr<Engine::ScriptedInput> script;
-    if (!options.inputFile.empty()) {
+    if (!options_.inputFile.empty()) {
         try {
-            script = std::make_unique<Engine::ScriptedInput>(Engine::ScriptedInput::Load(options.inputFile));
+            script = std::make_unique<Engine::ScriptedInput>(Engine::ScriptedInput::Load(options_.inputFile));
         } catch (const Engine::InputScriptError& error) {
             std::fprintf(stderr, "error: %s\n", error.what());
-            return 2;
+            status_ = 2;
+            return;
         }
     }
+    // The built-in player plays through a script like any other: the given one, or its own.
+    if (options_.autoplay != Options::Autoplay::Off && !script) script = std::make_unique<Engine::ScriptedInput>();
+
     Engine::RuntimeSettings settings;
-    if (options.seed) settings.seed = *options.seed ? *options.seed : 1;
-    Engine::Runtime runtime(settings);
+    if (options_.seed) settings.seed = *options_.seed ? *options_.seed : 1;
+    runtime_ = std::make_unique<Engine::Runtime>(settings);
+    Engine::Runtime& runtime = *runtime_;
     Velkin::RegisterTypes(runtime.Types());
     Engine::RegisterRenderTypes(runtime.Types());
     Engine::RegisterUiTypes(runtime.Types());
@@ -95,64 +108,91 @@ int RunGame(const Options& options) {
     runtime.AddService<Engine::DeveloperConsole>();
 
     // Headless runs draw only when a picture is asked for: offscreen, at the portrait size.
-    Engine::RenderService* render = nullptr;
-    if (!options.headless || !options.screenshot.empty()) {
+    if (!options_.headless || !options_.screenshot.empty()) {
         runtime.AddService<PhysicsLinesToRender>(runtime);
         try {
-            render = &runtime.AddService<Engine::RenderService>(runtime, Engine::RenderServiceOptions{.offscreen = options.headless});
+            render_ = &runtime.AddService<Engine::RenderService>(runtime, Engine::RenderServiceOptions{.offscreen = options_.headless});
         } catch (const Engine::Error& error) {
             std::fprintf(stderr, "error: %s\n", error.what());
-            return 1;
+            status_ = 1;
+            return;
         }
     }
     // Sound opens only once the window did, so a machine without a display fails with the
     // one line above and nothing else. Headless runs stay silent without saying so; a window
     // without a sound card says it once.
-    runtime.AddService<Engine::AudioService>(runtime, options.headless ? Engine::AudioOutput::Silent : Engine::AudioOutput::Device);
+    runtime.AddService<Engine::AudioService>(runtime, options_.headless ? Engine::AudioOutput::Silent : Engine::AudioOutput::Device);
     runtime.AddService<Engine::LocalHaptics>(runtime.GetTime());
     // After the render service, so the canvases register as its UI at once; headless too,
     // where scripted taps still reach buttons.
     runtime.AddService<Engine::CanvasService>(runtime);
 
     try {
-        runtime.SetContent(std::make_unique<Engine::ContentLibrary>(ContentDirectory(options), runtime.Types()));
+        runtime.SetContent(std::make_unique<Engine::ContentLibrary>(ContentDirectory(options_), runtime.Types()));
     } catch (const std::exception& error) {
         Engine::Log::Error(error.what());
-        return 1;
+        status_ = 1;
+        return;
     }
-    if (render) render->Resources().SetContentRoot(ContentDirectory(options));
-    const std::filesystem::path dataDir = Engine::ResolveDataDirectory(options.dataDir);
+    if (render_) render_->Resources().SetContentRoot(ContentDirectory(options_));
+    const std::filesystem::path dataDir = Engine::ResolveDataDirectory(options_.dataDir);
     runtime.AddService<Engine::Stores>(dataDir);
     runtime.AddService<Engine::LocalAnalytics>(dataDir / "analytics.jsonl");
     runtime.AddService<Engine::LocalSocial>();
-    if (script)
+    if (options_.levels) levelLimit_ = &runtime.AddService<LevelLimit>(runtime, *options_.levels);
+    if (script) {
+        if (options_.autoplay != Options::Autoplay::Off)
+            autopilot_ = &runtime.AddService<Autopilot>(
+                runtime, *script,
+                options_.autoplay == Options::Autoplay::Passive ? AutopilotMode::Passive : AutopilotMode::Full);
         runtime.SetInputBackend(std::move(script));
-    else if (!options.headless)
-        runtime.SetInputBackend(std::make_unique<Engine::SdlInput>(render->Context().NativeWindow()));
+    } else if (!options_.headless) {
+        runtime.SetInputBackend(std::make_unique<Engine::SdlInput>(render_->Context().NativeWindow()));
+    }
+}
 
-    const std::string start = options.scene.empty() ? runtime.Scenes().BuildList().front() : options.scene;
-    if (!runtime.Scenes().LoadNow(start)) return 1;
+bool GameSession::Start() {
+    if (status_ != 0) return false;
+    const std::string start = options_.scene.empty() ? runtime_->Scenes().BuildList().front() : options_.scene;
+    if (!runtime_->Scenes().LoadNow(start)) {
+        status_ = 1;
+        return false;
+    }
+    started_ = true;
+    return true;
+}
 
+void GameSession::Step() {
+    if (!options_.headless && !options_.screenshot.empty() && LastFrame(options_, frame_))
+        render_->RequestScreenshot(options_.screenshot.string());
+    runtime_->Step(options_.headless ? kHeadlessFrame : clock_->Tick(runtime_->TargetFrameRate()));
+    ++frame_;
+}
+
+bool GameSession::Finished() const {
+    return gInterrupted || runtime_->QuitRequested() || (options_.frames && frame_ >= *options_.frames);
+}
+
+int GameSession::Play() {
+    if (!Start()) return status_;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    FrameClock clock;
-    for (long frame = 0; !options.frames || frame < *options.frames; ++frame) {
-        if (gInterrupted || runtime.QuitRequested()) break;
-        if (!options.headless && !options.screenshot.empty() && LastFrame(options, frame))
-            render->RequestScreenshot(options.screenshot.string());
-        runtime.Step(options.headless ? kHeadlessFrame : clock.Tick(runtime.TargetFrameRate()));
-    }
-    int status = 0;
-    if (options.headless && render) {
+    while (!Finished()) Step();
+    if (options_.headless && render_) {
         try {
-            render->ReadFrame().WritePng(options.screenshot.string());
+            render_->ReadFrame().WritePng(options_.screenshot.string());
         } catch (const Engine::Error& error) {
             Engine::Log::Error(error.what());
-            status = 1;
+            return 1;
         }
     }
-    runtime.Quit();
-    return status;
+    return 0;
+}
+
+int RunGame(const Options& options) {
+    GameSession session(options);
+    if (session.Status() != 0) return session.Status();
+    return session.Play();
 }
 
 }  // namespace PaperRoute

@@ -1,8 +1,60 @@
 #pragma once
 
+#include <memory>
+
 #include "app/CommandLine.h"
 
+namespace Engine {
+class RenderService;
+class Runtime;
+}  // namespace Engine
+
 namespace PaperRoute {
+
+class Autopilot;
+class LevelLimit;
+
+// The engine with the game's types, services, content and input installed as the options
+// ask. Tests and benchmarks drive it frame by frame; RunGame plays it to the end.
+class GameSession {
+public:
+    explicit GameSession(const Options& options);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Non-zero when the session could not be set up (the reason was printed or logged):
+    // 1 the window, content or start scene could not be used, 2 bad input.
+    int Status() const { return status_; }
+
+    // Loads the start scene (the boot scene unless the options name one).
+    bool Start();
+    // One frame: the fixed headless step, or the real time since the last frame.
+    void Step();
+    // Whether the frame loop should stop (interrupted, window closed, level limit reached).
+    bool Finished() const;
+    // The frame loop up to --frames, with the screenshot; returns the exit status.
+    int Play();
+
+    Engine::Runtime& Runtime() { return *runtime_; }
+    Autopilot* GetAutopilot() { return autopilot_; }
+    const LevelLimit* GetLevelLimit() const { return levelLimit_; }
+    long Frame() const { return frame_; }
+
+private:
+    class FrameClock;
+    void Setup();
+
+    Options options_;
+    int status_ = 0;
+    std::unique_ptr<Engine::Runtime> runtime_;
+    std::unique_ptr<FrameClock> clock_;
+    Engine::RenderService* render_ = nullptr;
+    Autopilot* autopilot_ = nullptr;
+    LevelLimit* levelLimit_ = nullptr;
+    long frame_ = 0;
+    bool started_ = false;
+};
 
 // Plays the game as the options say and returns the process exit status:
 // 0 success, 1 the content or start scene could not be used, 2 bad input.

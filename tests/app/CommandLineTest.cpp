@@ -9,7 +9,7 @@ namespace {
 TEST(CommandLine, ReadsEveryOption) {
     const auto result = ParseCommandLine({"--headless", "--seed", "7", "--data-dir", "/tmp/d", "--content", "c",
                                           "--scene", "Level_1", "--frames", "600", "--input", "in.txt",
-                                          "--screenshot", "out.png"});
+                                          "--screenshot", "out.png", "--levels", "3", "--autoplay"});
     ASSERT_EQ(result.error, "");
     const auto& o = result.options;
     EXPECT_TRUE(o.headless);
@@ -20,6 +20,16 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.frames, 600);
     EXPECT_EQ(o.inputFile, "in.txt");
     EXPECT_EQ(o.screenshot, "out.png");
+    EXPECT_EQ(o.levels, 3);
+    EXPECT_EQ(o.autoplay, PaperRoute::Options::Autoplay::Full);
+}
+
+TEST(CommandLine, AutoplayModes) {
+    using Autoplay = PaperRoute::Options::Autoplay;
+    EXPECT_EQ(ParseCommandLine({}).options.autoplay, Autoplay::Off);
+    EXPECT_EQ(ParseCommandLine({"--autoplay=passive"}).options.autoplay, Autoplay::Passive);
+    EXPECT_EQ(ParseCommandLine({"--autoplay=full"}).options.autoplay, Autoplay::Full);
+    EXPECT_FALSE(ParseCommandLine({}).options.levels);
 }
 
 struct BadArgs {
@@ -39,6 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--frames", "ten"}, "--frames needs a whole number of at least 1, got 'ten'"},
                       BadArgs{{"--seed", "-3"}, "--seed needs a whole number from 0 to 4294967295, got '-3'"},
                       BadArgs{{"--scene", "--headless"}, "--scene needs a scene name"},
-                      BadArgs{{"--screenshot"}, "--screenshot needs a file"}));
+                      BadArgs{{"--screenshot"}, "--screenshot needs a file"},
+                      BadArgs{{"--levels", "0"}, "--levels needs a whole number of at least 1, got '0'"},
+                      BadArgs{{"--levels"}, "--levels needs a number of levels"},
+                      BadArgs{{"--autoplay=fast"}, "--autoplay takes 'full' or 'passive', got 'fast'"},
+                      BadArgs{{"progress", "--autoplay"}, "progress takes only --reset and --data-dir, not '--autoplay'"}));
 
 }  // namespace

@@ -1,0 +1,171 @@
+#include "app/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "engine/core/Runtime.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsService.h"
+#include "engine/render/CameraComponent.h"
+#include "velkin/Core/GameStateMachine.h"
+#include "velkin/Gameplay/Aim.h"
+#include "velkin/Gameplay/ClaimRewardOnClick.h"
+#include "velkin/Gameplay/GameplaySettings.h"
+#include "velkin/Gameplay/PlayerShooting.h"
+#include "velkin/UI/GameFinishWindowsSwitcher.h"
+#include "velkin/UI/Tutorial.h"
+#include "velkin/UI/UiScreenPoint.h"
+
+namespace PaperRoute {
+namespace {
+
+// A finger does not throw at what is about to leave the screen or is too far to read.
+constexpr float kNearest = 2.0f;    // world units in front of the camera
+constexpr float kFarthest = 45.0f;  // beyond this a paper's arc and the fog make it a guess
+constexpr float kScreenMargin = 0.04f;  // of the screen size, on every side
+// Calm enough that a screen's fade and claim animation can play between taps.
+constexpr float kScreenTapInterval = 0.6f;
+// A paper takes 0.03 s per unit to arrive; a target still standing after this is missed.
+constexpr float kFlightAllowance = 1.6f;
+
+bool IsEnd(const Velkin::Core::GameState* state) {
+    return state && (state->Type() == typeid(Velkin::Core::WinState) || state->Type() == typeid(Velkin::Core::LoseState));
+}
+
+bool IsRunning(const Velkin::Core::GameState* state) {
+    return state && state->Type() == typeid(Velkin::Core::RunningState);
+}
+
+bool WindowOpen(const Engine::Ref<Engine::SceneObject>& window) {
+    return !window.IsEmpty() && window->ActiveInHierarchy();
+}
+
+// Whether `hit` is the target's object or sits under it (a target may keep its collider
+// on a child).
+bool BelongsTo(const Engine::SceneObject& target, const Engine::Transform* hit) {
+    for (; hit; hit = hit->Parent())
+        if (&hit->GetSceneObject() == &target) return true;
+    return false;
+}
+
+}  // namespace
+
+Autopilot::Autopilot(Engine::Runtime& runtime, Engine::ScriptedInput& input, AutopilotMode mode)
+    : runtime_(runtime), input_(input), mode_(mode) {}
+
+void Autopilot::OnSceneLoaded(Engine::Scene&) {
+    thrown_.clear();
+    nextScreenTap_ = 0;
+}
+
+void Autopilot::OnLateUpdate() {
+    const long frame = runtime_.GetTime().FrameCount();
+    if (frame < busyUntilFrame_) return;
+    if (TryScreens(frame)) return;
+    if (mode_ == AutopilotMode::Full) TryThrow(frame);
+}
+
+void Autopilot::Tap(long frame, glm::vec2 screenPoint) {
+    // Down on the next frame, up on the one after; nothing new until the finger is up.
+    input_.QueueTap(frame + 1, screenPoint);
+    busyUntilFrame_ = frame + 2;
+}
+
+bool Autopilot::TryScreens(long frame) {
+    Engine::SceneManager& scenes = runtime_.Scenes();
+    const glm::vec2 screen = runtime_.ScreenSize();
+    const glm::vec2 centre = screen * glm::vec2(0.5f, 0.4f);
+    const float now = runtime_.GetTime().UnscaledTime();
+
+    if (scenes.FindFirst<Velkin::UI::Tutorial>()) {
+        Tap(frame, centre);
+        ++stats_.screenTaps;
+        return true;
+    }
+    auto* machine = scenes.FindFirst<Velkin::Core::GameStateMachine>();
+    if (!machine || !IsEnd(machine->Last())) return false;
+
+    // The level is over: wait for its window, as a player would, then tap the claim button
+    // if there is one still to press, else anywhere.
+    auto* switcher = scenes.FindFirst<Velkin::UI::GameFinishWindowsSwitcher>();
+    const bool open = !switcher || WindowOpen(switcher->_winWindow) || WindowOpen(switcher->_loseWindow);
+    if (!open || now < nextScreenTap_) return true;
+    glm::vec2 point = centre;
+    if (auto* claim = scenes.FindFirst<Velkin::ClaimRewardOnClick>(); claim && !claim->IsClaimed())
+        if (std::optional<glm::vec2> at = Velkin::UI::UiScreenPoint::Of(claim->GetTransform())) point = *at;
+    Tap(frame, point);
+    ++stats_.screenTaps;
+    nextScreenTap_ = now + kScreenTapInterval;
+    return true;
+}
+
+void Autopilot::CollectTargets(std::vector<Candidate>& out) const {
+    for (Velkin::Aim* aim : runtime_.Scenes().FindAll<Velkin::Aim>())
+        if (!aim->IsHit() && !aim->GetSceneObject().IsBeingDestroyed())
+            out.push_back({aim->GetTransform().Position(), 0, aim->GetSceneObject().Id()});
+}
+
+bool Autopilot::RecentlyThrownAt(Engine::ObjectId key) const {
+    const float now = runtime_.GetTime().UnscaledTime();
+    return std::any_of(thrown_.begin(), thrown_.end(), [&](const Thrown& t) { return t.key == key && now < t.until; });
+}
+
+bool Autopilot::TryThrow(long frame) {
+    Engine::SceneManager& scenes = runtime_.Scenes();
+    auto* machine = scenes.FindFirst<Velkin::Core::GameStateMachine>();
+    if (!machine || !IsRunning(machine->Last())) return false;
+    auto* shooting = scenes.FindFirst<Velkin::PlayerShooting>();
+    if (!shooting || !shooting->_canShot) return false;
+    // The tap lands on the next frame; the interval is strict and in real time.
+    const Engine::Time& time = runtime_.GetTime();
+    const float step = time.UnscaledDeltaTime() > 0 ? time.UnscaledDeltaTime() : 1.0f / 60.0f;
+    if (time.UnscaledTime() + step <= shooting->_timeOfNextPossibleShot) return false;
+    const Engine::CameraComponent* camera =
+        shooting->_camera.IsEmpty() ? Engine::CameraComponent::Main() : shooting->_camera.Get();
+    if (!camera) return false;
+
+    const float now = time.UnscaledTime();
+    std::erase_if(thrown_, [&](const Thrown& t) { return now >= t.until; });
+    candidates_.clear();
+    CollectTargets(candidates_);
+
+    const glm::vec2 screen = runtime_.ScreenSize();
+    auto* physics = runtime_.FindService<Engine::PhysicsService>();
+    const auto* settings = Velkin::Gameplay::GameplaySettings::Instance();
+    const Candidate* best = nullptr;
+    glm::vec2 bestPoint{0};
+    float bestDepth = std::numeric_limits<float>::infinity();
+    for (const Candidate& c : candidates_) {
+        const glm::vec3 p = camera->WorldToScreenPoint(c.world);
+        if (p.z < kNearest || p.z > kFarthest) continue;
+        if (p.x < screen.x * kScreenMargin || p.x > screen.x * (1 - kScreenMargin) || p.y < screen.y * kScreenMargin ||
+            p.y > screen.y * (1 - kScreenMargin))
+            continue;
+        if (RecentlyThrownAt(c.key)) continue;
+        if (best && (c.priority < best->priority || (c.priority == best->priority && p.z >= bestDepth))) continue;
+        // Only what the throw's own ray would reach: a target behind a fence or a house
+        // is left until it comes into the open.
+        if (physics && settings) {
+            const Engine::Ray ray = camera->ScreenPointToRay(glm::vec2(p));
+            const auto hit = physics->Raycast(ray.origin, ray.direction, std::numeric_limits<float>::infinity(),
+                                              settings->paperLayer);
+            auto* target = dynamic_cast<Engine::SceneObject*>(Engine::Object::Find(c.key));
+            if (!hit || hit->collider.IsEmpty() || !target ||
+                !BelongsTo(*target, &hit->collider->GetTransform()))
+                continue;
+        }
+        best = &c;
+        bestPoint = glm::vec2(p);
+        bestDepth = p.z;
+    }
+    if (!best) return false;
+    thrown_.push_back({best->key, now + kFlightAllowance});
+    Tap(frame, bestPoint);
+    ++stats_.throws;
+    return true;
+}
+
+}  // namespace PaperRoute

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Object.h"
+#include "engine/core/Service.h"
+
+namespace Engine {
+class CameraComponent;
+class Runtime;
+class ScriptedInput;
+}  // namespace Engine
+
+namespace PaperRoute {
+
+enum class AutopilotMode {
+    Full,     // throws at what it sees and taps through the screens
+    Passive,  // only taps through the screens: the rider is left undefended
+};
+
+// A built-in player that plays through the scripted input exactly as a finger would: it
+// sees the scene through the main camera and queues taps for the next frame, so the game
+// cannot tell it from a person and every rule (the throw interval, the tutorial, the claim
+// button, tap-to-continue) is exercised as in play. It needs no renderer: the camera's
+// projection alone turns world points into screen pixels.
+class Autopilot final : public Engine::Service {
+public:
+    Autopilot(Engine::Runtime& runtime, Engine::ScriptedInput& input, AutopilotMode mode);
+
+    // What it has done, for tests and balance checks.
+    struct Stats {
+        long throws = 0;       // taps aimed at something in the street
+        long screenTaps = 0;   // taps on the tutorial and the finish screens
+    };
+    const Stats& GetStats() const { return stats_; }
+
+    // Decides after the frame has played, so it sees where everything ended up.
+    void OnLateUpdate() override;
+    void OnSceneLoaded(Engine::Scene& scene) override;
+
+private:
+    // Something worth a paper. Higher priority wins; among equals the nearest, which is
+    // the one about to slip past the rider.
+    struct Candidate {
+        glm::vec3 world{0};
+        int priority = 0;
+        Engine::ObjectId key{};  // identity, so a paper in flight is not followed by a second one
+    };
+    // Targets today; attacking residents (highest priority) and crates and windows (when
+    // nothing threatens) are further collectors that push into the same list.
+    void CollectTargets(std::vector<Candidate>& out) const;
+    bool TryScreens(long frame);
+    bool TryThrow(long frame);
+    void Tap(long frame, glm::vec2 screenPoint);
+    bool RecentlyThrownAt(Engine::ObjectId key) const;
+
+    Engine::Runtime& runtime_;
+    Engine::ScriptedInput& input_;
+    AutopilotMode mode_;
+    Stats stats_;
+    long busyUntilFrame_ = 0;  // a queued tap is still being played out
+    float nextScreenTap_ = 0;  // unscaled time; screens get a calm tap rhythm
+    struct Thrown {
+        Engine::ObjectId key;
+        float until;  // unscaled time after which a target still standing is fair game again
+    };
+    std::vector<Thrown> thrown_;
+    mutable std::vector<Candidate> candidates_;
+};
+
+}  // namespace PaperRoute
