@@ -5,6 +5,7 @@
 
 #include "engine/core/Ref.h"
 #include "velkin/Core/GameStateMachineUser.h"
+#include "velkin/Gameplay/Enemy.h"
 #include "velkin/Gameplay/Unit.h"
 #include "velkin/Utilities/ILazy.h"
 
@@ -13,8 +14,8 @@ namespace Velkin {
 // The scene's list of the enemies present, for the AI: refreshed when the service is
 // created, enabled and started, and then every frame, so readers see the current frame's
 // enemies. Entries are kept as handles and an entry destroyed after the refresh is left
-// out when the list is read. Written over the enemy class so that the service can be
-// declared next to it: `class UnitHasher final : public UnitHasherOf<Enemy> {};`.
+// out when the list is read. Written over the enemy class so that tests can list a class
+// of their own.
 template <class TEnemy>
     requires std::derived_from<TEnemy, Unit>
 class UnitHasherOf : public Core::GameStateMachineUser, public Utilities::ILazy {
@@ -45,5 +46,8 @@ protected:
 private:
     std::vector<Engine::Ref<TEnemy>> _enemies;
 };
+
+// The scene's residents and dogs (a dog is an enemy too).
+class UnitHasher final : public UnitHasherOf<Enemy> {};
 
 }  // namespace Velkin

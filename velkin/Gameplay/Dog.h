@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/core/TypeRegistry.h"
+#include "velkin/Gameplay/Enemy.h"
+
+namespace Velkin::Gameplay {
+
+// A resident's dog: it chases like its owner but lunges from its own, shorter range and
+// needs no strike clip, since it connects by reaching the rider.
+class Dog : public Enemy {
+public:
+    // Measured before the step's movement.
+    static constexpr float kBiteDistance = 1.5f;
+
+    void Attack() override;
+    void Death() override;
+    void StopSlowMotion() { WithdrawSlowMotion(); }
+
+    static void Describe(Engine::TypeBuilder& type) { Enemy::Describe(type); }
+
+protected:
+    void OnStart() override;
+};
+
+}  // namespace Velkin::Gameplay

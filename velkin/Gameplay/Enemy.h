@@ -1,0 +1,114 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/ClipPlayer.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "velkin/Gameplay/GameplaySettings.h"
+#include "velkin/Gameplay/Player.h"
+#include "velkin/Gameplay/SlowMotionController.h"
+#include "velkin/Gameplay/Unit.h"
+
+namespace Engine {
+class Collision;
+}
+
+namespace Velkin {
+
+// A resident waiting along the street. It idles until the rider comes into view, runs at
+// it, and within attack range leaps at it: that first attack step slows the game and
+// marks the attacker, so the player has a moment to knock it out with a newspaper. A
+// knock-out pays, greys the body and throws it away from the rider; an attack that
+// connects (its clip calls HitPlayer) loses the level.
+class Enemy : public Unit {
+public:
+    // How close a leaping resident must be before the strike itself plays.
+    static constexpr float kStrikeDistance = 2.0f;
+    static constexpr float kRemovalDelay = 3.0f;  // seconds of game time
+    // A knock-out throws the body with these, from beside the paper on the rider's side.
+    static constexpr float kKnockOutPower = 120.0f;
+    static constexpr float kKnockOutRadius = 1.5f;
+    static constexpr float kKnockOutUpward = 0.1f;
+
+    Engine::Ref<Engine::ClipPlayer> _clipPlayer;
+    Engine::Ref<Engine::CharacterController> _characterController;
+    Engine::Ref<Engine::AnimationClip> _idle;
+    Engine::Ref<Engine::AnimationClip> _run;
+    Engine::Ref<Engine::AnimationClip> _attack;
+    Engine::Ref<Engine::AnimationClip> _jump;
+    Engine::Ref<Engine::SceneObject> _aimIcon;
+    Engine::Ref<Engine::SceneObject> _impactEffect;
+    float runAnimSpeed = 1;
+    float viewRange = 15;
+
+    void PlayIdleAnimation() { PlayIdleAnimation(0); }
+    void PlayIdleAnimation(float fadeDuration);
+    void PlayIdle();
+    void CreateMaterialInstances();
+    void GrayscaleMaterials();
+    // Every skin needs its outline material in the second slot; one without it raises.
+    void DisableOutline();
+
+    void EnemyBehaviour();
+    void ChasePlayer() { ChasePlayer(glm::vec3(0), true, true); }
+    void ChasePlayer(const glm::vec3& offset, bool playAnim, bool gravity);
+    virtual void Attack();
+    void Stop() { _canMove = false; }
+    // Called by the attack clip at the moment the strike lands.
+    void HitPlayer();
+    void Death() override;
+
+    // Between its first attack step and its knock-out or its strike: what an autopilot
+    // (or a player) should throw at first.
+    bool IsAttacking() const { return _isAttackBegan && !_hasConnected && !IsDead(); }
+    bool IsAttackBegan() const { return _isAttackBegan; }
+    bool CanMove() const { return _canMove; }
+    float DistanceToPlayer() const { return _distanceToPlayer; }
+    float AttackRange() const { return _attackRange; }
+    // The private copies of the body materials, greyed at the knock-out.
+    std::vector<Engine::Material*> Materials() const;
+    const std::vector<Engine::Ref<Engine::MeshRenderer>>& Skins() const { return _skins; }
+
+    static void Describe(Engine::TypeBuilder& type);
+
+protected:
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnCollisionBegin(const Engine::Collision& collision) override;
+    void OnGameFinish() override;
+
+    void Play(const Engine::Ref<Engine::AnimationClip>& clip, float fadeDuration);
+    bool IsPlaying(const Engine::Ref<Engine::AnimationClip>& clip) const;
+    void ShowAimIcon(bool shown);
+    void WithdrawSlowMotion();
+    void RequestSlowMotion();
+    void PushLose();
+    // The ragdoll takes over from the animation for good.
+    void Collapse();
+    // The attacker reached the rider: the level is lost.
+    void Connect();
+
+    float _distanceToPlayer = 0;
+    float _attackRange = 0;
+    bool _canMove = true;
+    bool _isAttackBegan = false;
+    Gameplay::EnemiesSettings _settings;
+
+private:
+    std::vector<Engine::Ref<Engine::MeshRenderer>> _skins;
+    // Renderers whose first slot holds this enemy's private copy.
+    std::vector<Engine::Ref<Engine::MeshRenderer>> materials;
+    Engine::Ref<Player> _player;
+    Engine::Ref<Gameplay::SlowMotionController> _slowMotion;
+    bool _hasConnected = false;
+};
+
+}  // namespace Velkin
