@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "tests/velkin/Units/UnitsFixture.h"
+#include "velkin/Gameplay/Dog.h"
 #include "velkin/Gameplay/UnitHasher.h"
 #include "velkin/Utilities/LazySugar.h"
 
@@ -68,6 +69,15 @@ TEST_F(Hasher, IsASceneServiceCreatedOnDemand) {
     ASSERT_NE(hasher, nullptr);
     EXPECT_THAT(hasher->Enemies(), ElementsAre(&enemy));
     EXPECT_EQ(Velkin::Utilities::LazySugar::FindLazy<TestHasher>(), hasher);
+}
+
+TEST_F(Hasher, TheScenesListHoldsItsResidentsAndDogs) {
+    auto& resident = UnitOf<Velkin::Enemy>(MakeCharacter<Velkin::Enemy>("Resident", {0, 0, 0}));
+    auto& dog = UnitOf<Velkin::Gameplay::Dog>(MakeCharacter<Velkin::Gameplay::Dog>("Dog", {2, 0, 0}));
+    MakeCharacter<TestRider>("Rider", {4, 0, 0});
+    Velkin::UnitHasher* hasher = Velkin::Utilities::LazySugar::FindLazy<Velkin::UnitHasher>();
+    ASSERT_NE(hasher, nullptr);
+    EXPECT_THAT(hasher->Enemies(), UnorderedElementsAre(&resident, static_cast<Velkin::Enemy*>(&dog)));
 }
 
 }  // namespace
