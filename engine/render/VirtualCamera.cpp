@@ -49,14 +49,21 @@ void VirtualCamera::OnCreated() { SeedNoise(); }
 void VirtualCamera::OnEnabled() { ++activations_; }
 
 void VirtualCamera::SeedNoise() {
-    if (seeded_) return;
-    seeded_ = true;
+    // A seed given after creation (content loads first, code may set it later) still
+    // takes effect on the next update.
     if (noiseSeed != 0) {
+        if (phasesSeed_ == noiseSeed) return;
+        phasesSeed_ = noiseSeed;
         std::mt19937 engine(static_cast<std::uint32_t>(noiseSeed));
         std::uniform_real_distribution<float> phase(0.0f, kTau);
         for (float& p : phases_) p = phase(engine);
-    } else if (Runtime* runtime = Runtime::TryCurrent()) {
+        return;
+    }
+    if (phasesSeed_ == 0 && randomDrawn_) return;
+    if (Runtime* runtime = Runtime::TryCurrent()) {
         for (float& p : phases_) p = runtime->GetRandom().Range(0.0f, kTau);
+        randomDrawn_ = true;
+        phasesSeed_ = 0;
     }
 }
 

@@ -85,7 +85,8 @@ private:
     void SeedNoise();
 
     std::array<float, 6> phases_{};
-    bool seeded_ = false;
+    int phasesSeed_ = 0;  // the noiseSeed the phases were made from; 0 when drawn at random
+    bool randomDrawn_ = false;
     float noiseTime_ = 0.0f;
     std::uint64_t activations_ = 0;
 };

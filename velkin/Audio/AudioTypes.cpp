@@ -1,10 +1,15 @@
 #include "engine/core/TypeRegistry.h"
+#include "velkin/Audio/AudioData.h"
+#include "velkin/Audio/AudioPlayer.h"
+#include "velkin/Audio/CrossSceneAudio.h"
 #include "velkin/Registration.h"
 
 namespace Velkin {
 
 void RegisterAudioTypes(Engine::TypeRegistry& types) {
-    (void)types;
+    types.Register<Audio::AudioData>();
+    types.Register<Audio::AudioPlayer>();
+    types.Register<Audio::CrossSceneAudio>();
 }
 
 }  // namespace Velkin

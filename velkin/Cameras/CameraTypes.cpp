@@ -1,10 +1,23 @@
 #include "engine/core/TypeRegistry.h"
+#include "velkin/Cameras/AttachSelfToCameraOnStart.h"
+#include "velkin/Cameras/CameraPlayerAutoFollow.h"
+#include "velkin/Cameras/CameraShaker.h"
+#include "velkin/Cameras/MainCameraShaker.h"
+#include "velkin/Cameras/SetCameraPriority.h"
+#include "velkin/Cameras/ShakeProfile.h"
 #include "velkin/Registration.h"
 
 namespace Velkin {
 
 void RegisterCameraTypes(Engine::TypeRegistry& types) {
-    (void)types;
+    types.Register<Cameras::ShakeProfile>();
+    types.Register<Cameras::CameraShaker>();
+    types.Register<Cameras::MainCameraShaker>();
+    types.Register<Cameras::CameraPlayerAutoFollow>();
+    types.Register<Cameras::AttachSelfToCameraOnStart>();
+    types.Register<SetCameraPriorityOnGameRun>();
+    types.Register<SetCameraPriorityOnGameWin>();
+    types.Register<SetCameraPriorityAfter>();
 }
 
 }  // namespace Velkin

@@ -207,6 +207,7 @@ TEST(VirtualCameraTest, NoiseShakesThePoseSmoothlyWithinTheGainAndLeavesTheBodyA
     // The same seed and clock shake the same way; the gain scales the shake. (The second
     // runtime becomes the current one: the first is not stepped again.)
     RigRig other;
+    other.runtime.GetRandom().Seed(99);  // the seed, not the shared generator, decides
     VirtualCamera& twin = other.AddVcam("Twin", {1, 2, 3}, 10);
     twin.noiseSeed = 7;
     twin.noisePosition = glm::vec3(0.5f);

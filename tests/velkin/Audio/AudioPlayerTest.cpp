@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioService.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/Synth.h"
+#include "engine/core/Error.h"
+#include "tests/velkin/Fixture.h"
+#include "velkin/Audio/AudioData.h"
+#include "velkin/Audio/AudioPlayer.h"
+#include "velkin/Audio/CrossSceneAudio.h"
+
+using namespace Velkin::Audio;
+
+namespace VelkinTest {
+namespace {
+
+class Players : public Fixture {
+protected:
+    Players() {
+        Engine::RegisterAudioTypes(runtime.Types());  // the source and clips that content names
+        runtime.AddService<Engine::AudioService>(runtime, Engine::AudioOutput::Silent);
+    }
+
+    // A clip of silence `seconds` long.
+    Engine::AudioClip& Clip(const std::string& name, float seconds) {
+        clips.push_back(Engine::AudioClip::FromSamples(
+            name, std::vector<std::int16_t>(static_cast<std::size_t>(seconds * Engine::Synth::kSampleRate), 0)));
+        return *clips.back();
+    }
+    AudioData& Set(std::vector<Engine::AudioClip*> members) {
+        sets.push_back(std::make_unique<AudioData>());
+        for (Engine::AudioClip* clip : members) sets.back()->clips.emplace_back(clip);
+        return *sets.back();
+    }
+    // A player on a new object with a source, fields set before it is created.
+    AudioPlayer& Player(AudioData& set, const std::function<void(AudioPlayer&)>& configure = {}) {
+        Engine::SceneObject& object = scene->CreateObject("Music");
+        object.SetActive(false);
+        object.AddComponent<Engine::AudioSource>();
+        AudioPlayer& player = object.AddComponent<AudioPlayer>();
+        player.audioResource = &set;
+        if (configure) configure(player);
+        object.SetActive(true);
+        return player;
+    }
+
+    // Declared before the runtime's scenes use them; the fixture's runtime goes first.
+    std::vector<std::unique_ptr<Engine::AudioClip>> clips;
+    std::vector<std::unique_ptr<AudioData>> sets;
+};
+
+TEST_F(Players, LoopedWithAlwaysDifferentClipsNeverRepeatsOneAndPlaysOnWithoutAGap) {
+    AudioData& set = Set({&Clip("a", 0.25f), &Clip("b", 0.5f), &Clip("c", 0.75f)});
+    AudioPlayer& player = Player(set, [](AudioPlayer& p) { p.playOnStart = p.isLooped = p.clipsAlwaysDifferent = true; });
+    Frames(1);
+    Engine::AudioSource& source = *player.audioSource;
+    EXPECT_FALSE(source.playOnCreation);
+    std::vector<std::string> played{source.Clip()->Name()};
+    int silentFrames = 0;
+    for (int i = 0; i < 60 * 20; ++i) {
+        Frames(1);
+        if (!source.IsPlaying()) ++silentFrames;
+        if (source.Clip()->Name() != played.back()) played.push_back(source.Clip()->Name());
+    }
+    EXPECT_GT(played.size(), 25u);
+    EXPECT_EQ(std::set<std::string>(played.begin(), played.end()).size(), 3u);
+    for (std::size_t i = 1; i < played.size(); ++i) EXPECT_NE(played[i], played[i - 1]) << "at play " << i;
+    EXPECT_LE(silentFrames, static_cast<int>(played.size())) << "at most a frame between clips";
+}
+
+TEST_F(Players, ASingleClipThatMustDifferPlaysAgainInsteadOfDrawingForever) {
+    Engine::AudioClip& only = Clip("only", 0.5f);
+    AudioData& set = Set({&only, &only});
+    AudioPlayer& player = Player(set, [](AudioPlayer& p) { p.playOnStart = p.isLooped = p.clipsAlwaysDifferent = true; });
+    Frames(1);
+    EXPECT_EQ(player.audioSource->Clip(), &only);
+    Frames(90);
+    EXPECT_TRUE(player.audioSource->IsPlaying());
+}
+
+TEST_F(Players, WithoutPlayOnStartNothingPlaysUntilAskedAndADelayedPlayWaitsInGameTime) {
+    AudioData& set = Set({&Clip("a", 5.0f)});
+    AudioPlayer& player = Player(set);
+    Frames(5);
+    EXPECT_FALSE(player.audioSource->IsPlaying());
+    runtime.GetTime().SetTimeScale(0.5f);
+    player.Play(1.0f);
+    Frames(100);
+    EXPECT_FALSE(player.audioSource->IsPlaying());
+    Frames(30);
+    EXPECT_TRUE(player.audioSource->IsPlaying());
+    // Not looped: nothing is scheduled after the clip.
+    EXPECT_FALSE(player.IsInvoking("Play"));
+}
+
+TEST_F(Players, AnEmptySetFailsWithTheEmptyListError) {
+    AudioData& set = Set({});
+    AudioPlayer& player = Player(set);
+    Frames(1);
+    try {
+        player.Play();
+        FAIL() << "expected an error";
+    } catch (const Engine::Error& error) {
+        EXPECT_STREQ(error.what(), "You trying to get random element from null or empty list!");
+    }
+}
+
+TEST_F(Players, TheMusicCarriesOnAcrossALevelLoadWithOneInstance) {
+    const std::string level = R"({"objects": [{"name": "Music", "components": [
+        {"type": "AudioSource", "playOnCreation": false},
+        {"type": "CrossSceneAudio", "audioResource": {"asset": "Tracks"}, "playOnStart": true, "isLooped": true}]}]})";
+    UseContent({{"resources/Song.json", R"({"type": "AudioClip", "sound": "music"})"},
+                {"resources/Tracks.json", R"({"type": "AudioData", "clips": [{"asset": "Song"}]})"},
+                {"scenes/Level_1.json", level},
+                {"scenes/Level_2.json", level}},
+               {"Level_1", "Level_2"});
+    ASSERT_TRUE(runtime.Scenes().LoadNow("Level_1"));
+    Frames(2);
+    std::vector<CrossSceneAudio*> found = runtime.Scenes().FindAll<CrossSceneAudio>();
+    ASSERT_EQ(found.size(), 1u);
+    const Engine::Ref<CrossSceneAudio> first(found[0]);
+    ASSERT_TRUE(first->audioSource->IsPlaying());
+    Engine::AudioService& audio = runtime.GetService<Engine::AudioService>();
+    EXPECT_EQ(audio.PlayingCount(), 1u);
+
+    ASSERT_TRUE(runtime.Scenes().LoadNow("Level_2"));
+    Frames(2);
+    found = runtime.Scenes().FindAll<CrossSceneAudio>();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], first.Get()) << "the one already playing survives";
+    EXPECT_TRUE(first->audioSource->IsPlaying());
+    EXPECT_EQ(audio.PlayingCount(), 1u) << "the newcomer never started a second voice";
+
+    ASSERT_TRUE(runtime.Scenes().LoadNow("Level_1"));
+    Frames(2);
+    EXPECT_EQ(runtime.Scenes().FindAll<CrossSceneAudio>().size(), 1u);
+    EXPECT_EQ(audio.PlayingCount(), 1u);
+}
+
+}  // namespace
+}  // namespace VelkinTest

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/render/VirtualCamera.h"
+#include "tests/velkin/Fixture.h"
+#include "velkin/Cameras/CameraShaker.h"
+#include "velkin/Cameras/MainCameraShaker.h"
+#include "velkin/Cameras/ShakeProfile.h"
+#include "velkin/Core/GameStateMachine.h"
+
+using namespace Velkin::Cameras;
+
+namespace VelkinTest {
+namespace {
+
+class Shakers : public Fixture {
+protected:
+    std::unique_ptr<ShakeProfile> Profile(float intensity, float time, float delay, float frequency = 3.0f) {
+        auto profile = std::make_unique<ShakeProfile>();
+        profile->intensity = intensity;
+        profile->time = time;
+        profile->delay = delay;
+        profile->frequency = frequency;
+        return profile;
+    }
+    void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60 + 0.5f)); }
+
+    Engine::SceneObject& rig = scene->CreateObject("Vcam");
+    Engine::VirtualCamera& vcam = rig.AddComponent<Engine::VirtualCamera>();
+};
+
+TEST_F(Shakers, AShakeStartsAfterItsDelayAndItsAmplitudeFallsLinearlyToZero) {
+    auto& shaker = rig.AddComponent<CameraShaker>();
+    const auto profile = Profile(2.0f, 1.0f, 0.5f);
+    shaker.Shake(profile.get());
+    EXPECT_EQ(shaker.Camera(), &vcam);
+    Seconds(0.45f);
+    EXPECT_EQ(vcam.AmplitudeGain(), 0.0f);
+    EXPECT_EQ(vcam.FrequencyGain(), 1.0f);
+    Seconds(0.1f);  // 0.55 s: just started
+    EXPECT_NEAR(vcam.AmplitudeGain(), 2.0f, 0.15f);
+    EXPECT_EQ(vcam.FrequencyGain(), 3.0f);
+    Seconds(0.45f);  // 1.0 s: half way down
+    EXPECT_NEAR(vcam.AmplitudeGain(), 1.0f, 0.05f);
+    Seconds(0.55f);
+    EXPECT_EQ(vcam.AmplitudeGain(), 0.0f);
+    EXPECT_LE(shaker.ShakeTimeLeft(), 0.0f);
+    EXPECT_EQ(vcam.FrequencyGain(), 3.0f) << "the frequency stays after the shake";
+    // The fall runs in game time: a paused game holds the shake.
+    shaker.Shake(profile.get());
+    Seconds(0.6f);
+    runtime.GetTime().SetTimeScale(0.0f);
+    const float held = vcam.AmplitudeGain();
+    Seconds(1.0f);
+    EXPECT_EQ(vcam.AmplitudeGain(), held);
+}
+
+TEST_F(Shakers, AnUnsetProfileOnlyFindsTheCamera) {
+    auto& shaker = rig.AddComponent<CameraShaker>();
+    vcam.SetAmplitudeGain(0.25f);
+    shaker.Shake(nullptr);
+    EXPECT_EQ(shaker.Camera(), &vcam);
+    EXPECT_EQ(shaker.Profile(), nullptr);
+    EXPECT_FALSE(shaker.IsInvoking("ShakeUsingProfile"));
+    Seconds(1.0f);
+    EXPECT_EQ(vcam.AmplitudeGain(), 0.25f);
+    EXPECT_EQ(vcam.FrequencyGain(), 1.0f);
+}
+
+TEST_F(Shakers, ANewShakeTakesOverFromItsOwnIntensityOnceItsDelayHasPassed) {
+    auto& shaker = rig.AddComponent<CameraShaker>();
+    const auto first = Profile(2.0f, 1.0f, 0.0f);
+    const auto second = Profile(4.0f, 2.0f, 0.25f, 5.0f);
+    shaker.Shake(first.get());
+    Seconds(0.5f);
+    EXPECT_NEAR(vcam.AmplitudeGain(), 1.0f, 0.05f);
+    shaker.Shake(second.get());
+    Seconds(0.2f);  // still the first shake falling
+    EXPECT_LT(vcam.AmplitudeGain(), 1.0f);
+    Seconds(0.1f);
+    EXPECT_NEAR(vcam.AmplitudeGain(), 4.0f, 0.2f);
+    EXPECT_EQ(vcam.FrequencyGain(), 5.0f);
+    Seconds(1.0f);
+    EXPECT_NEAR(vcam.AmplitudeGain(), 2.0f, 0.2f);
+}
+
+struct EndCase {
+    const char* name;
+    bool win;
+};
+
+class MainShaker : public Shakers, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(MainShaker, ShakesWithTheProfileOfTheOutcomeAndNeverBoth) {
+    Velkin::Core::GameStateMachine& machine = scene->CreateObject("Machine").AddComponent<Velkin::Core::GameStateMachine>();
+    const auto win = Profile(2.0f, 1.0f, 0.0f, 7.0f);
+    const auto lose = Profile(3.0f, 1.0f, 0.0f, 9.0f);
+    rig.SetActive(false);
+    auto& shaker = rig.AddComponent<MainCameraShaker>();
+    shaker._winShake = win.get();
+    shaker._loseShake = lose.get();
+    rig.SetActive(true);
+
+    machine.Push<Velkin::Core::RunningState>();
+    if (GetParam().win) {
+        machine.Push<Velkin::Core::WinState>();
+        machine.PushSafely<Velkin::Core::LoseState>();
+    } else {
+        machine.Push<Velkin::Core::LoseState>();
+        machine.PushSafely<Velkin::Core::WinState>();
+    }
+    Frames(1);
+    EXPECT_EQ(shaker.Profile(), GetParam().win ? win.get() : lose.get());
+    EXPECT_EQ(vcam.FrequencyGain(), GetParam().win ? 7.0f : 9.0f);
+    EXPECT_NEAR(vcam.AmplitudeGain(), GetParam().win ? 2.0f : 3.0f, 0.1f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, MainShaker, ::testing::Values(EndCase{"Win", true}, EndCase{"Lose", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Shakers, AMainShakerWhoseObjectIsGoneIsNotCalled) {
+    Velkin::Core::GameStateMachine& machine = scene->CreateObject("Machine").AddComponent<Velkin::Core::GameStateMachine>();
+    const auto win = Profile(2.0f, 1.0f, 0.0f);
+    rig.AddComponent<MainCameraShaker>()._winShake = win.get();
+    Engine::DestroyImmediate(rig);
+    machine.Push<Velkin::Core::RunningState>();
+    machine.Push<Velkin::Core::WinState>();
+    Frames(2);
+    EXPECT_TRUE(machine.Was<Velkin::Core::WinState>());
+}
+
+}  // namespace
+}  // namespace VelkinTest
