@@ -47,8 +47,10 @@ enum CallbackKind : std::uint8_t { kOnStart, kOnUpdate, kOnStepComplete, kOnComp
 // The value goes by value: four floats travel in two registers.
 using SetterInvoker = void (*)(void* word, TweenValue value);
 
-// What the update loop reads every frame for a running one-lane tween: 40 bytes, so a
-// hundred thousand of them stream through the cache in a few megabytes.
+// What the update loop reads every frame for a listed tween: 40 bytes, so a hundred
+// thousand of them stream through the cache in a few megabytes. A plain float tween that
+// has settled into a lane (TweenLane.h) is not read at all until it leaves; meanwhile
+// `position` is stale.
 struct HotRecord {
     std::uint16_t flags = 0;
     Kind kind = Kind::Value;
