@@ -91,10 +91,12 @@ private:
     std::uint64_t activations_ = 0;
 };
 
-// On the main camera's object: each late update places it at the live virtual camera's
-// pose, blending over `blendTime` seconds of real time when the live camera changes. It
-// moves the object's transform, so it works headless; with no virtual camera anywhere it
-// leaves the camera as authored.
+// On the main camera's object (one per game: it also advances every live virtual camera):
+// each late update places the object at the live virtual camera's pose, blending over
+// `blendTime` seconds of real time when the live camera changes, so pauses and slow motion
+// do not stall a hand-over. The first live camera is cut to. It moves the object's
+// transform and the CameraComponent's field of view, not the renderer, so it works headless
+// and screen rays follow it; with no live virtual camera it leaves the camera where it is.
 class CameraBrain : public Component {
 public:
     float blendTime = 1.0f;
