@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/services/Haptics.h"
+#include "velkin/Gameplay/Distructible.h"
 #include "velkin/Gameplay/Lamp.h"
 #include "velkin/UI/FlyingUISpawner.h"
 
@@ -39,6 +40,7 @@ void Reward::Hit() {
 }
 
 void Reward::BreakLamp() {
+    if (auto* distructible = ParentGet<Gameplay::Distructible>()) distructible->Distruct();
 }
 
 }  // namespace Velkin

@@ -47,6 +47,9 @@ void FlyingUISpawner::Spawn(const glm::vec3& position, int customCount) {
     }
     if (icons.empty()) return;
 
+    // A counter placed after the spawner was created (a HUD loaded later) is found now.
+    if (_flyingTarget.IsEmpty())
+        if (auto* found = Find<FlyingUITarget>()) _flyingTarget = Engine::Ref<Engine::Transform>(&found->GetTransform());
     const Engine::Transform* target = _flyingTarget.Get();
     glm::vec2 destination = target ? glm::vec2(target->Position()) : glm::vec2(0.0f);
     if (target)
