@@ -8,6 +8,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "engine/anim/Anim.h"
@@ -113,7 +115,12 @@ void GameSession::Setup() {
         try {
             render_ = &runtime.AddService<Engine::RenderService>(runtime, Engine::RenderServiceOptions{.offscreen = options_.headless});
         } catch (const Engine::Error& error) {
-            std::fprintf(stderr, "error: %s\n", error.what());
+            // Without a display the game can still be watched: the built-in player plays it.
+            std::string message = error.what();
+            constexpr std::string_view kHint = "without a window.";
+            if (!options_.headless && message.ends_with(kHint))
+                message.replace(message.size() - 1, 1, ", or --headless --autoplay to let the built-in player play.");
+            std::fprintf(stderr, "error: %s\n", message.c_str());
             status_ = 1;
             return;
         }

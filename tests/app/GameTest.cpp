@@ -3,9 +3,12 @@
 
 #include <fstream>
 
+#include "app/Autopilot.h"
 #include "app/Game.h"
+#include "app/LevelLimit.h"
 #include "app/ProgressCommand.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "tests/support/TempDir.h"
 
 using ::testing::ElementsAre;
@@ -31,7 +34,8 @@ protected:
 
 TEST_F(Game, LevelRunsAndWinsOnTheSpaceKey) {
     auto options = Headless("Level_1", 600);
-    options.inputFile = dir.Write("space.txt", "100 key-down space\n101 key-up space\n");
+    // The first touch ends the tutorial and starts the run.
+    options.inputFile = dir.Write("space.txt", "20 tap 270 480\n100 key-down space\n101 key-up space\n");
     Engine::LogCapture log;
     EXPECT_EQ(PaperRoute::RunGame(options), 0);
     EXPECT_THAT(log.Infos(), ElementsAre("GameStateLogger: OnGameRun", "GameStateLogger: OnGameWin",
@@ -87,6 +91,104 @@ TEST_F(Game, BootOpensTheLastLevelAndAWinIsRecordedAndReported) {
     EXPECT_THAT(lines[1], HasSubstr(R"("event":"level_finish","params":{"level_number":"1")"));
     EXPECT_THAT(lines[1], HasSubstr(R"("result":"win","time":"2","progress":"100")"));
     EXPECT_THAT(lines[2], HasSubstr(R"("progress":"leave")"));
+}
+
+}  // namespace
+
+// The built-in player, in-process: what it did and what the game kept afterwards.
+namespace {
+
+std::string Record(const std::filesystem::path& dataDir) {
+    std::string record;
+    PaperRoute::RunProgressCommand(dataDir, false, record);
+    return record;
+}
+
+TEST_F(Game, AutopilotWinsTheFirstLevelAndTheLevelLimitStopsOnceItIsReplaced) {
+    auto options = Headless("", 4000);
+    options.autoplay = PaperRoute::Options::Autoplay::Full;
+    options.levels = 1;
+    options.seed = 1;
+    Engine::LogCapture log;
+    {
+        PaperRoute::GameSession session(options);
+        ASSERT_EQ(session.Play(), 0);
+        EXPECT_LT(session.Frame(), 4000) << "the limit, not the frame count, ended the run";
+        EXPECT_EQ(session.GetLevelLimit()->Ended(), 1);
+        EXPECT_GT(session.GetAutopilot()->GetStats().throws, 10);
+        EXPECT_GE(session.GetAutopilot()->GetStats().screenTaps, 2) << "the tutorial and the win screen";
+    }
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+    const std::string record = Record(options.dataDir);
+    EXPECT_THAT(record, HasSubstr(R"("PassedLevels":1,)"));
+    // The level reward after one win is 55; the targets pay on top of it.
+    const float money = std::stof(record.substr(record.find(R"("Money":)") + 8));
+    EXPECT_GT(money, 55.0f);
+}
+
+TEST_F(Game, PassiveAutopilotOnlyTapsThroughTheScreens) {
+    auto options = Headless("Level_1", 4000);
+    options.autoplay = PaperRoute::Options::Autoplay::Passive;
+    options.levels = 1;
+    PaperRoute::GameSession session(options);
+    ASSERT_EQ(session.Play(), 0);
+    EXPECT_EQ(session.GetAutopilot()->GetStats().throws, 0);
+    EXPECT_EQ(session.GetLevelLimit()->Ended(), 1);
+    // Nothing hit, so the claimed level reward is all the money, paid once.
+    EXPECT_THAT(Record(options.dataDir), HasSubstr(R"("PassedLevels":1,)"));
+    EXPECT_THAT(Record(options.dataDir), HasSubstr(R"("Money":55})"));
+}
+
+TEST_F(Game, TheSameSeedPlaysTheSameRun) {
+    auto options = Headless("", 700);
+    options.autoplay = PaperRoute::Options::Autoplay::Full;
+    options.seed = 7;
+    std::vector<std::string> records;
+    std::vector<long> throws;
+    for (int run = 0; run < 2; ++run) {
+        options.dataDir = dir.Path() / ("data" + std::to_string(run));
+        PaperRoute::GameSession session(options);
+        ASSERT_EQ(session.Play(), 0);
+        throws.push_back(session.GetAutopilot()->GetStats().throws);
+        records.push_back(Record(options.dataDir));
+    }
+    EXPECT_GT(throws[0], 0);
+    EXPECT_EQ(throws[0], throws[1]);
+    EXPECT_EQ(records[0], records[1]);
+}
+
+TEST_F(Game, AReloadedLevelDoesNotCountTowardsTheLimit) {
+    auto options = Headless("Level_1", 300);
+    options.levels = 1;
+    options.inputFile = dir.Write("reload.txt", "20 tap 270 480\n60 key-down r\n61 key-up r\n");
+    PaperRoute::GameSession session(options);
+    ASSERT_EQ(session.Play(), 0);
+    EXPECT_EQ(session.Frame(), 300);
+    EXPECT_EQ(session.GetLevelLimit()->Ended(), 0);
+}
+
+// A street part that names a template which is not there costs one line naming it, and
+// the street is laid without it.
+TEST_F(Game, AMissingStreetPartIsReportedOnceAndLeftOut) {
+    std::filesystem::copy(kContent, dir.Path() / "content", std::filesystem::copy_options::recursive);
+    const auto settingsFile = dir.Path() / "content/resources/GameplaySettings.json";
+    std::ifstream in(settingsFile);
+    std::string settings((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string first = R"({ "parts": [{ "template": "Part_Cottages" },)";
+    ASSERT_NE(settings.find(first), std::string::npos);
+    settings.replace(settings.find(first), first.size(), R"({ "parts": [{ "template": "Part_Vanished" }, { "template": "Part_Cottages" },)");
+    dir.Write("content/resources/GameplaySettings.json", settings);
+
+    auto options = Headless("Level_1", 30);
+    options.contentDir = dir.Path() / "content";
+    Engine::LogCapture log;
+    PaperRoute::GameSession session(options);
+    ASSERT_EQ(session.Play(), 0);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_THAT(log.Errors()[0], HasSubstr("Part_Vanished"));
+    Engine::SceneObject* generator = session.Runtime().Scenes().FindObject("Level Generator");
+    ASSERT_NE(generator, nullptr);
+    EXPECT_EQ(generator->GetTransform().Children().size(), 5u) << "the four authored parts that exist and the finish";
 }
 
 }  // namespace

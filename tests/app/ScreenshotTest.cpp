@@ -96,7 +96,8 @@ TEST_F(Screenshot, NoDisplaySuggestsHeadlessInOneLine) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 1);
     EXPECT_THAT(err, StartsWith("error: Cannot open a window"));
-    EXPECT_THAT(err, EndsWith("Run with --headless to play without a window.\n"));
+    EXPECT_THAT(err, EndsWith("Run with --headless to play without a window, or --headless --autoplay to let the "
+                             "built-in player play.\n"));
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "shot.png"));
 }
