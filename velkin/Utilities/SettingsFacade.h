@@ -1,5 +1,6 @@
 #pragma once
 
+#include "velkin/Gameplay/GameplaySettings.h"
 #include "velkin/Utils/CoreSettings.h"
 
 namespace Velkin::Utilities {
@@ -8,6 +9,7 @@ namespace Velkin::Utilities {
 class SettingsFacade {
 public:
     static Utils::CoreSettings* _coreData() { return Utils::CoreSettings::Instance(); }
+    static Gameplay::GameplaySettings* _gameData() { return Gameplay::GameplaySettings::Instance(); }
 };
 
 }  // namespace Velkin::Utilities
