@@ -16,7 +16,10 @@ public:
     void Death() override;
     void StopSlowMotion() { WithdrawSlowMotion(); }
 
-    static void Describe(Engine::TypeBuilder& type) { Enemy::Describe(type); }
+    static void Describe(Engine::TypeBuilder& type) {
+        Enemy::Describe(type);
+        type.Method("StopSlowMotion", &Dog::StopSlowMotion);
+    }
 
 protected:
     void OnStart() override;
