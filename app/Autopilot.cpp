@@ -13,6 +13,8 @@
 #include "velkin/Core/GameStateMachine.h"
 #include "velkin/Gameplay/Aim.h"
 #include "velkin/Gameplay/ClaimRewardOnClick.h"
+#include "velkin/Gameplay/Distructible.h"
+#include "velkin/Gameplay/Enemy.h"
 #include "velkin/Gameplay/GameplaySettings.h"
 #include "velkin/Gameplay/PlayerShooting.h"
 #include "velkin/UI/GameFinishWindowsSwitcher.h"
@@ -30,6 +32,11 @@ constexpr float kScreenMargin = 0.04f;  // of the screen size, on every side
 constexpr float kScreenTapInterval = 0.6f;
 // A paper takes 0.03 s per unit to arrive; a target still standing after this is missed.
 constexpr float kFlightAllowance = 1.6f;
+constexpr float kThreatAllowance = 0.4f;
+// Candidate priorities.
+constexpr int kThreat = 2;
+constexpr int kTarget = 1;
+constexpr int kFurniture = 0;
 
 bool IsEnd(const Velkin::Core::GameState* state) {
     return state && (state->Type() == typeid(Velkin::Core::WinState) || state->Type() == typeid(Velkin::Core::LoseState));
@@ -103,9 +110,20 @@ bool Autopilot::TryScreens(long frame) {
 }
 
 void Autopilot::CollectTargets(std::vector<Candidate>& out) const {
-    for (Velkin::Aim* aim : runtime_.Scenes().FindAll<Velkin::Aim>())
+    Engine::SceneManager& scenes = runtime_.Scenes();
+    // A resident in mid-leap loses the level if it lands: nothing else matters then. It is
+    // aimed at chest height and may need a second paper soon after the first.
+    for (Velkin::Enemy* enemy : scenes.FindAll<Velkin::Enemy>())
+        if (enemy->IsAttacking())
+            out.push_back({enemy->GetTransform().Position() + glm::vec3(0, 1.0f, 0), kThreat, enemy->GetSceneObject().Id(),
+                           kThreatAllowance});
+    for (Velkin::Aim* aim : scenes.FindAll<Velkin::Aim>())
         if (!aim->IsHit() && !aim->GetSceneObject().IsBeingDestroyed())
-            out.push_back({aim->GetTransform().Position(), 0, aim->GetSceneObject().Id()});
+            out.push_back({aim->GetTransform().Position(), kTarget, aim->GetSceneObject().Id(), kFlightAllowance});
+    // Windows, lamps and crates pay too, but only when no target is in reach.
+    for (Velkin::Gameplay::Distructible* thing : scenes.FindAll<Velkin::Gameplay::Distructible>())
+        if (!thing->IsTouched() && !thing->GetSceneObject().IsBeingDestroyed())
+            out.push_back({thing->GetTransform().Position(), kFurniture, thing->GetSceneObject().Id(), kFlightAllowance});
 }
 
 bool Autopilot::RecentlyThrownAt(Engine::ObjectId key) const {
@@ -162,7 +180,7 @@ bool Autopilot::TryThrow(long frame) {
         bestDepth = p.z;
     }
     if (!best) return false;
-    thrown_.push_back({best->key, now + kFlightAllowance});
+    thrown_.push_back({best->key, now + best->allowance});
     Tap(frame, bestPoint);
     ++stats_.throws;
     return true;

@@ -48,9 +48,10 @@ private:
         glm::vec3 world{0};
         int priority = 0;
         Engine::ObjectId key{};  // identity, so a paper in flight is not followed by a second one
+        float allowance = 0;     // real seconds before the same thing is thrown at again
     };
-    // Targets today; attacking residents (highest priority) and crates and windows (when
-    // nothing threatens) are further collectors that push into the same list.
+    // Attacking residents first, then targets, then street furniture that pays; another kind
+    // of prey is one more loop here.
     void CollectTargets(std::vector<Candidate>& out) const;
     bool TryScreens(long frame);
     bool TryThrow(long frame);
