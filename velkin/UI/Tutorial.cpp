@@ -1,13 +1,16 @@
 #include "velkin/UI/Tutorial.h"
 
 #include "engine/core/Runtime.h"
+#include "velkin/Utilities/DInput.h"
 
 namespace Velkin::UI {
 
 void Tutorial::OnUpdate() {
     if (IsBeingDestroyed() || GetSceneObject().IsBeingDestroyed()) return;
     const Engine::Input& input = Engine::Runtime::Current().GetInput();
-    if (!input.AnyKey() && !input.GetPointer() && input.TouchCount() == 0) return;
+    // The engine's any-key covers keys, buttons and touches; the pointer goes through DInput
+    // like every other gameplay query.
+    if (!input.AnyKey() && input.TouchCount() == 0 && !Utilities::DInput::IsMousePressing()) return;
     if (Core::GameStateMachine* machine = StateMachine()) machine->Push<Core::RunningState>();
     Engine::Destroy(GetSceneObject());
 }
