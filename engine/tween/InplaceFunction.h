@@ -50,11 +50,16 @@ public:
 
     void Reset() noexcept {
         if (ops_) {
-            ops_->destroy(buffer_);
+            if (ops_->destroy) ops_->destroy(buffer_);
             ops_ = nullptr;
         }
     }
     explicit operator bool() const noexcept { return ops_ != nullptr; }
+    // False when dropping the callable runs no code (it is empty, or stored inline and
+    // trivially destructible). An owner that keeps its own "held" mark may then leave
+    // such a callable where it is instead of touching the memory to reset it, as long as
+    // it reassigns or resets it before asking it anything again.
+    bool NeedsDestruction() const noexcept { return ops_ != nullptr && ops_->destroy != nullptr; }
 
     // Callers check for emptiness first; an empty function is a programming error here.
     R operator()(Args... args) const { return ops_->invoke(const_cast<unsigned char*>(buffer_), std::forward<Args>(args)...); }
@@ -68,11 +73,21 @@ public:
 private:
     static constexpr std::size_t kAlign = alignof(void*);
 
+    using Destroy = void (*)(void*) noexcept;
     struct Ops {
         R (*invoke)(void*, Args&&...);
         void (*move)(void* to, void* from) noexcept;  // move-constructs into `to`, destroys `from`
-        void (*destroy)(void*) noexcept;
+        Destroy destroy;                              // null: nothing to run
     };
+
+    template <class Fn>
+    static constexpr Destroy DestroyInline() {
+        if constexpr (std::is_trivially_destructible_v<Fn>) {
+            return nullptr;
+        } else {
+            return [](void* p) noexcept { static_cast<Fn*>(p)->~Fn(); };
+        }
+    }
 
     template <class Fn>
     static constexpr Ops kInlineOps{
@@ -81,7 +96,7 @@ private:
             ::new (to) Fn(std::move(*static_cast<Fn*>(from)));
             static_cast<Fn*>(from)->~Fn();
         },
-        [](void* p) noexcept { static_cast<Fn*>(p)->~Fn(); },
+        DestroyInline<Fn>(),
     };
 
     template <class Fn>

@@ -35,10 +35,13 @@ enum Flag : std::uint16_t {
     kFreshLoop = 1 << 10, // a sequence's loop starts: callbacks at time 0 are due
     kHasTarget = 1 << 11,
     kKilling = 1 << 12,
+    kHasGetter = 1 << 13,  // the getter has not been read yet (it is dropped once read)
     // Kept through a kill until the slot is recycled, so recycling touches the cold
-    // record only when something there needs tearing down.
-    kHasGetter = 1 << 13,  // the getter is still held (it is dropped once read)
-    kColdDirty = 1 << 14,  // callbacks, id, custom ease, sequence items or a setter kept there
+    // record only when something there needs tearing down. A getter that owns nothing
+    // is left behind in the cold record: the next tween there overwrites it, and only
+    // kHasGetter says whether the one there is live.
+    kColdDirty = 1 << 14,   // callbacks, id, custom ease, sequence items or a setter kept there
+    kGetterOwns = 1 << 15,  // the held getter has a destructor to run
 };
 
 enum CallbackKind : std::uint8_t { kOnStart, kOnUpdate, kOnStepComplete, kOnComplete, kOnKill, kCallbackKinds };

@@ -138,6 +138,7 @@ std::uint32_t TweenService::Allocate(Kind kind, TweenGetter getter, float durati
     h.lanes = 4;
     h.invoke = nullptr;
     if (getter) {
+        if (getter.NeedsDestruction()) h.flags |= kGetterOwns;
         cold_[i].getter = std::move(getter);
         h.flags |= kHasGetter;
     }
@@ -413,7 +414,7 @@ bool TweenService::StartRecord(std::uint32_t index) {
     const std::uint32_t generation = w.generation;
     h.flags |= kStarted | kFreshLoop | kDelayDone;
     TweenValue current;
-    if (c.getter) {
+    if (h.flags & kHasGetter) {
         if ((h.flags & kHasTarget) && !TargetAlive(index)) {
             DoKill(index, false);
             return false;
@@ -421,7 +422,7 @@ bool TweenService::StartRecord(std::uint32_t index) {
         Guarded([&] { current = c.getter(); });
         if (w.generation != generation) return false;
         c.getter.Reset();  // the start is read once
-        h.flags &= ~kHasGetter;
+        h.flags &= ~(kHasGetter | kGetterOwns);
     }
     const bool relative = h.flags & kRelative;
     switch (h.kind) {
@@ -824,9 +825,17 @@ void TweenService::DoKill(std::uint32_t index, bool callbacks) {
         }
     }
     if (callbacks && (h.callbackMask & CallbackBit(kOnKill))) Fire(index, kOnKill);
-    h.flags &= kHasGetter | kColdDirty;
+    h.flags &= kGetterOwns | kColdDirty;
     if (++w.generation == 0) w.generation = 1;
     --alive_;
+    // At depth 1 with a kill-all running we are in the pass of an outermost KillAll (user
+    // code that calls back in adds depth), and no slot is handed out before it ends. A
+    // slot with nothing to tear down then goes back right away: queueing it would walk
+    // every record a second time, from memory once the pool outgrows the cache.
+    if (h.flags == 0 && depth_ == 1 && killAllDepth_ > 0) {
+        ReleaseSlot(index);
+        return;
+    }
     pending_.push_back(index);
     if (depth_ == 0) FlushPending();
 }
@@ -837,7 +846,7 @@ void TweenService::ReleaseSlot(std::uint32_t index) {
     ResetSetter(index);
     h.flags = 0;
     h.callbackMask = 0;
-    if (held & (kHasGetter | kColdDirty)) {
+    if (held & (kGetterOwns | kColdDirty)) {
         Cold& c = cold_[index];
         c.getter.Reset();
         if (held & kColdDirty) {

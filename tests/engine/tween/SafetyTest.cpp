@@ -220,3 +220,30 @@ TEST_F(SafetyTest, CapturedStateIsReleasedWithTheTween) {
 }
 
 }  // namespace
+
+namespace {
+
+// A getter that owns nothing stays behind in a killed tween's record; the next tween in
+// that slot must neither read it nor miss its own. One that owns something is released
+// by the kill-all even though its tween never started.
+TEST_F(SafetyTest, GettersOfTweensKilledBeforeTheyStart) {
+    int staleReads = 0;
+    auto shared = std::make_shared<float>(3.0f);
+    std::weak_ptr<float> watch = shared;
+    Tweens::To([&staleReads] { return static_cast<float>(++staleReads); }, [](float) {}, 1.0f, 1);
+    Tweens::To([s = std::move(shared)] { return *s; }, [](float) {}, 1.0f, 1);
+    EXPECT_EQ(Tweens::KillAll(), 2);
+    EXPECT_TRUE(watch.expired());
+
+    int calls = 0;
+    float value = 2;
+    Tweens::DelayedCall(0.125f, [&calls] { ++calls; });  // no getter of its own
+    Tweens::NewSequence().AppendInterval(0.125f);
+    Linear(value, 4, 0.25f);  // reads 2 as its start
+    Frames(1);
+    EXPECT_EQ(staleReads, 0);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FLOAT_EQ(value, 3.0f);
+}
+
+}  // namespace
