@@ -66,11 +66,23 @@ Autopilot::Autopilot(Engine::Runtime& runtime, Engine::ScriptedInput& input, Aut
 void Autopilot::OnSceneLoaded(Engine::Scene&) {
     thrown_.clear();
     nextScreenTap_ = 0;
+    parts_ = {};
+}
+
+void Autopilot::FindSceneParts() {
+    // A scene without a machine (the boot scene) is searched again each frame: it lasts one.
+    if (!parts_.machine.IsEmpty()) return;
+    Engine::SceneManager& scenes = runtime_.Scenes();
+    parts_.machine = scenes.FindFirst<Velkin::Core::GameStateMachine>();
+    parts_.shooting = scenes.FindFirst<Velkin::PlayerShooting>();
+    parts_.switcher = scenes.FindFirst<Velkin::UI::GameFinishWindowsSwitcher>();
+    parts_.tutorial = scenes.FindFirst<Velkin::UI::Tutorial>();
 }
 
 void Autopilot::OnLateUpdate() {
     const long frame = runtime_.GetTime().FrameCount();
     if (frame < busyUntilFrame_) return;
+    FindSceneParts();
     if (TryScreens(frame)) return;
     if (mode_ == AutopilotMode::Full) TryThrow(frame);
 }
@@ -87,17 +99,17 @@ bool Autopilot::TryScreens(long frame) {
     const glm::vec2 centre = screen * glm::vec2(0.5f, 0.4f);
     const float now = runtime_.GetTime().UnscaledTime();
 
-    if (scenes.FindFirst<Velkin::UI::Tutorial>()) {
+    if (Velkin::UI::Tutorial* tutorial = parts_.tutorial.Get(); tutorial && !tutorial->GetSceneObject().IsBeingDestroyed()) {
         Tap(frame, centre);
         ++stats_.screenTaps;
         return true;
     }
-    auto* machine = scenes.FindFirst<Velkin::Core::GameStateMachine>();
+    Velkin::Core::GameStateMachine* machine = parts_.machine.Get();
     if (!machine || !IsEnd(machine->Last())) return false;
 
     // The level is over: wait for its window, as a player would, then tap the claim button
     // if there is one still to press, else anywhere.
-    auto* switcher = scenes.FindFirst<Velkin::UI::GameFinishWindowsSwitcher>();
+    Velkin::UI::GameFinishWindowsSwitcher* switcher = parts_.switcher.Get();
     const bool open = !switcher || WindowOpen(switcher->_winWindow) || WindowOpen(switcher->_loseWindow);
     if (!open || now < nextScreenTap_) return true;
     glm::vec2 point = centre;
@@ -132,10 +144,9 @@ bool Autopilot::RecentlyThrownAt(Engine::ObjectId key) const {
 }
 
 bool Autopilot::TryThrow(long frame) {
-    Engine::SceneManager& scenes = runtime_.Scenes();
-    auto* machine = scenes.FindFirst<Velkin::Core::GameStateMachine>();
+    Velkin::Core::GameStateMachine* machine = parts_.machine.Get();
     if (!machine || !IsRunning(machine->Last())) return false;
-    auto* shooting = scenes.FindFirst<Velkin::PlayerShooting>();
+    Velkin::PlayerShooting* shooting = parts_.shooting.Get();
     if (!shooting || !shooting->_canShot) return false;
     // The tap lands on the next frame; the interval is strict and in real time.
     const Engine::Time& time = runtime_.GetTime();

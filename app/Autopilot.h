@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Service.h"
 
 namespace Engine {
@@ -13,6 +14,17 @@ class CameraComponent;
 class Runtime;
 class ScriptedInput;
 }  // namespace Engine
+
+namespace Velkin {
+class PlayerShooting;
+namespace Core {
+class GameStateMachine;
+}
+namespace UI {
+class GameFinishWindowsSwitcher;
+class Tutorial;
+}  // namespace UI
+}  // namespace Velkin
 
 namespace PaperRoute {
 
@@ -53,12 +65,23 @@ private:
     // Attacking residents first, then targets, then street furniture that pays; another kind
     // of prey is one more loop here.
     void CollectTargets(std::vector<Candidate>& out) const;
+    // The scene's fixed pieces, looked up once per scene: searching the whole scene every
+    // frame would cost more than the rest of the player.
+    void FindSceneParts();
     bool TryScreens(long frame);
     bool TryThrow(long frame);
     void Tap(long frame, glm::vec2 screenPoint);
     bool RecentlyThrownAt(Engine::ObjectId key) const;
 
+    struct SceneParts {
+        Engine::Ref<Velkin::Core::GameStateMachine> machine;
+        Engine::Ref<Velkin::PlayerShooting> shooting;
+        Engine::Ref<Velkin::UI::GameFinishWindowsSwitcher> switcher;
+        Engine::Ref<Velkin::UI::Tutorial> tutorial;
+    };
+
     Engine::Runtime& runtime_;
+    SceneParts parts_;
     Engine::ScriptedInput& input_;
     AutopilotMode mode_;
     Stats stats_;
