@@ -1,6 +1,7 @@
 #include "velkin/UI/DButton.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
 
 namespace Velkin::UI {
@@ -21,7 +22,12 @@ void DButton::Describe(Engine::TypeBuilder& type) {
 void DButton::SetIsInteractive(bool interactive) {
     if (interactive != _isInteractive) {
         const float alpha = interactive ? 1.0f : _disabledAlpha;
-        for (Engine::Graphic* graphic : ChildrenGets<Engine::Graphic>()) graphic->SetAlpha(alpha);
+        // The button's own graphics even while it is hidden (a shop item greyed out before
+        // it shows); below it only what is showing now.
+        for (Engine::Graphic* graphic : Gets<Engine::Graphic>()) graphic->SetAlpha(alpha);
+        for (Engine::Transform* child : GetTransform().Children())
+            for (Engine::Graphic* graphic : child->GetSceneObject().GetComponentsInChildren<Engine::Graphic>())
+                graphic->SetAlpha(alpha);
     }
     _isInteractive = interactive;
 }

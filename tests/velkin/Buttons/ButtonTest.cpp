@@ -69,6 +69,11 @@ TEST_F(Buttons, SwitchingInteractivityDimsTheActiveGraphicsOnlyWhenTheFlagChange
     EXPECT_FLOAT_EQ(own.Alpha(), 1.0f);
     EXPECT_FLOAT_EQ(child.Alpha(), 1.0f);
     EXPECT_TRUE(button.IsInteractive());
+
+    button.GetSceneObject().SetActive(false);
+    button.SetIsInteractive(false);
+    EXPECT_FLOAT_EQ(own.Alpha(), 0.4f) << "its own graphics even while it is hidden";
+    EXPECT_FLOAT_EQ(child.Alpha(), 1.0f) << "not what is hidden with it";
 }
 
 // Counts the clicks it hears.
