@@ -2,6 +2,7 @@
 
 #include "app/Autopilot.h"
 #include "app/LevelLimit.h"
+#include "app/MergedInput.h"
 #include "app/PhysicsLinesToRender.h"
 
 #include <atomic>
@@ -147,11 +148,16 @@ void GameSession::Setup() {
     runtime.AddService<Engine::LocalAnalytics>(dataDir / "analytics.jsonl");
     runtime.AddService<Engine::LocalSocial>();
     if (options_.levels) levelLimit_ = &runtime.AddService<LevelLimit>(runtime, *options_.levels);
-    if (script) {
-        if (options_.autoplay != Options::Autoplay::Off)
-            autopilot_ = &runtime.AddService<Autopilot>(
-                runtime, *script,
-                options_.autoplay == Options::Autoplay::Passive ? AutopilotMode::Passive : AutopilotMode::Full);
+    if (script && options_.autoplay != Options::Autoplay::Off)
+        autopilot_ = &runtime.AddService<Autopilot>(
+            runtime, *script, options_.autoplay == Options::Autoplay::Passive ? AutopilotMode::Passive : AutopilotMode::Full);
+    if (script && !options_.headless && options_.inputFile.empty()) {
+        // The built-in player in a window: the window's own events still count.
+        auto merged = std::make_unique<MergedInput>();
+        merged->Add(std::make_unique<Engine::SdlInput>(render_->Context().NativeWindow()));
+        merged->Add(std::move(script));
+        runtime.SetInputBackend(std::move(merged));
+    } else if (script) {
         runtime.SetInputBackend(std::move(script));
     } else if (!options_.headless) {
         runtime.SetInputBackend(std::make_unique<Engine::SdlInput>(render_->Context().NativeWindow()));
