@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include "app/Autopilot.h"
 #include "app/Game.h"
 #include "engine/core/Runtime.h"
 #include "tests/support/TempDir.h"
