@@ -43,8 +43,8 @@ void BM_WholeLevel(benchmark::State& state) {
     }
     state.counters["frames_per_level"] = benchmark::Counter(static_cast<double>(frames) / state.iterations());
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["us_per_frame"] = benchmark::Counter(static_cast<double>(frames) / 1e6,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["frame_cost"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WholeLevel)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
