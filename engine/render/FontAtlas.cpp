@@ -51,8 +51,8 @@ char32_t NextCodepoint(std::string_view text, std::size_t& pos) {
     return cp;
 }
 
-FontAtlas::FontAtlas(std::span<const unsigned char> fontFile, int pixelSize)
-    : pixelSize_(std::clamp(pixelSize, 4, 256)), serial_(NextSerial()) {
+FontAtlas::FontAtlas(std::span<const unsigned char> fontFile, int pixelSize, int maxSide)
+    : pixelSize_(std::clamp(pixelSize, 4, kMaxPixelSize)), serial_(NextSerial()) {
     stbtt_fontinfo info;
     // stb_truetype trusts its input; at least make sure the header says this is a font.
     const int offset0 = fontFile.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(fontFile.data(), 0);
@@ -75,16 +75,23 @@ FontAtlas::FontAtlas(std::span<const unsigned char> fontFile, int pixelSize)
         ranges[i].chardata_for_range = packed.data() + offset;
         offset += kRanges[i].count;
     }
-    // Start with a height that usually fits and double until everything does.
-    for (height_ = std::max(64, pixelSize_ * 4); height_ <= 4096; height_ *= 2) {
+    // Wider atlases for bigger glyphs keep the height, which doubles until everything
+    // fits, from overshooting into rows that stay empty.
+    maxSide = std::max(maxSide, 64);
+    width_ = std::min(maxSide, pixelSize_ <= 48 ? 512 : pixelSize_ <= 96 ? 1024 : 2048);
+    bool fits = false;
+    for (height_ = std::min(maxSide, std::max(64, pixelSize_ * 4));; height_ = std::min(maxSide, height_ * 2)) {
         pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
         stbtt_pack_context context;
-        if (!stbtt_PackBegin(&context, pixels_.data(), width_, height_, 0, 1, nullptr)) continue;
-        const bool fits = stbtt_PackFontRanges(&context, fontFile.data(), 0, ranges.data(), static_cast<int>(ranges.size())) != 0;
-        stbtt_PackEnd(&context);
-        if (fits) break;
+        if (stbtt_PackBegin(&context, pixels_.data(), width_, height_, 0, 1, nullptr)) {
+            fits = stbtt_PackFontRanges(&context, fontFile.data(), 0, ranges.data(), static_cast<int>(ranges.size())) != 0;
+            stbtt_PackEnd(&context);
+        }
+        if (fits || height_ == maxSide) break;
     }
-    if (height_ > 4096) throw Error("The font's glyphs do not fit in an atlas at size " + std::to_string(pixelSize_));
+    if (!fits)
+        throw DoesNotFit("The font's glyphs do not fit in an atlas at size " + std::to_string(pixelSize_) + " (" +
+                         std::to_string(width_) + " x " + std::to_string(maxSide) + " pixels at most)");
 
     glyphs_.resize(kGlyphCount);
     for (std::size_t slot = 0; slot < kGlyphCount; ++slot) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Error.h"
+
 #include <glm/glm.hpp>
 
 #include <cstdint>
@@ -14,8 +16,22 @@ namespace Engine {
 // printable ASCII and Latin-1; other characters draw as '?'.
 class FontAtlas {
 public:
-    // Throws Engine::Error when the data is not a font or the glyphs do not fit.
-    FontAtlas(std::span<const unsigned char> fontFile, int pixelSize);
+    // Glyphs are never baked larger: bigger text scales these up (see FontLibrary), which
+    // a fleeting close-up label does not miss, while a bigger atlas would cost megabytes
+    // and tens of milliseconds to bake.
+    static constexpr int kMaxPixelSize = 128;
+    // The longest atlas side every GPU we target samples from.
+    static constexpr int kMaxSide = 4096;
+
+    // Thrown when the glyphs need a bigger atlas than `maxSide` allows; a smaller size may fit.
+    class DoesNotFit : public Error {
+    public:
+        using Error::Error;
+    };
+
+    // Sizes are clamped to [4, kMaxPixelSize]. Throws Engine::Error when the data is not a
+    // font, DoesNotFit when the glyphs do not fit in `maxSide` x `maxSide`.
+    FontAtlas(std::span<const unsigned char> fontFile, int pixelSize, int maxSide = kMaxSide);
     ~FontAtlas();
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
@@ -44,7 +60,7 @@ public:
 
 private:
     int pixelSize_;
-    int width_ = 512;
+    int width_ = 0;
     int height_ = 0;
     float ascent_ = 0, descent_ = 0, lineHeight_ = 0;
     std::vector<std::uint8_t> pixels_;

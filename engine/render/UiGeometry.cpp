@@ -4,6 +4,13 @@
 #include <cmath>
 
 namespace Engine {
+namespace {
+
+// No screen is this tall: past it a text is only a smear of colour, and the quads of a
+// size approaching infinity would lose their shape to rounding.
+constexpr float kMaxTextPixels = 16384.0f;
+
+}  // namespace
 
 void UiGeometry::Build(const UiLayer& layer, FontLibrary& fonts) {
     vertices_.clear();
@@ -49,18 +56,22 @@ void UiGeometry::AddRect(const UiRect& rect) {
 
 void UiGeometry::AddText(const UiText& text, FontLibrary& fonts) {
     const float alpha = text.color.a * text.alpha;
-    if (text.text.empty() || alpha <= 0.0f) return;
-    const FontAtlas& atlas = fonts.Atlas(text.fontSize, text.style);
+    // A label at the camera's near plane projects to sizes without meaning, even infinite.
+    if (text.text.empty() || alpha <= 0.0f || !(text.fontSize > 0.0f) || !std::isfinite(text.fontSize)) return;
+    const auto [atlasPointer, scale] = fonts.Sized(std::min(text.fontSize, kMaxTextPixels), text.style);
+    const FontAtlas& atlas = *atlasPointer;
     const std::string_view all = text.text;
+    const float ascent = atlas.Ascent() * scale, descent = atlas.Descent() * scale;
+    const float lineHeight = atlas.LineHeight() * scale;
 
     const auto lineCount = static_cast<float>(std::count(all.begin(), all.end(), '\n') + 1);
-    const float blockHeight = atlas.Ascent() - atlas.Descent() + (lineCount - 1.0f) * atlas.LineHeight();
+    const float blockHeight = ascent - descent + (lineCount - 1.0f) * lineHeight;
     const float top = text.position.y + text.size.y;
     float blockTop = top;
     if (text.vertical == VerticalAlign::Middle) blockTop = text.position.y + (text.size.y + blockHeight) * 0.5f;
     if (text.vertical == VerticalAlign::Bottom) blockTop = text.position.y + blockHeight;
     // Whole pixels keep glyphs crisp: the atlas is baked on the pixel grid.
-    float baseline = std::round(blockTop - atlas.Ascent());
+    float baseline = std::round(blockTop - ascent);
 
     UseSource(nullptr, &atlas);
     const glm::vec4 color(glm::vec3(text.color), alpha);
@@ -69,7 +80,7 @@ void UiGeometry::AddText(const UiText& text, FontLibrary& fonts) {
     while (lineStart <= all.size()) {
         const std::size_t lineEnd = std::min(all.find('\n', lineStart), all.size());
         const std::string_view line = all.substr(lineStart, lineEnd - lineStart);
-        const float width = atlas.MeasureWidth(line);
+        const float width = atlas.MeasureWidth(line) * scale;
         float pen = text.position.x;
         if (text.horizontal == HorizontalAlign::Center) pen += (text.size.x - width) * 0.5f;
         if (text.horizontal == HorizontalAlign::Right) pen += text.size.x - width;
@@ -78,12 +89,12 @@ void UiGeometry::AddText(const UiText& text, FontLibrary& fonts) {
             const auto& glyph = atlas.GlyphFor(NextCodepoint(line, pos));
             if (glyph.max.x > glyph.min.x) {
                 const glm::vec2 origin(pen, baseline);
-                AddQuad(origin + glyph.min, origin + glyph.max, glyph.uvMin, glyph.uvMax, color, {0, 0}, {1e6f, 1e6f},
-                        glm::vec4(0.0f), params);
+                AddQuad(origin + glyph.min * scale, origin + glyph.max * scale, glyph.uvMin, glyph.uvMax, color, {0, 0},
+                        {1e6f, 1e6f}, glm::vec4(0.0f), params);
             }
-            pen += glyph.advance;
+            pen += glyph.advance * scale;
         }
-        baseline -= atlas.LineHeight();
+        baseline -= lineHeight;
         lineStart = lineEnd + 1;
     }
 }

@@ -34,7 +34,8 @@ struct UiBatch {
 // Turns a UI layer into vertex and index data on the CPU, reusing its storage frame to frame.
 class UiGeometry {
 public:
-    // Throws Engine::Error when text needs a font file that cannot be read.
+    // Text larger than any atlas is drawn from the largest one, scaled up. Throws
+    // Engine::Error when text needs a font file that cannot be read.
     void Build(const UiLayer& layer, FontLibrary& fonts);
 
     const std::vector<UiVertex>& Vertices() const { return vertices_; }

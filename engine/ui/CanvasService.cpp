@@ -43,6 +43,10 @@ std::optional<ScreenRect> Project(const ScreenRect& rect, const glm::mat4& plane
     return ScreenRect{lo, hi - lo};
 }
 
+bool OnScreen(const ScreenRect& rect, glm::vec2 screenSize) {
+    return rect.min.x < screenSize.x && rect.Max().x > 0.0f && rect.min.y < screenSize.y && rect.Max().y > 0.0f;
+}
+
 float MeanScale(glm::vec2 s) { return std::sqrt(std::abs(s.x * s.y)); }
 
 template <class Handler>
@@ -173,8 +177,11 @@ void CanvasService::LayoutCanvas(Canvas& canvas, glm::vec2 screenSize) {
     ScreenRect drawn = rootRect;
     float scale = placement.unitsToPixels;
     if (placement.planeToClip) {
+        // Behind the camera or beside the view, a canvas is neither laid out nor drawn:
+        // close to the camera its texts would ask for glyphs hundreds of pixels high, all
+        // of them off the screen.
         const auto projected = Project(rootRect, planeToClip, screenSize);
-        if (!projected) return;
+        if (!projected || !OnScreen(*projected, screenSize)) return;
         drawn = *projected;
         if (rootRect.size.x > 0) scale = drawn.size.x / rootRect.size.x;
     }
@@ -220,16 +227,19 @@ void CanvasService::Visit(SceneObject& object, const ScreenRect& parentRect, con
     ScreenRect drawn = placement.mapping.Apply(rect);
     float unitsToPixels = parent.unitsToPixels * MeanScale(placement.mapping.scale);
     bool visible = true;
+    bool drawable = true;
     if (placement.planeToClip) {
         const auto projected = Project(drawn, *placement.planeToClip, parent.screenSize);
         visible = projected.has_value();
         if (visible) {
             if (drawn.size.x > 0) unitsToPixels *= projected->size.x / drawn.size.x;
             drawn = *projected;
+            // Its children may still reach into the view, so only this element is skipped.
+            drawable = OnScreen(drawn, parent.screenSize);
         }
     }
-    if (visible) {
-        if (rectTransform) rectTransform->StoreLayout(drawn, unitsToPixels, pass_);
+    if (visible && rectTransform) rectTransform->StoreLayout(drawn, unitsToPixels, pass_);
+    if (visible && drawable) {
         for (std::size_t i = firstGraphic; i < graphics_.size(); ++i) {
             const Graphic* graphic = graphics_[i];
             if (placement.alpha > 0.0f) draws_.push_back({graphic, {drawn, placement.alpha, unitsToPixels}});

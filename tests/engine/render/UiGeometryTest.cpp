@@ -1,10 +1,13 @@
 #include "engine/render/UiGeometry.h"
 
 #include "engine/core/Error.h"
+#include "engine/core/Log.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Engine {
 namespace {
@@ -138,6 +141,54 @@ TEST(FontTest, AtlasesAreBakedOncePerRoundedSize) {
     EXPECT_EQ(&fonts.Atlas(24.2f), &fonts.Atlas(23.8f));
     EXPECT_NE(&fonts.Atlas(24), &fonts.Atlas(25));
     EXPECT_EQ(fonts.Atlas(24).PixelSize(), 24);
+}
+
+// A label brought up to the camera asks for any size at all; none of them may fail.
+TEST(FontTest, TextBeyondTheLargestAtlasIsDrawnScaledUp) {
+    FontLibrary fonts;
+    const float small = fonts.MeasureText("+5", 64, FontStyle::Bold);
+    for (float size : {136.0f, 256.0f, 1000.0f, 5000.0f}) {
+        EXPECT_NEAR(fonts.MeasureText("+5", size, FontStyle::Bold), small * size / 64, small * size / 64 * 0.05f) << size;
+        EXPECT_LE(fonts.Atlas(size, FontStyle::Bold).PixelSize(), FontAtlas::kMaxPixelSize);
+    }
+    UiLayer layer;
+    layer.Add(UiText{.text = "+5", .position = {0, 0}, .size = {2000, 1000}, .fontSize = 1000, .style = FontStyle::Bold});
+    UiGeometry geometry;
+    geometry.Build(layer, fonts);
+    const Extent e = ExtentOf(geometry);
+    EXPECT_GT(e.max.y - e.min.y, 600.0f) << "the glyphs are stretched to the size asked for";
+}
+
+TEST(FontTest, SizesAboveSmallTextShareAFewAtlases) {
+    FontLibrary fonts;
+    for (int size = 65; size <= 400; ++size) fonts.Atlas(static_cast<float>(size));
+    EXPECT_LE(fonts.AtlasCount(), 9u);
+    EXPECT_EQ(fonts.Sized(30).scale, 1.0f) << "small text stays on the pixel grid";
+}
+
+TEST(FontTest, SizeWithoutMeaningDrawsNothing) {
+    FontLibrary fonts;
+    UiLayer layer;
+    for (float size : {0.0f, -3.0f, INFINITY, NAN}) layer.Add(UiText{.text = "+5", .size = {100, 30}, .fontSize = size});
+    UiGeometry geometry;
+    geometry.Build(layer, fonts);
+    EXPECT_TRUE(geometry.Vertices().empty());
+    EXPECT_EQ(fonts.AtlasCount(), 0u);
+}
+
+// With a small texture limit the bigger sizes cannot be baked: they fall back to the
+// largest that fits, once, with one log line instead of one per frame.
+TEST(FontTest, ASizeThatDoesNotFitFallsBackToOneThatDoesAndSaysSoOnce) {
+    FontLibrary fonts;
+    fonts.SetMaxAtlasSide(512);
+    LogCapture log;
+    const float wanted = fonts.MeasureText("Paper", 120);
+    EXPECT_LT(fonts.Atlas(120).PixelSize(), 120);
+    EXPECT_NEAR(wanted, fonts.MeasureText("Paper", 24) * 5, wanted * 0.05f);
+    for (int frame = 0; frame < 10; ++frame) fonts.MeasureText("Paper", 110.0f + static_cast<float>(frame));
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_THAT(log.Errors()[0], ::testing::HasSubstr("do not fit in an atlas at size 120"));
+    EXPECT_THAT(log.Errors()[0], ::testing::HasSubstr("scaled up"));
 }
 
 TEST(FontTest, MissingFontFileNamesTheFileAndTheSetting) {

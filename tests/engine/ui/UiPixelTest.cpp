@@ -163,5 +163,82 @@ TEST_F(UiPixels, AWorldSpaceCanvasIsDrawnWhereTheCameraSeesIt) {
     EXPECT_EQ(ui.Raycast({270, 480}), &canvas);
 }
 
+// A target's floating "+5": a world-space canvas scaled down to 2.2 x 0.9 units, its text
+// filling it, as the game places them beside the street.
+Engine::SceneObject& MakeWorldLabel(Engine::Scene& scene, glm::vec3 position) {
+    Engine::SceneObject& root = scene.CreateObject("Label");
+    root.GetTransform().SetPosition(position);
+    root.GetTransform().SetLocalScale(glm::vec3(0.01f));
+    root.AddComponent<Engine::Canvas>().SetMode(Engine::CanvasMode::WorldSpace);
+    root.AddComponent<Engine::RectTransform>().SetSizeDelta({220, 90});
+    Engine::SceneObject& child = scene.CreateObject("Text", &root.GetTransform());
+    auto& rect = child.AddComponent<Engine::RectTransform>();
+    rect.SetAnchors({0, 0}, {1, 1});
+    rect.SetSizeDelta({0, 0});
+    auto& text = child.AddComponent<Engine::CanvasText>();
+    text.SetText("+5");
+    text.SetFontSize(72);
+    text.SetBold(true);
+    text.SetColor({1.0f, 0.93f, 0.35f});
+    return root;
+}
+
+const Engine::Camera kStreetCamera = Engine::Camera::LookAt({0, 0, -10}, {0, 0, 0}, 60, 540.0f / 960.0f);
+
+// Right in front of the lens the label's text projects to thousands of pixels; it is drawn
+// scaled, and everything else in the frame still is.
+TEST_F(UiPixels, AWorldLabelAtTheCameraLeavesTheRestOfTheFrameDrawn) {
+    for (float distance : {2.0f, 0.3f, 0.02f}) {
+        SCOPED_TRACE(distance);
+        Engine::Scene& street = runtime.Scenes().ReplaceWithEmpty("Street");
+        ui.SetCamera(kStreetCamera);
+        MakeWorldLabel(street, {0, 0, -10 + distance});
+        Engine::SceneObject& hud = street.CreateObject("Hud");
+        hud.AddComponent<Engine::Canvas>().SetSortOrder(1);
+        Engine::SceneObject& corner = street.CreateObject("Corner", &hud.GetTransform());
+        auto& rect = corner.AddComponent<Engine::RectTransform>();
+        rect.SetAnchors({0, 0}, {0, 0});
+        rect.SetPivot({0, 0});
+        rect.SetSizeDelta({100, 100});
+        corner.AddComponent<Engine::CanvasImage>().SetColor({1, 0, 0});
+
+        Engine::Image image;
+        ASSERT_NO_THROW(image = Draw());
+        EXPECT_THAT(image.At(20, 20), ColorNear(kRed, 0)) << "the HUD drawn over the label";
+        int ink = 0;
+        for (int y = 0; y < 960; y += 4)
+            for (int x = 0; x < 540; x += 4) ink += image.At(x, y).g > 128 && image.At(x, y).b < 160;
+        if (distance > 1.0f) {
+            EXPECT_GT(ink, 20) << "the label itself";
+        }
+    }
+}
+
+struct UnseenLabel {
+    const char* name;
+    glm::vec3 position;
+};
+
+class UnseenWorldLabel : public UiFixture, public ::testing::WithParamInterface<UnseenLabel> {};
+
+// Nothing of a label the camera cannot see reaches the renderer, so no glyphs are baked
+// for the sizes it would have had.
+TEST_P(UnseenWorldLabel, IsNeitherLaidOutNorDrawn) {
+    ui.SetCamera(kStreetCamera);
+    Engine::SceneObject& label = MakeWorldLabel(scene, GetParam().position);
+    Engine::UiLayer layer;
+    ui.BuildUi(layer, runtime.ScreenSize());
+    EXPECT_TRUE(layer.Elements().empty());
+    EXPECT_FALSE(label.GetComponent<Engine::RectTransform>()->IsLaidOut());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Labels, UnseenWorldLabel,
+    ::testing::Values(UnseenLabel{"behind_the_camera", {0, 0, -12}},
+                      UnseenLabel{"across_the_lens", {0, 0, -10}},
+                      UnseenLabel{"just_beside_the_view", {3, 0, -9.5f}},
+                      UnseenLabel{"above_the_view_far_ahead", {0, 40, 20}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace UiTest
