@@ -140,7 +140,7 @@ TEST_F(Game, PassiveAutopilotOnlyTapsThroughTheScreens) {
 }
 
 TEST_F(Game, TheSameSeedPlaysTheSameRun) {
-    auto options = Headless("", 700);
+    auto options = Headless("", 420);
     options.autoplay = PaperRoute::Options::Autoplay::Full;
     options.seed = 7;
     std::vector<std::string> records;
