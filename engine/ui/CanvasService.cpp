@@ -144,10 +144,15 @@ void CanvasService::LayoutFor(glm::vec2 screenSize) {
         }
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
-    for (Canvas* canvas : canvases) LayoutCanvas(*canvas, screenSize);
+    // Finding the main camera is a search of the scenes; a street holds a world-space label
+    // per target, so it is done once per pass, not once per canvas.
+    std::optional<Camera> worldCamera = camera_;
+    if (!worldCamera)
+        if (const CameraComponent* main = CameraComponent::Main()) worldCamera = main->FrameCamera();
+    for (Canvas* canvas : canvases) LayoutCanvas(*canvas, screenSize, worldCamera);
 }
 
-void CanvasService::LayoutCanvas(Canvas& canvas, glm::vec2 screenSize) {
+void CanvasService::LayoutCanvas(Canvas& canvas, glm::vec2 screenSize, const std::optional<Camera>& worldCamera) {
     SceneObject& root = canvas.GetSceneObject();
     Placement placement;
     placement.screenSize = screenSize;
@@ -157,15 +162,12 @@ void CanvasService::LayoutCanvas(Canvas& canvas, glm::vec2 screenSize) {
         placement.unitsToPixels = canvas.ScaleFactor(screenSize);
         rootRect = {glm::vec2(0.0f), screenSize};
     } else {
-        std::optional<Camera> camera = camera_;
-        if (!camera)
-            if (const CameraComponent* main = CameraComponent::Main()) camera = main->FrameCamera();
-        if (!camera) return;
+        if (!worldCamera) return;
         const RectTransform* rect = root.GetComponent<RectTransform>();
         const glm::vec2 size = rect ? rect->SizeDelta() : glm::vec2(100.0f);
         const glm::vec2 pivot = rect ? rect->Pivot() : glm::vec2(0.5f);
         rootRect = {-size * pivot, size};
-        planeToClip = camera->ViewProjection() * root.GetTransform().LocalToWorld();
+        planeToClip = worldCamera->ViewProjection() * root.GetTransform().LocalToWorld();
         placement.planeToClip = &planeToClip;
     }
 

@@ -91,7 +91,7 @@ private:
     struct Placement;
 
     void LayoutFor(glm::vec2 screenSize);
-    void LayoutCanvas(Canvas& canvas, glm::vec2 screenSize);
+    void LayoutCanvas(Canvas& canvas, glm::vec2 screenSize, const std::optional<Camera>& worldCamera);
     void Visit(SceneObject& object, const ScreenRect& parentRect, const Placement& parent);
     void Dispatch();
     void RegisterWithRenderer();
