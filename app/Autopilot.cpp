@@ -123,12 +123,15 @@ bool Autopilot::TryScreens(long frame) {
 
 void Autopilot::CollectTargets(std::vector<Candidate>& out) const {
     Engine::SceneManager& scenes = runtime_.Scenes();
-    // A resident in mid-leap loses the level if it lands: nothing else matters then. It is
-    // aimed at chest height and may need a second paper soon after the first.
+    // An attacker in mid-leap loses the level if it lands: nothing else matters then. It is
+    // aimed at the middle of its body (a dog is far shorter than a resident) and may need a
+    // second paper soon after the first.
     for (Velkin::Enemy* enemy : scenes.FindAll<Velkin::Enemy>())
-        if (enemy->IsAttacking())
-            out.push_back({enemy->GetTransform().Position() + glm::vec3(0, 1.0f, 0), kThreat, enemy->GetSceneObject().Id(),
-                           kThreatAllowance});
+        if (enemy->IsAttacking()) {
+            const Engine::Collider* body = enemy->MainCollider();
+            const glm::vec3 aim = body ? body->Bounds().Center() : enemy->GetTransform().Position() + glm::vec3(0, 0.5f, 0);
+            out.push_back({aim, kThreat, enemy->GetSceneObject().Id(), kThreatAllowance});
+        }
     for (Velkin::Aim* aim : scenes.FindAll<Velkin::Aim>())
         if (!aim->IsHit() && !aim->GetSceneObject().IsBeingDestroyed())
             out.push_back({aim->GetTransform().Position(), kTarget, aim->GetSceneObject().Id(), kFlightAllowance});

@@ -8,6 +8,7 @@
 #include "velkin/UI/FlyingUISpawner.h"
 #include "velkin/Utilities/DMath.h"
 #include "velkin/Utilities/LazySugar.h"
+#include "velkin/UI/NumberText.h"
 
 namespace Velkin {
 
@@ -17,7 +18,7 @@ void Aim::Describe(Engine::TypeBuilder& type) {
 
 void Aim::OnStart() {
     _calcReward = Utilities::DMath::RandomInt(_reward);
-    if (Engine::CanvasText* label = _label.Get()) label->SetText("+" + std::to_string(_calcReward));
+    if (Engine::CanvasText* label = _label.Get()) label->SetText(UI::NumberText::PlusSign(std::to_string(_calcReward)));
     if (auto* tracker = Utilities::LazySugar::FindLazy<AimProgressionTracker>()) tracker->Register(*this);
     EnlargeFarHitSphere();
 }

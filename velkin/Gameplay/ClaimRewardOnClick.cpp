@@ -76,7 +76,7 @@ Engine::Routine ClaimRewardOnClick::Claim() {
     if (Engine::SceneObject* popup = _popup.Get()) popup->SetActive(true);
     if (Engine::CanvasText* text = _popupText.Get()) {
         const float reward = _levelReward.Get() ? _levelReward->Reward() : 0.0f;
-        text->SetText("+" + UI::NumberText::General(reward));
+        text->SetText(UI::NumberText::PlusSign(UI::NumberText::General(reward)));
     }
     if (_pickWithAnimation)
         if (Engine::SceneObject* body = _body.Get())

@@ -9,11 +9,12 @@
 #include "velkin/Gameplay/Distructible.h"
 #include "velkin/Gameplay/Lamp.h"
 #include "velkin/UI/FlyingUISpawner.h"
+#include "velkin/UI/NumberText.h"
 
 namespace Velkin {
 
 void Reward::Init(bool showCanvas, int reward) {
-    if (Engine::CanvasText* label = _label.Get()) label->SetText("+" + std::to_string(reward));
+    if (Engine::CanvasText* label = _label.Get()) label->SetText(UI::NumberText::PlusSign(std::to_string(reward)));
     _reward = reward;
     if (Engine::Canvas* c = canvas.Get()) c->GetSceneObject().SetActive(showCanvas);
 }

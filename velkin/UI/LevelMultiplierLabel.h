@@ -15,7 +15,7 @@ public:
     static void Describe(Engine::TypeBuilder& type) { TrackableValueUI::Describe(type); }
 
 protected:
-    std::string ValueToText(const float& value) override { return "x" + TrackableValueUI::ValueToText(value); }
+    std::string ValueToText(const float& value) override { return UI::NumberText::Signed('x', TrackableValueUI::ValueToText(value)); }
 };
 
 }  // namespace Velkin

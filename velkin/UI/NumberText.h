@@ -19,6 +19,15 @@ struct NumberText {
     // Rounded to an integer, halves to the even neighbour.
     static std::string Rounded(float value) { return std::to_string(Utilities::DMath::Round(value)); }
 
+    // A one-letter sign before a number ("+5", "x2"). Built by appending: g++ 12 misreads
+    // the prepending form, "+" + text, as an overflow in optimised builds.
+    static std::string Signed(char sign, const std::string& number) {
+        std::string text(1, sign);
+        text += number;
+        return text;
+    }
+    static std::string PlusSign(const std::string& number) { return Signed('+', number); }
+
     template <class T>
     static std::string Default(const T& value) {
         if constexpr (std::is_floating_point_v<T>)
