@@ -1,7 +1,7 @@
 // The camera brain and trails through the RenderService on the software renderer: what the
 // virtual camera frames is what is drawn, and a trail reaches the frame's quads.
 #include "RenderFixture.h"
-#include "SceneTestSupport.h"
+#include "OffscreenSceneTest.h"
 
 #include "engine/render/RenderService.h"
 #include "engine/render/TrailRenderer.h"
@@ -12,24 +12,7 @@
 namespace Engine::Testing {
 namespace {
 
-constexpr glm::ivec2 kSize{90, 160};
-
-class CameraRigRenderTest : public ::testing::Test {
-protected:
-    CameraRigRenderTest() {
-        try {
-            render = &rig.runtime.AddService<RenderService>(rig.runtime,
-                                                            RenderServiceOptions{.offscreen = true, .size = kSize});
-        } catch (const std::exception& error) {
-            setupError = error.what();
-        }
-    }
-    void SetUp() override { ASSERT_TRUE(render) << "No offscreen OpenGL context: " << setupError; }
-
-    SceneRig rig{glm::vec2(kSize)};
-    RenderService* render = nullptr;
-    std::string setupError;
-};
+using CameraRigRenderTest = OffscreenSceneTest;
 
 TEST_F(CameraRigRenderTest, TheLiveVirtualCameraFramesTheSceneAndTheTrailIsDrawn) {
     // Authored looking away from everything; the virtual camera turns it round.

@@ -1,7 +1,7 @@
 // Scenes drawn through the RenderService on the software renderer, checked at pixels the
 // camera's own conversions predict.
 #include "RenderFixture.h"
-#include "SceneTestSupport.h"
+#include "OffscreenSceneTest.h"
 
 #include "engine/core/Log.h"
 #include "engine/render/DirectionalLight.h"
@@ -17,28 +17,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-constexpr glm::ivec2 kSize{90, 160};
-
-class SceneRenderTest : public ::testing::Test {
-protected:
-    SceneRenderTest() {
-        try {
-            render = &rig.runtime.AddService<RenderService>(rig.runtime,
-                                                            RenderServiceOptions{.offscreen = true, .size = kSize});
-        } catch (const std::exception& error) {
-            setupError = error.what();
-        }
-    }
-    void SetUp() override { ASSERT_TRUE(render) << "No offscreen OpenGL context: " << setupError; }
-
-    glm::u8vec4 PixelAt(const Image& image, glm::vec3 screen) {
-        return image.At(static_cast<int>(screen.x), static_cast<int>(screen.y));
-    }
-
-    SceneRig rig{glm::vec2(kSize)};
-    RenderService* render = nullptr;
-    std::string setupError;
-};
+using SceneRenderTest = OffscreenSceneTest;
 
 TEST_F(SceneRenderTest, BoxShowsWhereTheCameraSaysAndTheRestIsClear) {
     CameraComponent& camera = rig.AddCamera({0, 2, -6}, {15, 0, 0});
