@@ -70,22 +70,6 @@ glm::quat FromXAxis(const glm::vec3& axis) {
 
 int Group(int layer) { return static_cast<int>(LayerMask::Of(layer).bits); }
 
-// Pairs worth a narrow-phase test: the layers collide, the two are not parts of one body,
-// and something on one side moves.
-struct PairFilter final : btOverlapFilterCallback {
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
-            return false;
-        const ObjectTag* a = TagOf(static_cast<btCollisionObject*>(p0->m_clientObject));
-        const ObjectTag* b = TagOf(static_cast<btCollisionObject*>(p1->m_clientObject));
-        if (!a || !b) return true;
-        if (a->empty || b->empty) return false;
-        if (a->body && a->body == b->body) return false;
-        if (a->trigger || b->trigger) return a->role != Role::Static || b->role != Role::Static;
-        return a->role == Role::Dynamic || b->role == Role::Dynamic;
-    }
-};
-
 struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     OverlapCallback(const btCollisionObject& probe, LayerMask mask, bool triggers)
         : probe(probe), mask(mask), triggers(triggers) {}
@@ -142,6 +126,23 @@ struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
 // ---------------------------------------------------------------- state
 
 struct PhysicsWorld::Impl {
+    // Pairs worth a narrow-phase test: the layers collide, the two are not parts of one body,
+    // and something on one side moves. A member type, not a file-local one: g++ warns about
+    // a field of a file-local type once this file is compiled in a batch with others.
+    struct PairFilter final : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+                return false;
+            const ObjectTag* a = TagOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+            const ObjectTag* b = TagOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+            if (!a || !b) return true;
+            if (a->empty || b->empty) return false;
+            if (a->body && a->body == b->body) return false;
+            if (a->trigger || b->trigger) return a->role != Role::Static || b->role != Role::Static;
+            return a->role == Role::Dynamic || b->role == Role::Dynamic;
+        }
+    };
+
     // A pair touching in this step. Its contact points are read from the manifold only
     // when a begin hook needs them.
     struct Touch {

@@ -20,17 +20,6 @@ using detail::ShaderProgram;
 
 constexpr std::size_t kKindCount = 6;
 
-struct SpriteVertex {
-    glm::vec3 position;
-    glm::vec2 uv;
-    glm::vec4 color;
-};
-
-struct LineVertex {
-    glm::vec3 position;
-    glm::vec4 color;
-};
-
 // Streams CPU data into a buffer each frame, growing it only when needed.
 void Upload(GLenum target, const detail::GlBuffer& buffer, const void* data, std::size_t bytes, std::size_t& capacity) {
     glBindBuffer(target, buffer.Id());
@@ -51,6 +40,18 @@ void UseStandardBlending() { glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_
 }  // namespace
 
 struct Renderer::Impl {
+    // Member types, not file-local ones: g++ warns about a field of a file-local type once
+    // this file is compiled in a batch with others.
+    struct SpriteVertex {
+        glm::vec3 position;
+        glm::vec2 uv;
+        glm::vec4 color;
+    };
+    struct LineVertex {
+        glm::vec3 position;
+        glm::vec4 color;
+    };
+
     FontLibrary fonts;
     std::array<std::optional<ShaderProgram>, kKindCount> meshPrograms;
     ShaderProgram spriteProgram{"sprite", detail::SpriteVertexSource(), detail::SpriteFragmentSource()};

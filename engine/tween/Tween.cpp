@@ -9,12 +9,6 @@ namespace Engine {
 
 using namespace TweenDetail;
 
-namespace {
-
-float NonNegative(float seconds) { return std::isfinite(seconds) && seconds > 0 ? seconds : 0; }
-
-}  // namespace
-
 // Every setter: find the service and the record, change it, hand the handle back.
 #define TWEEN_EDIT(...)                                                   \
     if (TweenService* s = TweenService::Current())                       \

@@ -2,6 +2,7 @@
 
 // Internal to the tween service: the pooled records behind the handles.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <glm/vec3.hpp>
@@ -18,6 +19,9 @@ namespace Engine::TweenDetail {
 
 inline constexpr std::uint32_t kNone = ~0u;
 inline constexpr std::uint8_t kNoLane = 0xFF;
+
+// Durations, delays and insertion times: NaN, infinities and negatives all mean "none".
+inline float NonNegative(float seconds) { return std::isfinite(seconds) && seconds > 0 ? seconds : 0; }
 
 enum class Kind : std::uint8_t { Value, Alpha, Quaternion, Punch, Shake, Jump, Sequence, Call };
 

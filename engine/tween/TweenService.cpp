@@ -20,8 +20,6 @@ using namespace TweenDetail;
 
 namespace {
 
-float NonNegative(float seconds) { return std::isfinite(seconds) && seconds > 0 ? seconds : 0; }
-
 constexpr std::uint8_t ListBit(UpdateType type) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(type)); }
 constexpr std::uint8_t CallbackBit(CallbackKind kind) { return static_cast<std::uint8_t>(1u << kind); }
 
