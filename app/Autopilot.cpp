@@ -7,6 +7,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsService.h"
 #include "engine/render/CameraComponent.h"
@@ -16,6 +17,8 @@
 #include "velkin/Gameplay/Distructible.h"
 #include "velkin/Gameplay/Enemy.h"
 #include "velkin/Gameplay/GameplaySettings.h"
+#include "velkin/Gameplay/Paper.h"
+#include "velkin/Gameplay/Player.h"
 #include "velkin/Gameplay/PlayerShooting.h"
 #include "velkin/UI/GameFinishWindowsSwitcher.h"
 #include "velkin/UI/Tutorial.h"
@@ -34,9 +37,24 @@ constexpr float kScreenTapInterval = 0.6f;
 constexpr float kFlightAllowance = 1.6f;
 constexpr float kThreatAllowance = 0.4f;
 // Candidate priorities.
-constexpr int kThreat = 2;
+constexpr int kThreat = 3;
+constexpr int kChaser = 2;
 constexpr int kTarget = 1;
 constexpr int kFurniture = 0;
+
+// Where something running will be when a paper thrown from `from` gets there: the flight
+// time grows with the distance, so two rounds of refinement are plenty at these speeds.
+glm::vec3 Lead(const glm::vec3& at, const glm::vec3& velocity, const glm::vec3& from) {
+    glm::vec3 meet = at;
+    for (int round = 0; round < 2; ++round)
+        meet = at + velocity * (glm::distance(from, meet) * Velkin::Paper::kSecondsPerUnit);
+    return meet;
+}
+
+bool OnScreen(const glm::vec3& p, glm::vec2 screen, float margin) {
+    return p.x >= screen.x * margin && p.x <= screen.x * (1 - margin) && p.y >= screen.y * margin &&
+           p.y <= screen.y * (1 - margin);
+}
 
 bool IsEnd(const Velkin::Core::GameState* state) {
     return state && (state->Type() == typeid(Velkin::Core::WinState) || state->Type() == typeid(Velkin::Core::LoseState));
@@ -75,6 +93,7 @@ void Autopilot::FindSceneParts() {
     Engine::SceneManager& scenes = runtime_.Scenes();
     parts_.machine = scenes.FindFirst<Velkin::Core::GameStateMachine>();
     parts_.shooting = scenes.FindFirst<Velkin::PlayerShooting>();
+    parts_.player = scenes.FindFirst<Velkin::Player>();
     parts_.switcher = scenes.FindFirst<Velkin::UI::GameFinishWindowsSwitcher>();
     parts_.tutorial = scenes.FindFirst<Velkin::UI::Tutorial>();
 }
@@ -123,15 +142,25 @@ bool Autopilot::TryScreens(long frame) {
 
 void Autopilot::CollectTargets(std::vector<Candidate>& out) const {
     Engine::SceneManager& scenes = runtime_.Scenes();
-    // An attacker in mid-leap loses the level if it lands: nothing else matters then. It is
-    // aimed at the middle of its body (a dog is far shorter than a resident) and may need a
-    // second paper soon after the first.
-    for (Velkin::Enemy* enemy : scenes.FindAll<Velkin::Enemy>())
-        if (enemy->IsAttacking()) {
-            const Engine::Collider* body = enemy->MainCollider();
-            const glm::vec3 aim = body ? body->Bounds().Center() : enemy->GetTransform().Position() + glm::vec3(0, 0.5f, 0);
-            out.push_back({aim, kThreat, enemy->GetSceneObject().Id(), kThreatAllowance});
-        }
+    // An attacker in mid-leap loses the level if it lands: nothing else matters then. One
+    // that has seen the rider and runs at it comes next: a dog's leap is too short to wait
+    // for once the throw interval has been spent on a mailbox. Both are aimed at the middle
+    // of the body (a dog is far shorter than a resident) and may need a second paper soon.
+    const Velkin::Player* player = parts_.player.Get();
+    for (Velkin::Enemy* enemy : scenes.FindAll<Velkin::Enemy>()) {
+        if (enemy->IsDead()) continue;
+        int priority = -1;
+        if (enemy->IsAttacking()) priority = kThreat;
+        else if (!enemy->IsAttackBegan() && player &&
+                 glm::distance(enemy->GetTransform().Position(), player->GetTransform().Position()) < enemy->viewRange)
+            priority = kChaser;
+        if (priority < 0) continue;
+        const Engine::Collider* body = enemy->MainCollider();
+        const glm::vec3 aim = body ? body->Bounds().Center() : enemy->GetTransform().Position() + glm::vec3(0, 0.5f, 0);
+        const Engine::CharacterController* legs = enemy->_characterController.Get();
+        out.push_back({aim, priority, enemy->GetSceneObject().Id(), kThreatAllowance,
+                       legs ? legs->Velocity() : glm::vec3(0)});
+    }
     for (Velkin::Aim* aim : scenes.FindAll<Velkin::Aim>())
         if (!aim->IsHit() && !aim->GetSceneObject().IsBeingDestroyed())
             out.push_back({aim->GetTransform().Position(), kTarget, aim->GetSceneObject().Id(), kFlightAllowance});
@@ -173,9 +202,8 @@ bool Autopilot::TryThrow(long frame) {
     for (const Candidate& c : candidates_) {
         const glm::vec3 p = camera->WorldToScreenPoint(c.world);
         if (p.z < kNearest || p.z > kFarthest) continue;
-        if (p.x < screen.x * kScreenMargin || p.x > screen.x * (1 - kScreenMargin) || p.y < screen.y * kScreenMargin ||
-            p.y > screen.y * (1 - kScreenMargin))
-            continue;
+        // What is about to slip out of view is let go, unless it is coming for the rider.
+        if (!OnScreen(p, screen, c.priority >= kChaser ? 0.0f : kScreenMargin)) continue;
         if (RecentlyThrownAt(c.key)) continue;
         if (best && (c.priority < best->priority || (c.priority == best->priority && p.z >= bestDepth))) continue;
         // Only what the throw's own ray would reach: a target behind a fence or a house
@@ -189,8 +217,14 @@ bool Autopilot::TryThrow(long frame) {
                 !BelongsTo(*target, &hit->collider->GetTransform()))
                 continue;
         }
+        // A runner is met where it will be, as a player learns to do after the first miss.
+        glm::vec3 aimAt = p;
+        if (c.velocity != glm::vec3(0) && !shooting->_shotPoint.IsEmpty()) {
+            const glm::vec3 led = camera->WorldToScreenPoint(Lead(c.world, c.velocity, shooting->_shotPoint->Position()));
+            if (led.z >= kNearest && OnScreen(led, screen, 0.0f)) aimAt = led;
+        }
         best = &c;
-        bestPoint = glm::vec2(p);
+        bestPoint = glm::vec2(aimAt);
         bestDepth = p.z;
     }
     if (!best) return false;

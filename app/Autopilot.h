@@ -16,6 +16,7 @@ class ScriptedInput;
 }  // namespace Engine
 
 namespace Velkin {
+class Player;
 class PlayerShooting;
 namespace Core {
 class GameStateMachine;
@@ -61,9 +62,10 @@ private:
         int priority = 0;
         Engine::ObjectId key{};  // identity, so a paper in flight is not followed by a second one
         float allowance = 0;     // real seconds before the same thing is thrown at again
+        glm::vec3 velocity{0};   // world units per second of game time, for what runs
     };
-    // Attacking residents first, then targets, then street furniture that pays; another kind
-    // of prey is one more loop here.
+    // Attacking residents and dogs first, then those running at the rider, then targets,
+    // then street furniture that pays; another kind of prey is one more loop here.
     void CollectTargets(std::vector<Candidate>& out) const;
     // The scene's fixed pieces, looked up once per scene: searching the whole scene every
     // frame would cost more than the rest of the player.
@@ -76,6 +78,7 @@ private:
     struct SceneParts {
         Engine::Ref<Velkin::Core::GameStateMachine> machine;
         Engine::Ref<Velkin::PlayerShooting> shooting;
+        Engine::Ref<Velkin::Player> player;
         Engine::Ref<Velkin::UI::GameFinishWindowsSwitcher> switcher;
         Engine::Ref<Velkin::UI::Tutorial> tutorial;
     };

@@ -9,7 +9,9 @@
 #include "app/ProgressCommand.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/RenderSettings.h"
 #include "tests/support/TempDir.h"
+#include "velkin/Gameplay/Enemy.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -126,17 +128,59 @@ TEST_F(Game, AutopilotWinsTheFirstLevelAndTheLevelLimitStopsOnceItIsReplaced) {
     EXPECT_GT(money, 55.0f);
 }
 
-TEST_F(Game, PassiveAutopilotOnlyTapsThroughTheScreens) {
-    auto options = Headless("Level_1", 4000);
+// Left undefended, the rider loses the first level to its resident; the lose screen's tap
+// plays the same level again, which is lost the same way.
+TEST_F(Game, PassiveAutopilotLosesTheFirstLevelAndReplaysIt) {
+    auto options = Headless("", 6000);
     options.autoplay = PaperRoute::Options::Autoplay::Passive;
-    options.levels = 1;
+    options.levels = 2;
+    options.seed = 1;
+    {
+        PaperRoute::GameSession session(options);
+        ASSERT_EQ(session.Play(), 0);
+        EXPECT_EQ(session.GetAutopilot()->GetStats().throws, 0);
+        EXPECT_EQ(session.GetLevelLimit()->Ended(), 2);
+    }
+    EXPECT_THAT(Record(options.dataDir), HasSubstr(R"("PassedLevels":0,)"));
+    EXPECT_THAT(Record(options.dataDir), HasSubstr(R"("Money":0})"));
+
+    std::ifstream events(options.dataDir / "analytics.jsonl");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(events, line);) lines.push_back(line);
+    ASSERT_GE(lines.size(), 4u);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_THAT(lines[2 * attempt], HasSubstr(R"("event":"level_start","params":{"level_number":"1")"));
+        EXPECT_THAT(lines[2 * attempt + 1], HasSubstr(R"("event":"level_finish","params":{"level_number":"1")"));
+        EXPECT_THAT(lines[2 * attempt + 1], HasSubstr(R"("result":"lose")"));
+        EXPECT_THAT(lines[2 * attempt + 1], HasSubstr(R"("progress":"0")"));
+    }
+}
+
+// While a resident leaps at the rider the game runs slowed and drained of colour, with the
+// marker shown over the attacker.
+TEST_F(Game, AnAttackSlowsAndGreysTheLevelAndMarksTheAttacker) {
+    auto options = Headless("", 3000);
+    options.autoplay = PaperRoute::Options::Autoplay::Passive;
+    options.seed = 1;
     PaperRoute::GameSession session(options);
-    ASSERT_EQ(session.Play(), 0);
-    EXPECT_EQ(session.GetAutopilot()->GetStats().throws, 0);
-    EXPECT_EQ(session.GetLevelLimit()->Ended(), 1);
-    // Nothing hit, so the claimed level reward is all the money, paid once.
-    EXPECT_THAT(Record(options.dataDir), HasSubstr(R"("PassedLevels":1,)"));
-    EXPECT_THAT(Record(options.dataDir), HasSubstr(R"("Money":55})"));
+    session.Start();
+    auto& scenes = session.Runtime().Scenes();
+    auto attacker = [&]() -> Velkin::Enemy* {
+        for (Velkin::Enemy* enemy : scenes.FindAll<Velkin::Enemy>())
+            if (enemy->IsAttacking()) return enemy;
+        return nullptr;
+    };
+    while (!session.Finished() && !attacker()) session.Step();
+    ASSERT_NE(attacker(), nullptr) << "level 1 holds a resident that attacks";
+    EXPECT_TRUE(attacker()->_aimIcon->ActiveInHierarchy());
+
+    for (int frame = 0; frame < 20 && attacker(); ++frame) session.Step();
+    ASSERT_NE(attacker(), nullptr) << "the leap lasts a third of a second at least";
+    EXPECT_LT(session.Runtime().GetTime().TimeScale(), 0.6f);
+    const auto* grading = scenes.FindFirst<Engine::RenderSettings>();
+    ASSERT_NE(grading, nullptr);
+    EXPECT_LT(grading->saturation, 0.6f);
+    EXPECT_TRUE(attacker()->_aimIcon->ActiveInHierarchy());
 }
 
 TEST_F(Game, TheSameSeedPlaysTheSameRun) {

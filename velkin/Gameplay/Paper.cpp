@@ -42,7 +42,7 @@ void Paper::ThrowToPoint(const glm::vec3& targetPoint) {
     Engine::Transform& transform = GetTransform();
     const float distance = glm::distance(transform.Position(), targetPoint);
     const float jumpPower = std::min(distance * 0.01f, 0.1f);
-    const float duration = distance * 0.03f;
+    const float duration = distance * kSecondsPerUnit;
     const Engine::Ref<Paper> self(this);
     _tweenAnim = Engine::Tweens::JumpTo(transform, targetPoint, jumpPower, 1, duration)
                      .SetEase(Engine::Ease::Linear)

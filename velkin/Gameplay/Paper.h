@@ -17,6 +17,9 @@ namespace Velkin {
 // bounces into afterwards is not knocked out by a paper that has already landed.
 class Paper : public Utilities::SmartScript {
 public:
+    // A jump throw's flight time, in seconds of game time per unit of distance.
+    static constexpr float kSecondsPerUnit = 0.03f;
+
     float _speed = 0;
     Engine::ForceMode _forceMode = Engine::ForceMode::Impulse;
     Engine::Ref<Engine::TrailRenderer> trail;
