@@ -1,8 +1,10 @@
 #pragma once
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <glm/geometric.hpp>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,11 @@ namespace VelkinTest {
 // Frames of 1/16 s: a power of two, so game time and tween positions stay exact and a
 // half-second tween takes exactly eight frames.
 constexpr float kStep = 1.0f / 16;
+
+// Positions and scales reached by tweens, which may be off by rounding.
+MATCHER_P(Near, expected, "") {
+    return glm::length(arg - expected) < 1e-4f;
+}
 
 // The framework fixture plus the tween service, with helpers to add a component whose
 // fields are set before its creation hook runs (as loading a scene would).

@@ -20,10 +20,6 @@ using Velkin::Common::Axis;
 namespace VelkinTest {
 namespace {
 
-MATCHER_P(Near, expected, "") {
-    return glm::length(arg - expected) < 1e-4f;
-}
-
 class Concrete : public AnimationFixture {
 protected:
     Engine::SceneObject& Object(const std::string& name, glm::vec3 position = glm::vec3(0)) {

@@ -16,10 +16,6 @@ using Velkin::Utilities::TweenSugar;
 namespace VelkinTest {
 namespace {
 
-MATCHER_P(Near, expected, "") {
-    return glm::length(arg - expected) < 1e-4f;
-}
-
 class Sugar : public AnimationFixture {
 protected:
     Engine::Transform& Box() { return scene->CreateObject("Box").GetTransform(); }

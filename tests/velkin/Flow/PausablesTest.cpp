@@ -35,7 +35,7 @@ TEST_F(Pausables, FollowTheGameStates) {
     for (const Step step : {Step{[](GameStateMachine& m) { m.Push<PauseState>(); }, false},
                             Step{[](GameStateMachine& m) { m.Push<RunningState>(); }, true},
                             Step{[](GameStateMachine& m) { m.Push<WinState>(); }, false},
-                            Step{[](GameStateMachine& m) { m.Push<SceneLoading>(); }, false}}) {
+                            Step{[](GameStateMachine& m) { m.Push<Velkin::Core::SceneLoading>(); }, false}}) {
         step.push(machine);
         EXPECT_EQ(a.ActiveSelf(), step.active);
         EXPECT_EQ(b.ActiveSelf(), step.active);
