@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -75,6 +76,7 @@ private:
     bool started_ = false;
     bool destroyRequested_ = false;
     bool startQueued_ = false;
+    std::uint64_t sceneSlot_ = 0;  // place on its object, given by the scene (see ComponentIndex)
 };
 
 }  // namespace Engine

@@ -14,6 +14,7 @@ Scene::~Scene() {
     // Without hooks: a live scene is unloaded (with hooks) before it is destroyed.
     live_ = false;
     behaviours_.clear();
+    index_.Clear();
     for (auto& object : objects_) object->GetTransform().DetachFromParent();
     while (!objects_.empty()) objects_.pop_back();
     extensions_.clear();
@@ -22,6 +23,7 @@ Scene::~Scene() {
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& object = *objects_.back();
+    object.sceneOrder_ = nextOrder_++;
     if (parent) object.GetTransform().SetParent(parent, false);
     return object;
 }
@@ -39,7 +41,19 @@ SceneObject* Scene::FindObject(std::string_view name) const {
     return nullptr;
 }
 
-void Scene::Register(Component& component) { behaviours_.push_back(&component); }
+void Scene::Register(Component& component) {
+    behaviours_.push_back(&component);
+    component.sceneSlot_ = nextOrder_++;
+    index_.Add(component, OrderOf(component));
+}
+
+ComponentIndex::Order Scene::OrderOf(const Component& component) const {
+    return {component.owner_->sceneOrder_, component.sceneSlot_};
+}
+
+void Scene::Unindex(const SceneObject& object) {
+    for (const auto& c : object.components_) index_.Remove(*c, OrderOf(*c));
+}
 
 void Scene::QueueStart(Component& component) {
     if (component.started_ || component.startQueued_) return;
@@ -137,15 +151,29 @@ void Scene::EraseObjects(const std::vector<SceneObject*>& subtree) {
         for (auto& c : object->components_) doomed.insert(c.get());
     ForgetBehaviours(doomed);
     subtree.front()->GetTransform().DetachFromParent();
+    // One pass over the scene's objects takes the whole subtree out: erasing object by
+    // object made unloading a big scene quadratic.
+    for (std::size_t i = 0; i < subtree.size(); ++i) subtree[i]->eraseSlot_ = i + 1;
+    std::vector<std::unique_ptr<SceneObject>> leaving(subtree.size());
+    auto kept = objects_.begin();
+    for (auto& owned : objects_) {
+        if (owned->eraseSlot_ != 0)
+            leaving[owned->eraseSlot_ - 1] = std::move(owned);
+        else if (&*kept != &owned)
+            *kept++ = std::move(owned);
+        else
+            ++kept;
+    }
+    objects_.erase(kept, objects_.end());
+    for (std::size_t i = 0; i < subtree.size(); ++i)
+        if (!leaving[i]) subtree[i]->eraseSlot_ = 0;  // not one of ours: it lives on
     // Children first, so no transform outlives the parent it points at.
-    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-        SceneObject* object = *it;
-        auto owned = std::find_if(objects_.begin(), objects_.end(), [object](const auto& p) { return p.get() == object; });
-        if (owned == objects_.end()) continue;
-        std::unique_ptr<SceneObject> doomed = std::move(*owned);
-        objects_.erase(owned);
-        doomed->GetTransform().parent_ = nullptr;
-        doomed->GetTransform().children_.clear();
+    for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) {
+        if (!*it) continue;
+        Unindex(**it);
+        (*it)->GetTransform().parent_ = nullptr;
+        (*it)->GetTransform().children_.clear();
+        it->reset();
     }
 }
 
@@ -170,6 +198,7 @@ void Scene::EraseComponent(Component& component) {
     auto& list = component.owner_->components_;
     auto owned = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
     if (owned != list.end()) {
+        index_.Remove(component, OrderOf(component));
         std::unique_ptr<Component> doomed = std::move(*owned);
         list.erase(owned);
     }
@@ -221,6 +250,7 @@ void Scene::Unload() {
         EraseObjects(subtree);
     }
     behaviours_.clear();
+    index_.Clear();
     pendingStarts_.clear();
     pendingDestroys_.clear();
 }
@@ -274,7 +304,11 @@ void Scene::Adopt(Scene& from, SceneObject& root) {
         std::unordered_set<const Component*> moved;
         for (auto& c : object->components_) moved.insert(c.get());
         from.ForgetBehaviours(moved);
+        from.Unindex(*object);
+        object->sceneOrder_ = nextOrder_++;
         for (auto& c : object->components_) {
+            c->sceneSlot_ = nextOrder_++;
+            index_.Add(*c, OrderOf(*c));
             behaviours_.push_back(c.get());
             if (c->startQueued_) pendingStarts_.emplace_back(c.get());
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/ComponentIndex.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 
@@ -42,11 +44,18 @@ public:
     const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
     std::vector<SceneObject*> RootObjects() const;
 
-    // Scene-wide searches over active objects, in creation order.
+    // Scene-wide searches over active objects, in creation order (then in the order of
+    // the components on each object). T may be any class a component can be cast to.
     template <class T>
     void CollectComponents(std::vector<T*>& out) const {
-        for (const auto& object : objects_)
-            if (object->ActiveInHierarchy() && !object->IsBeingDestroyed()) object->AppendComponents(out);
+        std::vector<Component*> found;
+        index_.Collect(typeid(T), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }, found);
+        out.reserve(out.size() + found.size());
+        // Every one found is a T: a plain downcast does where the hierarchy allows one.
+        if constexpr (requires(Component* c) { static_cast<T*>(c); })
+            for (Component* c : found) out.push_back(static_cast<T*>(c));
+        else
+            for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
     }
     SceneObject* FindObject(std::string_view name) const;
 
@@ -112,6 +121,8 @@ private:
     friend class Component;
 
     void Register(Component& component);
+    ComponentIndex::Order OrderOf(const Component& component) const;
+    void Unindex(const SceneObject& object);
     void QueueStart(Component& component);
     void ActivateComponent(Component& component);
     void DeactivateComponent(Component& component);
@@ -128,6 +139,9 @@ private:
     bool live_ = false;
     int hookHolds_ = 0;
     std::vector<std::unique_ptr<SceneObject>> objects_;
+    // Scene order of objects and components; only ever grows, so order survives erasures.
+    std::uint64_t nextOrder_ = 0;
+    ComponentIndex index_;
     std::vector<Component*> behaviours_;  // creation order; null where destroyed until compacted
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Object>> pendingDestroys_;

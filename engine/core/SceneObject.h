@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -125,6 +126,8 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
     int layer_ = 0;
+    std::uint64_t sceneOrder_ = 0;  // place among the scene's objects, given by the scene
+    std::size_t eraseSlot_ = 0;     // while its scene erases it: 1 + its place in the subtree
 };
 
 }  // namespace Engine
