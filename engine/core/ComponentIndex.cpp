@@ -14,8 +14,8 @@ bool Searchable(const Component& c) { return c.GetSceneObject().ActiveInHierarch
 
 }  // namespace
 
-ComponentIndex::Group& ComponentIndex::GroupOf(std::type_index type) {
-    auto [it, inserted] = groupByType_.try_emplace(type, groups_.size());
+ComponentIndex::Group& ComponentIndex::GroupOf(const std::type_info& type) {
+    auto [it, inserted] = groupByType_.try_emplace(&type, groups_.size());
     if (inserted) groups_.emplace_back();
     return groups_[it->second];
 }
@@ -30,7 +30,7 @@ void ComponentIndex::Add(Component& component, Order order) {
 }
 
 void ComponentIndex::Remove(const Component& component, Order order) {
-    auto found = groupByType_.find(typeid(component));
+    auto found = groupByType_.find(&typeid(component));
     if (found == groupByType_.end()) return;
     auto& entries = groups_[found->second].entries;
     auto at = std::lower_bound(entries.begin(), entries.end(), order, [](const Entry& e, const Order& o) { return e.order < o; });
@@ -41,8 +41,8 @@ void ComponentIndex::Clear() {
     for (Group& group : groups_) group.entries.clear();
 }
 
-const ComponentIndex::Query& ComponentIndex::Update(std::type_index wanted, Converts converts) const {
-    Query& query = queries_[wanted];
+const ComponentIndex::Query& ComponentIndex::Update(const std::type_info& wanted, Converts converts) const {
+    Query& query = queries_[&wanted];
     auto judge = [&](std::size_t group) {
         const auto& entries = groups_[group].entries;
         if (entries.empty()) return false;
@@ -55,7 +55,7 @@ const ComponentIndex::Query& ComponentIndex::Update(std::type_index wanted, Conv
     return query;
 }
 
-void ComponentIndex::Collect(std::type_index wanted, Converts converts, std::vector<Component*>& out) const {
+void ComponentIndex::Collect(const std::type_info& wanted, Converts converts, std::vector<Component*>& out) const {
     const Query& query = Update(wanted, converts);
     if (query.matching.size() == 1) {
         for (const Entry& e : groups_[query.matching.front()].entries)

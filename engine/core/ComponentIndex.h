@@ -3,7 +3,7 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -35,7 +35,7 @@ public:
 
     // Appends the components that convert to `wanted` and sit on active objects, none of
     // them being destroyed, in scene order.
-    void Collect(std::type_index wanted, Converts converts, std::vector<Component*>& out) const;
+    void Collect(const std::type_info& wanted, Converts converts, std::vector<Component*>& out) const;
 
 private:
     struct Entry {
@@ -53,13 +53,16 @@ private:
         std::size_t judged = 0;
     };
 
-    Group& GroupOf(std::type_index type);
-    const Query& Update(std::type_index wanted, Converts converts) const;
+    Group& GroupOf(const std::type_info& type);
+    const Query& Update(const std::type_info& wanted, Converts converts) const;
 
+    // Keyed by the type_info object, not by the class name: hashing a pointer is cheap, and
+    // should a class have two type_info objects, it only gets two groups, each judged on
+    // its own, while an object always reports the same one.
     std::vector<Group> groups_;
-    std::unordered_map<std::type_index, std::size_t> groupByType_;
+    std::unordered_map<const std::type_info*, std::size_t> groupByType_;
     // A cache filled by searches, hence mutable: it never changes what a search reports.
-    mutable std::unordered_map<std::type_index, Query> queries_;
+    mutable std::unordered_map<const std::type_info*, Query> queries_;
 };
 
 }  // namespace Engine
