@@ -179,9 +179,12 @@ TEST_F(Destructibles, OnlyANewspaperSetsACrateOff) {
     Frames(1);
 
     ThrowPaper({0, 1, 7}, {0, 1, 10});
+    // The crate may be gone by the end of the frame it explodes in.
+    const Engine::Ref<TNT> crate(&first);
+    auto exploded = [&] { return crate.IsEmpty() || crate->HasExploded(); };
     ASSERT_TRUE([&] {
-        for (int i = 0; i < 60 && !first.HasExploded(); ++i) runtime.Step(VelkinTest::kFrame);
-        return first.HasExploded();
+        for (int i = 0; i < 60 && !exploded(); ++i) runtime.Step(VelkinTest::kFrame);
+        return exploded();
     }());
     EXPECT_GT(slowMotion->SlowMotionTimer(), 0.5f) << "a short burst of slow motion";
     ASSERT_EQ(haptics->Pulses().size(), 1u);
