@@ -46,7 +46,7 @@ const ComponentIndex::Query& ComponentIndex::Update(const std::type_info& wanted
     auto judge = [&](std::size_t group) {
         const auto& entries = groups_[group].entries;
         if (entries.empty()) return false;
-        if (converts(*entries.front().component)) query.matching.push_back(group);
+        if (converts(entries.front().component)) query.matching.push_back(group);
         return true;
     };
     std::erase_if(query.unjudged, judge);

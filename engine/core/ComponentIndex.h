@@ -26,7 +26,7 @@ public:
         auto operator<=>(const Order&) const = default;
     };
     // Whether a component converts to the searched type. Asked once per class and type.
-    using Converts = bool (*)(const Component&);
+    using Converts = bool (*)(const Component*);
 
     void Add(Component& component, Order order);
     void Remove(const Component& component, Order order);

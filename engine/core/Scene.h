@@ -49,7 +49,7 @@ public:
     template <class T>
     void CollectComponents(std::vector<T*>& out) const {
         std::vector<Component*> found;
-        index_.Collect(typeid(T), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }, found);
+        index_.Collect(typeid(T), [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }, found);
         out.reserve(out.size() + found.size());
         // Every one found is a T: a plain downcast does where the hierarchy allows one.
         if constexpr (requires(Component* c) { static_cast<T*>(c); })

@@ -19,12 +19,6 @@ namespace {
 
 const glm::quat kNoRotation(1, 0, 0, 0);
 
-bool CarriesPaper(const Engine::Collision& collision) {
-    if (Engine::SceneObject* other = collision.GetSceneObject(); other && other->GetComponent<Paper>()) return true;
-    Engine::Rigidbody* body = collision.GetRigidbody();
-    return body && body->GetSceneObject().GetComponent<Paper>();
-}
-
 }  // namespace
 
 void Distructible::Describe(Engine::TypeBuilder& type) {
@@ -70,7 +64,7 @@ void Distructible::OnStart() {
 
 // Any paper counts, even one that has landed: glass breaks under litter too.
 void Distructible::OnCollisionBegin(const Engine::Collision& collision) {
-    if (CarriesPaper(collision)) Distruct();
+    if (Paper::Of(collision)) Distruct();
 }
 
 void Distructible::Distruct() {

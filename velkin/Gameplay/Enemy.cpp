@@ -37,15 +37,6 @@ glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDeg
     return glm::slerp(from, to, maxDegrees / angle);
 }
 
-// The paper that made the contact, on the collider's object or on its body's.
-Paper* PaperOf(const Engine::Collision& collision) {
-    Engine::SceneObject* other = collision.GetSceneObject();
-    if (!other) return nullptr;
-    if (Paper* paper = other->GetComponent<Paper>()) return paper;
-    if (Engine::Rigidbody* body = collision.GetRigidbody()) return body->GetSceneObject().GetComponent<Paper>();
-    return nullptr;
-}
-
 }  // namespace
 
 void Enemy::Describe(Engine::TypeBuilder& type) {
@@ -197,7 +188,7 @@ void Enemy::HitPlayer() {
 }
 
 void Enemy::OnCollisionBegin(const Engine::Collision& collision) {
-    Paper* paper = PaperOf(collision);
+    Paper* paper = Paper::Of(collision);
     // A paper that has landed is only litter by now.
     if (!paper || !paper->isActive()) return;
     const glm::vec3 paperPosition = paper->GetTransform().Position();

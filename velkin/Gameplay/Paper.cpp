@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Runtime.h"
+#include "engine/physics/Collision.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "velkin/Utilities/DMath.h"
@@ -68,6 +69,13 @@ void Paper::MakeDynamic() {
 void Paper::OnCollisionBegin(const Engine::Collision&) {
     MakeDynamic();
     Engine::Destroy(GetSceneObject(), _lifetimeAfterTouch);
+}
+
+Paper* Paper::Of(const Engine::Collision& collision) {
+    if (Engine::SceneObject* other = collision.GetSceneObject())
+        if (Paper* paper = other->GetComponent<Paper>()) return paper;
+    if (Engine::Rigidbody* body = collision.GetRigidbody()) return body->GetSceneObject().GetComponent<Paper>();
+    return nullptr;
 }
 
 }  // namespace Velkin

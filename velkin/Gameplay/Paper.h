@@ -20,6 +20,10 @@ public:
     // A jump throw's flight time, in seconds of game time per unit of distance.
     static constexpr float kSecondsPerUnit = 0.03f;
 
+    // The paper in a contact, whether the collider that touched is the paper's own or
+    // belongs to its body; null when no paper took part.
+    static Paper* Of(const Engine::Collision& collision);
+
     float _speed = 0;
     Engine::ForceMode _forceMode = Engine::ForceMode::Impulse;
     Engine::Ref<Engine::TrailRenderer> trail;

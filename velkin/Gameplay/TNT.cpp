@@ -13,16 +13,6 @@
 
 namespace Velkin::Gameplay {
 
-namespace {
-
-bool CarriesPaper(const Engine::Collision& collision) {
-    if (Engine::SceneObject* other = collision.GetSceneObject(); other && other->GetComponent<Paper>()) return true;
-    Engine::Rigidbody* body = collision.GetRigidbody();
-    return body && body->GetSceneObject().GetComponent<Paper>();
-}
-
-}  // namespace
-
 void TNT::Describe(Engine::TypeBuilder& type) {
     type.Field("_explosionFX", &TNT::_explosionFX).Method("Explosion", &TNT::Explosion);
 }
@@ -35,7 +25,7 @@ TNTSettings TNT::Settings() const {
 }
 
 void TNT::OnCollisionBegin(const Engine::Collision& collision) {
-    if (_hasExploded || !CarriesPaper(collision)) return;
+    if (_hasExploded || !Paper::Of(collision)) return;
     if (auto* haptics = Engine::Runtime::Current().FindService<Engine::HapticService>())
         haptics->Pulse(Engine::HapticPreset::Medium);
     Explosion();

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "tests/engine/core/Recorder.h"
+#include "tests/support/Frame.h"
 
 using namespace Engine;
 using EngineTest::Journal;
@@ -13,7 +14,7 @@ using ::testing::IsEmpty;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using TestSupport::kFrame;
 
 class Lifecycle : public ::testing::Test {
 protected:

@@ -3,13 +3,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "tests/support/Frame.h"
 
 using namespace Engine;
 using ::testing::ElementsAre;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using TestSupport::kFrame;
 
 class Host : public Component {
 public:

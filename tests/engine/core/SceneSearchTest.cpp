@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Runtime.h"
+#include "tests/support/Frame.h"
 
 using namespace Engine;
 using ::testing::ElementsAre;
@@ -14,7 +15,7 @@ using ::testing::IsEmpty;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using TestSupport::kFrame;
 
 class Base : public Component {};
 class Derived : public Base {};
