@@ -69,36 +69,37 @@ class MainViewer : public Viewer {};
 // A scene-wide search by type in a scene of 1000 objects holding 3000 components: for a
 // class with one component in the scene (a service or the camera, which targets look up
 // as they start) and for a base class that every third component derives from.
-void BM_FindRare(benchmark::State& state) {
-    Runtime runtime;
-    Scene& scene = runtime.Scenes().ReplaceWithEmpty("Bench");
+template <class AddThird>
+void FillScene(Scene& scene, AddThird addThird) {
     for (int i = 0; i < 1000; ++i) {
         SceneObject& object = scene.CreateObject("T");
         object.AddComponent<Ticker>();
         object.AddComponent<Marker>();
+        addThird(object, i);
+    }
+}
+
+void BM_FindRare(benchmark::State& state) {
+    Runtime runtime;
+    FillScene(runtime.Scenes().ReplaceWithEmpty("Bench"), [](SceneObject& object, int i) {
         if (i == 500)
             object.AddComponent<MainViewer>();
         else
             object.AddComponent<Ticker>();
-    }
+    });
     for (auto _ : state) benchmark::DoNotOptimize(runtime.Scenes().FindAll<Viewer>());
 }
 BENCHMARK(BM_FindRare)->Unit(benchmark::kMicrosecond);
 
 void BM_FindCommon(benchmark::State& state) {
     Runtime runtime;
-    Scene& scene = runtime.Scenes().ReplaceWithEmpty("Bench");
-    for (int i = 0; i < 1000; ++i) {
-        SceneObject& object = scene.CreateObject("T");
-        object.AddComponent<Ticker>();
-        object.AddComponent<Marker>();
+    FillScene(runtime.Scenes().ReplaceWithEmpty("Bench"), [](SceneObject& object, int i) {
         if (i % 2 == 0)
             object.AddComponent<Viewer>();
         else
             object.AddComponent<MainViewer>();
-    }
+    });
     for (auto _ : state) benchmark::DoNotOptimize(runtime.Scenes().FindAll<Viewer>());
-    state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_FindCommon)->Unit(benchmark::kMicrosecond);
 
