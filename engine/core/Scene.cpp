@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/core/ComponentHooks.h"
@@ -153,20 +154,18 @@ void Scene::EraseObjects(const std::vector<SceneObject*>& subtree) {
     subtree.front()->GetTransform().DetachFromParent();
     // One pass over the scene's objects takes the whole subtree out: erasing object by
     // object made unloading a big scene quadratic.
-    for (std::size_t i = 0; i < subtree.size(); ++i) subtree[i]->eraseSlot_ = i + 1;
+    std::unordered_map<const SceneObject*, std::size_t> placeInSubtree;
+    placeInSubtree.reserve(subtree.size());
+    for (std::size_t i = 0; i < subtree.size(); ++i) placeInSubtree.emplace(subtree[i], i);
     std::vector<std::unique_ptr<SceneObject>> leaving(subtree.size());
     auto kept = objects_.begin();
     for (auto& owned : objects_) {
-        if (owned->eraseSlot_ != 0)
-            leaving[owned->eraseSlot_ - 1] = std::move(owned);
-        else if (&*kept != &owned)
-            *kept++ = std::move(owned);
+        if (auto found = placeInSubtree.find(owned.get()); found != placeInSubtree.end())
+            leaving[found->second] = std::move(owned);
         else
-            ++kept;
+            *kept++ = std::move(owned);
     }
     objects_.erase(kept, objects_.end());
-    for (std::size_t i = 0; i < subtree.size(); ++i)
-        if (!leaving[i]) subtree[i]->eraseSlot_ = 0;  // not one of ours: it lives on
     // Children first, so no transform outlives the parent it points at.
     for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) {
         if (!*it) continue;

@@ -127,7 +127,6 @@ private:
     bool destroyRequested_ = false;
     int layer_ = 0;
     std::uint64_t sceneOrder_ = 0;  // place among the scene's objects, given by the scene
-    std::size_t eraseSlot_ = 0;     // while its scene erases it: 1 + its place in the subtree
 };
 
 }  // namespace Engine
