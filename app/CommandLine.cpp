@@ -17,7 +17,7 @@ bool ParseWhole(const std::string& text, T& out) {
 const char* Usage() {
     return "usage: paperroute progress [--reset] [--data-dir DIR]\n"
            "       paperroute [--headless] [--autoplay[=passive]] [--seed N] [--data-dir DIR] [--content DIR]\n"
-           "                  [--scene NAME] [--frames N] [--levels N] [--input FILE] [--screenshot FILE] [--help]\n"
+           "                  [--scene NAME] [--frames N] [--levels N] [--input FILE] [--screenshot FILE] [--help] [--version]\n"
            "  --headless      run without a window, one frame per 1/60 s of game time\n"
            "                  (nothing is drawn unless --screenshot asks for a picture)\n"
            "  --autoplay      a built-in player taps for you: it throws at the targets in view and\n"
@@ -37,8 +37,11 @@ const char* Usage() {
            "                  write a PNG of the last frame (of --frames N) to FILE; with\n"
            "                  --headless it is drawn offscreen at 540 x 960\n"
            "  --help          show this text\n"
+           "  --version       print the game's version\n"
            "  progress        print the progression record as JSON; --reset clears it first\n";
 }
+
+const char* Version() { return PAPERROUTE_VERSION; }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     ParseResult result;
@@ -64,6 +67,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         };
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
         } else if (arg == "--reset") {
             if (o.command != Options::Command::Progress) return {o, "--reset belongs to the progress command"};
             o.reset = true;

@@ -13,6 +13,7 @@ struct Options {
     Command command = Command::Play;
     bool reset = false;  // progress --reset
     bool help = false;
+    bool version = false;
     bool headless = false;
     std::optional<std::uint32_t> seed;
     std::filesystem::path dataDir;   // empty: the user's data directory
@@ -36,5 +37,7 @@ struct ParseResult {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 const char* Usage();
+// The game's version, as the build names it ("0.5.0").
+const char* Version();
 
 }  // namespace PaperRoute

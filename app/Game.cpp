@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include "app/Autopilot.h"
+#include "app/InstallLayout.h"
 #include "app/LevelLimit.h"
 #include "app/MergedInput.h"
 #include "app/PhysicsLinesToRender.h"
@@ -45,9 +46,11 @@ std::atomic<bool> gInterrupted{false};
 
 extern "C" void OnSignal(int) { gInterrupted = true; }
 
-std::filesystem::path ContentDirectory(const Options& options) {
-    if (!options.contentDir.empty()) return options.contentDir;
-    return PAPERROUTE_DEFAULT_CONTENT;
+// The content folder asked for, else the installed one beside the executable.
+InstallLayout Layout(const Options& options) {
+    InstallLayout layout = LayoutBeside(ExecutableDirectory());
+    if (!options.contentDir.empty()) layout.content = options.contentDir;
+    return layout;
 }
 
 bool LastFrame(const Options& options, long frame) { return options.frames && frame + 1 == *options.frames; }
@@ -82,6 +85,12 @@ GameSession::~GameSession() {
 }
 
 void GameSession::Setup() {
+    const InstallLayout layout = Layout(options_);
+    if (const std::string problem = CheckContentDirectory(layout.content); !problem.empty()) {
+        std::fprintf(stderr, "error: %s\n", problem.c_str());
+        status_ = 2;
+        return;
+    }
     // Input scripts are checked before anything runs.
     std::unique_ptr<Engine::ScriptedInput> script;
     if (!options_.inputFile.empty()) {
@@ -136,13 +145,20 @@ void GameSession::Setup() {
     runtime.AddService<Engine::CanvasService>(runtime);
 
     try {
-        runtime.SetContent(std::make_unique<Engine::ContentLibrary>(ContentDirectory(options_), runtime.Types()));
+        runtime.SetContent(std::make_unique<Engine::ContentLibrary>(layout.content, runtime.Types()));
     } catch (const std::exception& error) {
         Engine::Log::Error(error.what());
         status_ = 1;
         return;
     }
-    if (render_) render_->Resources().SetContentRoot(ContentDirectory(options_));
+    if (render_) {
+        render_->Resources().SetContentRoot(layout.content);
+        // An installed game draws text with the fonts it carries; a build uses the system's.
+        if (!layout.fonts.empty()) {
+            render_->GetRenderer().SetFontPath((layout.fonts / "DejaVuSans.ttf").string(), Engine::FontStyle::Regular);
+            render_->GetRenderer().SetFontPath((layout.fonts / "DejaVuSans-Bold.ttf").string(), Engine::FontStyle::Bold);
+        }
+    }
     const std::filesystem::path dataDir = Engine::ResolveDataDirectory(options_.dataDir);
     runtime.AddService<Engine::Stores>(dataDir);
     runtime.AddService<Engine::LocalAnalytics>(dataDir / "analytics.jsonl");

@@ -17,6 +17,10 @@ int main(int argc, char** argv) {
         std::fputs(PaperRoute::Usage(), stdout);
         return 0;
     }
+    if (parsed.options.version) {
+        std::printf("paperroute %s\n", PaperRoute::Version());
+        return 0;
+    }
     if (parsed.options.command == PaperRoute::Options::Command::Progress) {
         std::string record;
         const int status = PaperRoute::RunProgressCommand(parsed.options.dataDir, parsed.options.reset, record);

@@ -53,6 +53,14 @@ TEST_F(Game, BadInputScriptStopsBeforeAnythingRuns) {
     EXPECT_TRUE(log.Infos().empty());
 }
 
+TEST_F(Game, AMissingContentFolderStopsBeforeAnythingRuns) {
+    auto options = Headless("Level_1", 10);
+    options.contentDir = dir.Path() / "no-content";
+    Engine::LogCapture log;
+    EXPECT_EQ(PaperRoute::RunGame(options), 2);
+    EXPECT_TRUE(log.Infos().empty());
+}
+
 TEST_F(Game, BrokenContentFailsWithOneLine) {
     std::filesystem::copy(kContent, dir.Path() / "content", std::filesystem::copy_options::recursive);
     dir.Write("content/scenes/Level_1.json", R"({"objects": [{"components": [{"type": "NoSuchThing"}]}]})");
