@@ -1,15 +1,18 @@
 #include "engine/core/ComponentHooks.h"
 
-#include <typeinfo>
 
 namespace Engine {
 
-void ComponentHooks::Report(const Component& component, std::string_view hook, const std::exception* error) {
-    const std::string full = FullTypeName(typeid(component));
+void ComponentHooks::Report(const std::type_info& type, const Ref<Component>& self, std::string_view hook,
+                            const std::exception* error) {
+    const std::string full = FullTypeName(type);
     std::string line(SimpleTypeName(full));
     line += '.';
     line += hook;
-    line += " on '" + component.Name() + "' failed: ";
+    if (const Component* component = self.Get())
+        line += " on '" + component->Name() + "' failed: ";
+    else
+        line += " on an object it destroyed failed: ";
     line += error ? error->what() : "unknown exception";
     Log::Error(line);
 }

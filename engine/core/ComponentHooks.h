@@ -3,9 +3,11 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/core/TypeName.h"
 
 namespace Engine {
@@ -14,16 +16,27 @@ namespace Engine {
 // written to the error log with the component's class and object, and play goes on.
 class ComponentHooks {
 public:
-    static void Report(const Component& component, std::string_view hook, const std::exception* error);
+    // "Class.hook on 'Object' failed: what"; `self` may be empty by now (the object was
+    // destroyed), and then the line says so instead of naming it.
+    static void Report(const std::type_info& type, const Ref<Component>& self, std::string_view hook,
+                       const std::exception* error);
+    static void Report(Component& component, std::string_view hook, const std::exception* error) {
+        Report(typeid(component), Ref<Component>(component), hook, error);
+    }
 
+    // `hook` must stay valid through the call: pass a copy where the callee could change
+    // the text it views.
     template <class F>
     static void Guard(Component& component, std::string_view hook, F&& call) {
+        // Taken before the call, which may destroy the component at once and then throw.
+        const Ref<Component> self(component);
+        const std::type_info& type = typeid(component);
         try {
             call();
         } catch (const std::exception& error) {
-            Report(component, hook, &error);
+            Report(type, self, hook, &error);
         } catch (...) {
-            Report(component, hook, nullptr);
+            Report(type, self, hook, nullptr);
         }
     }
 

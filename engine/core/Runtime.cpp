@@ -307,7 +307,10 @@ void Runtime::RunInvokes() {
             invokes_[i].time += invokes_[i].repeatRate;
         else
             invokes_[i].cancelled = true;
-        ComponentHooks::Guard(*owner, invokes_[i].method, [&] { method->call(*owner); });
+        // The call may schedule more calls, which can move invokes_: nothing of it is
+        // read across the call.
+        const std::string name = invokes_[i].method;
+        ComponentHooks::Guard(*owner, name, [&] { method->call(*owner); });
     }
     std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
 }

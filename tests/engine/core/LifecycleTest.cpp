@@ -142,6 +142,19 @@ TEST_F(Lifecycle, ExceptionFromAHookIsLoggedAndTheFrameGoesOn) {
     EXPECT_THAT(journal.Take(), ElementsAre("Bad.OnStart", "Good.OnStart", "Good.OnUpdate", "Good.OnLateUpdate"));
 }
 
+// The report is written after the hook: it must not read the component the hook freed.
+TEST_F(Lifecycle, AHookThatDestroysItsObjectAtOnceAndThrowsIsReportedWithoutItsName) {
+    LogCapture log;
+    SceneObject& doomed = scene.CreateObject("Doomed");
+    auto& bad = Add(doomed, "Doomed");
+    bad.onUpdate = [&doomed] {
+        DestroyImmediate(doomed);
+        throw std::runtime_error("gone");
+    };
+    runtime.Step(kFrame);
+    EXPECT_THAT(log.Errors(), ElementsAre("RecordingComponent.OnUpdate on an object it destroyed failed: gone"));
+}
+
 TEST_F(Lifecycle, ObjectsCreatedDuringUpdateStartNextFrame) {
     auto& spawner = Add(scene.CreateObject("Spawner"), "S");
     bool spawned = false;

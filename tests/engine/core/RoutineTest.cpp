@@ -17,7 +17,12 @@ public:
     std::vector<std::string> log;
     int plays = 0;
     void Play() { ++plays; }
-    static void Describe(TypeBuilder& type) { type.Method("Play", &Host::Play); }
+    // Schedules enough calls to move the runner's list, then fails.
+    void Crowd() {
+        for (int i = 0; i < 64; ++i) Invoke("Play", 10);
+        throw std::runtime_error("crowded");
+    }
+    static void Describe(TypeBuilder& type) { type.Method("Play", &Host::Play).Method("Crowd", &Host::Crowd); }
 };
 
 class Routines : public ::testing::Test {
@@ -150,6 +155,15 @@ TEST_F(Routines, ScheduledCallsByName) {
     host.Invoke("Missing", 0);
     Frames(1);
     EXPECT_THAT(log.Errors(), ElementsAre("Trying to Invoke method: Host.Missing couldn't be called."));
+}
+
+// The failing call's name is reported after the call, which grew the list it came from.
+TEST_F(Routines, AScheduledCallThatSchedulesManyAndThrowsIsReportedByName) {
+    LogCapture log;
+    host.Invoke("Crowd", 0);
+    Frames(1);
+    EXPECT_THAT(log.Errors(), ElementsAre("Host.Crowd on 'Host' failed: crowded"));
+    EXPECT_TRUE(host.IsInvoking("Play"));
 }
 
 }  // namespace
