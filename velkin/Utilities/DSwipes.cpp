@@ -15,34 +15,25 @@ void DSwipes::Describe(Engine::TypeBuilder& type) {
 }
 
 DSwipes::HandlerId DSwipes::SubscribeSwipeHappened(Handler handler) {
-    const HandlerId id = _nextId.fetch_add(1);
-    auto shared = std::make_shared<const Handler>(std::move(handler));
-    std::shared_ptr<const List> current = _swipeHappened.load();
-    std::shared_ptr<const List> next;
-    do {
-        auto copy = std::make_shared<List>(*current);
-        copy->push_back({id, shared});
-        next = std::move(copy);
-    } while (!_swipeHappened.compare_exchange_weak(current, next));
+    const HandlerId id = _nextId++;
+    auto next = std::make_shared<List>(*_swipeHappened);
+    next->push_back({id, std::make_shared<const Handler>(std::move(handler))});
+    _swipeHappened = std::move(next);
     return id;
 }
 
 void DSwipes::UnsubscribeSwipeHappened(HandlerId id) {
-    std::shared_ptr<const List> current = _swipeHappened.load();
-    std::shared_ptr<const List> next;
-    do {
-        auto copy = std::make_shared<List>();
-        for (const Entry& entry : *current)
-            if (entry.id != id) copy->push_back(entry);
-        if (copy->size() == current->size()) return;  // not subscribed
-        next = std::move(copy);
-    } while (!_swipeHappened.compare_exchange_weak(current, next));
+    auto next = std::make_shared<List>();
+    for (const Entry& entry : *_swipeHappened)
+        if (entry.id != id) next->push_back(entry);
+    if (next->size() != _swipeHappened->size()) _swipeHappened = std::move(next);
 }
 
-std::size_t DSwipes::SwipeHappenedCount() { return _swipeHappened.load()->size(); }
+std::size_t DSwipes::SwipeHappenedCount() { return _swipeHappened->size(); }
 
 void DSwipes::Publish(const SwipeData& data) {
-    const std::shared_ptr<const List> handlers = _swipeHappened.load();
+    // The list of this moment: a handler may subscribe or unsubscribe while it runs.
+    const std::shared_ptr<const List> handlers = _swipeHappened;
     for (const Entry& entry : *handlers) (*entry.handler)(data);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,8 +29,7 @@ public:
     glm::vec2 fingerUpPosition{0};    // the reference point
 
     // Shared by every DSwipes and outliving scenes. The handler list is replaced as a
-    // whole with a compare-and-swap, so adding or removing never disturbs a publication
-    // that is walking the previous list.
+    // whole, so adding or removing never disturbs a publication walking the previous one.
     static HandlerId SubscribeSwipeHappened(Handler handler);
     static void UnsubscribeSwipeHappened(HandlerId id);
     static std::size_t SwipeHappenedCount();
@@ -51,8 +49,8 @@ private:
     void DetectSwipe();
     static void Publish(const SwipeData& data);
 
-    static inline std::atomic<std::shared_ptr<const List>> _swipeHappened{std::make_shared<const List>()};
-    static inline std::atomic<HandlerId> _nextId{1};
+    static inline std::shared_ptr<const List> _swipeHappened = std::make_shared<const List>();
+    static inline HandlerId _nextId = 1;
 };
 
 }  // namespace Velkin::Utilities

@@ -273,5 +273,20 @@ TEST_F(Alloc, TheCachedComponentAnswersForItsObjectEvenAfterItDied) {
     EXPECT_EQ(ComponentExtensions::GetComponentCached<Target>(other), &otherTarget);
 }
 
+// Level after level caches the components of new objects: the ones of destroyed objects go.
+TEST_F(Alloc, TheCacheKeepsTheSizeOfTheLiveObjectsOverManyScenes) {
+    for (int round = 0; round < 20; ++round) {
+        std::vector<Engine::SceneObject*> made;
+        for (int i = 0; i < 100; ++i) {
+            Engine::SceneObject& street = scene->CreateObject("Street");
+            street.AddComponent<Target>();
+            ASSERT_NE(ComponentExtensions::GetComponentCached<Target>(street), nullptr);
+            made.push_back(&street);
+        }
+        for (Engine::SceneObject* street : made) Engine::DestroyImmediate(*street);
+    }
+    EXPECT_LE(ComponentExtensions::CachedCount<Target>(), 2u * 100 + 64);
+}
+
 }  // namespace
 }  // namespace VelkinTest
