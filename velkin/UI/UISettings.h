@@ -11,13 +11,6 @@ public:
     float winWindowOpenDelay = 1;
     float loseWindowOpenDelay = 1;
 
-    // The shipped asset, or the defaults when the build lacks it.
-    static const UISettings& InstanceOrDefaults() {
-        static const UISettings defaults;
-        const UISettings* shipped = Instance();
-        return shipped ? *shipped : defaults;
-    }
-
     static void Describe(Engine::TypeBuilder& type) {
         type.Field("winWindowOpenDelay", &UISettings::winWindowOpenDelay)
             .Field("loseWindowOpenDelay", &UISettings::loseWindowOpenDelay);

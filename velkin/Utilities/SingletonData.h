@@ -18,6 +18,14 @@ public:
         return _instance.Get();
     }
 
+    // The shipped asset, or a fresh asset's defaults when the build lacks it (the content
+    // library has reported the missing file once already).
+    static const T& InstanceOrDefaults() {
+        static const T defaults;
+        const T* shipped = Instance();
+        return shipped ? *shipped : defaults;
+    }
+
 private:
     static void HashInstance() {
         Engine::Runtime* runtime = Engine::Runtime::TryCurrent();

@@ -31,14 +31,6 @@ public:
     int safeZoneOffset = 80;
     ToolsSettings tools;
 
-    // The shipped asset, or a fresh asset's defaults when the build lacks it (the missing
-    // file has been reported once already by the content library).
-    static const CoreSettings& InstanceOrDefaults() {
-        static const CoreSettings defaults;
-        const CoreSettings* shipped = Instance();
-        return shipped ? *shipped : defaults;
-    }
-
     static void Describe(Engine::TypeBuilder& type) {
         type.Field("levelScenePrefix", &CoreSettings::levelScenePrefix)
             .Field("veryFirstNextLevelLoadDelay", &CoreSettings::veryFirstNextLevelLoadDelay)
