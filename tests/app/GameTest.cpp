@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 
 #include "app/Autopilot.h"
 #include "app/Game.h"
@@ -11,6 +12,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderSettings.h"
 #include "tests/support/TempDir.h"
+#include "velkin/Databases/GameProgressionDatabase.h"
+#include "velkin/Gameplay/Collectable.h"
 #include "velkin/Gameplay/Enemy.h"
 
 using ::testing::ElementsAre;
@@ -126,6 +129,42 @@ TEST_F(Game, AutopilotWinsTheFirstLevelAndTheLevelLimitStopsOnceItIsReplaced) {
     // The level reward after one win is 55; the targets pay on top of it.
     const float money = std::stof(record.substr(record.find(R"("Money":)") + 8));
     EXPECT_GT(money, 55.0f);
+}
+
+// Coins along the street pay on top of what the targets and the level reward pay. Both
+// are counted as the built-in player plays: each frame's change of the balance, split into
+// the coins picked in that frame and the rest.
+TEST_F(Game, CoinsPickedOnTheWayPayOnTopOfTargetsAndTheReward) {
+    auto options = Headless("", 4000);
+    options.autoplay = PaperRoute::Options::Autoplay::Full;
+    options.levels = 1;
+    options.seed = 1;
+    Engine::LogCapture log;
+    float fromCoins = 0, fromTheRest = 0, last = 0;
+    {
+        PaperRoute::GameSession session(options);
+        ASSERT_TRUE(session.Start());
+        std::set<const Velkin::Gameplay::Coin*> counted;
+        while (!session.Finished()) {
+            session.Step();
+            float coins = 0;
+            for (const Velkin::Gameplay::Coin* coin : session.Runtime().Scenes().FindAll<Velkin::Gameplay::Coin>())
+                if (coin->IsPicked() && counted.insert(coin).second) coins += static_cast<float>(coin->_cost);
+            auto* db = session.Runtime().Scenes().FindFirst<Velkin::Databases::GameProgressionDatabase>();
+            if (!db) continue;
+            const float money = db->Money.Value();
+            fromCoins += coins;
+            fromTheRest += money - last - coins;
+            last = money;
+        }
+    }
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+    const std::string record = Record(options.dataDir);
+    EXPECT_THAT(record, HasSubstr(R"("PassedLevels":1,)"));
+    const float money = std::stof(record.substr(record.find(R"("Money":)") + 8));
+    EXPECT_GE(fromCoins, 10) << "the first level's street has coin rows on the road";
+    EXPECT_GT(fromTheRest, 55) << "the level reward and the targets";
+    EXPECT_EQ(money, fromCoins + fromTheRest);
 }
 
 // Left undefended, the rider loses the first level to its resident; the lose screen's tap
