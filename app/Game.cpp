@@ -25,6 +25,7 @@
 #include "engine/input/SdlInput.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderService.h"
+#include "engine/render/Visibility.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/services/DeveloperConsole.h"
@@ -118,6 +119,8 @@ void GameSession::Setup() {
     runtime.AddService<Engine::TweenService>();
     runtime.AddService<Engine::PhysicsService>();
     runtime.AddService<Engine::DeveloperConsole>();
+    // Drawn or not, the cameras' view raises the same visibility hooks, before any drawing.
+    runtime.AddService<Engine::VisibilityService>(runtime);
 
     // Headless runs draw only when a picture is asked for: offscreen, at the portrait size.
     if (!options_.headless || !options_.screenshot.empty()) {

@@ -121,6 +121,8 @@ void RegisterTypes(Engine::TypeRegistry& types) {
     RegisterRiderTypes(types);
     RegisterStreetTypes(types);
     RegisterEnemyTypes(types);
+    RegisterCollectableTypes(types);
+    RegisterStickyHandTypes(types);
 }
 
 }  // namespace Velkin

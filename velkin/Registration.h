@@ -19,5 +19,7 @@ void RegisterScreenTypes(Engine::TypeRegistry& types);    // UI/ScreenTypes.cpp
 void RegisterRiderTypes(Engine::TypeRegistry& types);     // Gameplay/RiderTypes.cpp
 void RegisterStreetTypes(Engine::TypeRegistry& types);    // Gameplay/StreetTypes.cpp
 void RegisterEnemyTypes(Engine::TypeRegistry& types);     // Gameplay/EnemyTypes.cpp
+void RegisterCollectableTypes(Engine::TypeRegistry& types);  // Gameplay/CollectableTypes.cpp
+void RegisterStickyHandTypes(Engine::TypeRegistry& types);   // Gameplay/StickyHand.cpp
 
 }  // namespace Velkin

@@ -14,6 +14,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SceneFrameBuilder.h"
 #include "engine/render/UiGeometry.h"
+#include "engine/render/Visibility.h"
 
 #include <benchmark/benchmark.h>
 
@@ -105,13 +106,14 @@ void SceneFrameCpu(benchmark::State& state) {
     FontLibrary fonts;
     UiGeometry ui;
     UiLayer layer;
+    VisibilityService visibility(*street.runtime);
     street.ui.BuildUi(layer, {540, 960});
     ui.Build(layer, fonts);  // bake the atlases once, as the renderer keeps them
     for (auto _ : state) {
         builder.Build(*street.runtime, street.render->Resources(), frame);
         CullItems(frame.items, frame.camera.ViewProjection());
         drawList.Build(frame.items, frame.camera.Position());
-        builder.DispatchVisibility(frame);
+        visibility.Update();
         layer.Clear();
         street.ui.BuildUi(layer, {540, 960});
         ui.Build(layer, fonts);
@@ -135,6 +137,30 @@ void SceneFrameOffscreen(benchmark::State& state) {
     state.counters["visible"] = street.render->LastStats().visibleItems;
 }
 BENCHMARK(SceneFrameOffscreen)->Unit(benchmark::kMillisecond);
+
+// The visibility pass that runs every frame, drawn or not (renderer bounds against the
+// camera frustum, then the hooks), beside its yardstick: the renderer's own culling of the
+// same street's built draw items. Their ratio is what headless visibility costs.
+void VisibilityPass(benchmark::State& state) {
+    SceneStreet& street = TheStreet();
+    VisibilityService visibility(*street.runtime);
+    for (auto _ : state) {
+        visibility.Update();
+        benchmark::DoNotOptimize(visibility.VisibleCount());
+    }
+    state.counters["visible"] = double(visibility.VisibleCount());
+}
+BENCHMARK(VisibilityPass)->Unit(benchmark::kMicrosecond);
+
+void RendererCullingYardstick(benchmark::State& state) {
+    SceneStreet& street = TheStreet();
+    SceneFrameBuilder builder;
+    Frame frame;
+    builder.Build(*street.runtime, street.render->Resources(), frame);
+    for (auto _ : state) benchmark::DoNotOptimize(CullItems(frame.items, frame.camera.ViewProjection()));
+    state.counters["items"] = double(frame.items.size());
+}
+BENCHMARK(RendererCullingYardstick)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/core/Error.h"
+#include "engine/render/Visibility.h"
 
 namespace Engine {
 
@@ -16,6 +17,12 @@ std::span<const MeshPart> MeshRenderer::Parts() const {
 void MeshRenderer::MeshChanged() {
     key_.clear();
     gpuMeshes_.reset();
+    localBounds_.reset();
+}
+
+const Bounds& MeshRenderer::LocalBounds() const {
+    if (!localBounds_) localBounds_ = PartsBounds(Parts());
+    return *localBounds_;
 }
 
 const std::string& MeshRenderer::Key() const {

@@ -3,12 +3,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/Bounds.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialAsset.h"
 #include "engine/render/MeshDescription.h"
 #include "engine/render/RenderResources.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -46,11 +48,15 @@ public:
     Material& DrawnMaterial(std::size_t slot);
     MaterialAsset* SlotAsset(std::size_t slot) const;
 
-    // In the main camera's view in the last rendered frame.
+    // The mesh's box in the object's own space, kept until MeshChanged.
+    const Bounds& LocalBounds() const;
+
+    // In a camera's view at the last visibility pass (VisibilityService).
     bool IsVisible() const { return visible_; }
 
 private:
     friend class SceneFrameBuilder;
+    friend class VisibilityService;
 
     void CheckSlot(std::size_t slot) const;
 
@@ -58,6 +64,7 @@ private:
     std::unique_ptr<Material> fallback_;
     mutable std::string key_;
     std::weak_ptr<const SlotMeshes> gpuMeshes_;
+    mutable std::optional<Bounds> localBounds_;
     bool visible_ = false;
     long visibleFrame_ = -1;
 };

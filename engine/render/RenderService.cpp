@@ -96,7 +96,6 @@ void RenderService::RenderFrame() {
         }
     }
     if (!target_) context_->Present();
-    builder_.DispatchVisibility(frame_);
 }
 
 }  // namespace Engine

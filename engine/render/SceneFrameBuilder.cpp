@@ -1,6 +1,5 @@
 #include "engine/render/SceneFrameBuilder.h"
 
-#include "engine/core/ComponentHooks.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/CameraComponent.h"
@@ -41,20 +40,6 @@ void ResolveTexture(Material& material, const MaterialAsset* asset, RenderResour
         material.SetTexture(resources.LoadTexture(asset->texture));
 }
 
-void SendToComponents(SceneObject& object, bool visible) {
-    std::vector<Ref<Component>> components;
-    components.reserve(object.Components().size());
-    for (const auto& component : object.Components()) components.emplace_back(component.get());
-    for (const Ref<Component>& ref : components) {
-        Component* component = ref.Get();
-        if (!component || component->IsBeingDestroyed()) continue;
-        if (visible)
-            ComponentHooks::BecameVisible(*component);
-        else
-            ComponentHooks::BecameInvisible(*component);
-    }
-}
-
 }  // namespace
 
 bool SceneFrameBuilder::Build(Runtime& runtime, RenderResources& resources, Frame& frame) {
@@ -62,7 +47,6 @@ bool SceneFrameBuilder::Build(Runtime& runtime, RenderResources& resources, Fram
     frame.items.clear();
     frame.sprites.clear();
     frame.lines.clear();
-    owners_.clear();
     CameraComponent* camera = CameraComponent::Main();
     if (!camera) {
         frame.sky.enabled = false;
@@ -95,7 +79,6 @@ bool SceneFrameBuilder::Build(Runtime& runtime, RenderResources& resources, Fram
             Material& material = renderer->DrawnMaterial(used);
             ResolveTexture(material, renderer->SlotAsset(used), resources);
             frame.items.push_back(DrawItem{mesh, &material, model});
-            owners_.emplace_back(renderer);
         }
     }
 
@@ -116,32 +99,6 @@ bool SceneFrameBuilder::Build(Runtime& runtime, RenderResources& resources, Fram
     for (TrailRenderer* trail : runtime.Scenes().FindAll<TrailRenderer>())
         if (trail->Enabled()) trail->AppendSprites(frame.sprites);
     return true;
-}
-
-void SceneFrameBuilder::DispatchVisibility(const Frame& frame) {
-    nowVisible_.clear();
-    const std::size_t count = std::min(frame.items.size(), owners_.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!frame.items[i].visible) continue;
-        MeshRenderer* renderer = owners_[i].Get();
-        if (!renderer || renderer->visibleFrame_ == frameNumber_) continue;
-        renderer->visibleFrame_ = frameNumber_;
-        nowVisible_.push_back(owners_[i]);
-    }
-    // Hooks may move, disable or destroy renderers: every pointer is fetched again.
-    for (const Ref<MeshRenderer>& ref : visible_) {
-        MeshRenderer* renderer = ref.Get();
-        if (!renderer || renderer->visibleFrame_ == frameNumber_ || !renderer->visible_) continue;
-        renderer->visible_ = false;
-        SendToComponents(renderer->GetSceneObject(), false);
-    }
-    for (const Ref<MeshRenderer>& ref : nowVisible_) {
-        MeshRenderer* renderer = ref.Get();
-        if (!renderer || renderer->visible_) continue;
-        renderer->visible_ = true;
-        SendToComponents(renderer->GetSceneObject(), true);
-    }
-    std::swap(visible_, nowVisible_);
 }
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 
 #include "app/Autopilot.h"
 #include "app/Game.h"
@@ -11,6 +12,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderSettings.h"
 #include "tests/support/TempDir.h"
+#include "velkin/Databases/GameProgressionDatabase.h"
+#include "velkin/Gameplay/Collectable.h"
 #include "velkin/Gameplay/Enemy.h"
 
 using ::testing::ElementsAre;
@@ -89,7 +92,9 @@ TEST_F(Game, BootOpensTheLastLevelAndAWinIsRecordedAndReported) {
 
     std::string record;
     EXPECT_EQ(PaperRoute::RunProgressCommand(options.dataDir, false, record), 0);
-    EXPECT_EQ(record, "{\"PassedLevels\":1,\"CompletedLevelsPerSession\":1,\"Reloads\":0,\"LastSceneNumber\":1,\"Money\":0}\n");
+    // The coins on the road up to the win are its only money.
+    EXPECT_THAT(record, ::testing::StartsWith(
+                            "{\"PassedLevels\":1,\"CompletedLevelsPerSession\":1,\"Reloads\":0,\"LastSceneNumber\":1,\"Money\":"));
     EXPECT_EQ(PaperRoute::RunProgressCommand(options.dataDir, true, record), 0);
     EXPECT_EQ(record, "{\"PassedLevels\":0,\"CompletedLevelsPerSession\":0,\"Reloads\":0,\"LastSceneNumber\":1,\"Money\":0}\n");
 
@@ -136,6 +141,42 @@ TEST_F(Game, AutopilotWinsTheFirstLevelAndTheLevelLimitStopsOnceItIsReplaced) {
     EXPECT_GT(money, 55.0f);
 }
 
+// Coins along the street pay on top of what the targets and the level reward pay. Both
+// are counted as the built-in player plays: each frame's change of the balance, split into
+// the coins picked in that frame and the rest.
+TEST_F(Game, CoinsPickedOnTheWayPayOnTopOfTargetsAndTheReward) {
+    auto options = Headless("", 4000);
+    options.autoplay = PaperRoute::Options::Autoplay::Full;
+    options.levels = 1;
+    options.seed = 1;
+    Engine::LogCapture log;
+    float fromCoins = 0, fromTheRest = 0, last = 0;
+    {
+        PaperRoute::GameSession session(options);
+        ASSERT_TRUE(session.Start());
+        std::set<const Velkin::Gameplay::Coin*> counted;
+        while (!session.Finished()) {
+            session.Step();
+            float coins = 0;
+            for (const Velkin::Gameplay::Coin* coin : session.Runtime().Scenes().FindAll<Velkin::Gameplay::Coin>())
+                if (coin->IsPicked() && counted.insert(coin).second) coins += static_cast<float>(coin->_cost);
+            auto* db = session.Runtime().Scenes().FindFirst<Velkin::Databases::GameProgressionDatabase>();
+            if (!db) continue;
+            const float money = db->Money.Value();
+            fromCoins += coins;
+            fromTheRest += money - last - coins;
+            last = money;
+        }
+    }
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+    const std::string record = Record(options.dataDir);
+    EXPECT_THAT(record, HasSubstr(R"("PassedLevels":1,)"));
+    const float money = std::stof(record.substr(record.find(R"("Money":)") + 8));
+    EXPECT_GE(fromCoins, 10) << "the first level's street has coin rows on the road";
+    EXPECT_GT(fromTheRest, 55) << "the level reward and the targets";
+    EXPECT_EQ(money, fromCoins + fromTheRest);
+}
+
 // Left undefended, the rider loses the first level to its resident; the lose screen's tap
 // plays the same level again, which is lost the same way.
 TEST_F(Game, PassiveAutopilotLosesTheFirstLevelAndReplaysIt) {
@@ -150,7 +191,11 @@ TEST_F(Game, PassiveAutopilotLosesTheFirstLevelAndReplaysIt) {
         EXPECT_EQ(session.GetLevelLimit()->Ended(), 2);
     }
     EXPECT_THAT(Record(options.dataDir), HasSubstr(R"("PassedLevels":0,)"));
-    EXPECT_THAT(Record(options.dataDir), HasSubstr(R"("Money":0})"));
+    // Nothing thrown, nothing hit: only the coins on the road pay, the same ones each time.
+    const std::string record = Record(options.dataDir);
+    const int money = std::stoi(record.substr(record.find(R"("Money":)") + 8));
+    EXPECT_GT(money, 0);
+    EXPECT_EQ(money % 2, 0) << record;
 
     std::ifstream events(options.dataDir / "analytics.jsonl");
     std::vector<std::string> lines;

@@ -3,6 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasService.h"
 #include "engine/ui/RectTransform.h"
 
@@ -24,11 +25,15 @@ glm::vec2 PivotPoint(const Engine::RectTransform& rect) {
     return r.min + rect.Pivot() * r.size;
 }
 
-// Pixels per unit of local position: what the nearest laid-out ancestor was drawn with.
+// Pixels per unit of local position: what the nearest laid-out ancestor was drawn with. A
+// canvas root needs no rectangle of its own; its children are drawn at its scale factor.
 float PixelsPerUnit(const Engine::Transform& element) {
-    for (const Engine::Transform* t = element.Parent(); t; t = t->Parent())
+    for (const Engine::Transform* t = element.Parent(); t; t = t->Parent()) {
         if (const auto* rect = t->GetSceneObject().GetComponent<Engine::RectTransform>(); rect && rect->IsLaidOut())
             return rect->LaidOutScale();
+        if (const auto* canvas = t->GetSceneObject().GetComponent<Engine::Canvas>(); canvas && canvas->Mode() == Engine::CanvasMode::ScreenSpace)
+            return canvas->ScaleFactor(Engine::Runtime::Current().ScreenSize());
+    }
     return 1.0f;
 }
 

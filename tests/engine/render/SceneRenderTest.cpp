@@ -8,6 +8,7 @@
 #include "engine/render/RenderService.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Visibility.h"
 #include "tests/support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -142,52 +143,39 @@ TEST_F(SceneRenderTest, SameDescriptionSharesOneGpuMesh) {
     EXPECT_EQ(render->LastFrame().items.size(), 4u);
 }
 
-class VisibilityRecorder : public Component {
+// Visibility needs no drawing (tests/engine/render/VisibilityTest.cpp); drawn frames must
+// not change what it reports or when.
+class VisibilityJournal : public Component {
 public:
-    std::vector<std::string> events;
+    std::vector<std::string>* journal = nullptr;
 
 protected:
-    void OnBecameVisible() override { events.push_back("visible"); }
-    void OnBecameInvisible() override { events.push_back("invisible"); }
+    void OnBecameVisible() override { journal->push_back(GetSceneObject().Name() + " visible"); }
+    void OnBecameInvisible() override { journal->push_back(GetSceneObject().Name() + " invisible"); }
 };
 
-TEST_F(SceneRenderTest, VisibilityEventsFollowTheMainCameraView) {
-    rig.AddCamera();
-    MeshRenderer& box = rig.AddBox({0, 0, 10}, nullptr);
-    auto& recorder = box.GetSceneObject().AddComponent<VisibilityRecorder>();
-    rig.Step();
-    EXPECT_THAT(recorder.events, ElementsAre("visible"));
-    EXPECT_TRUE(box.IsVisible());
-    rig.Step(3);  // staying in view says nothing more
-    EXPECT_THAT(recorder.events, ElementsAre("visible"));
-
-    box.GetTransform().SetPosition({0, 0, -10});  // behind the camera
-    rig.Step();
-    EXPECT_THAT(recorder.events, ElementsAre("visible", "invisible"));
-    EXPECT_FALSE(box.IsVisible());
-    box.GetTransform().SetPosition({0, 0, 10});
-    rig.Step();
-    EXPECT_THAT(recorder.events, ElementsAre("visible", "invisible", "visible"));
-    // A renderer that stops drawing leaves the view too.
-    box.SetEnabled(false);
-    rig.Step();
-    EXPECT_THAT(recorder.events, ElementsAre("visible", "invisible", "visible", "invisible"));
+std::vector<std::string> WalkPastTwoBoxes(SceneRig& rig) {
+    rig.runtime.AddService<VisibilityService>(rig.runtime);
+    std::vector<std::string> journal;
+    CameraComponent& camera = rig.AddCamera();
+    for (const char* name : {"Near", "Far"}) {
+        MeshRenderer& box = rig.AddBox({0, 0, name[0] == 'N' ? 5.0f : 40.0f}, nullptr, name);
+        box.GetSceneObject().AddComponent<VisibilityJournal>().journal = &journal;
+    }
+    for (int frame = 0; frame < 8; ++frame) {
+        camera.GetTransform().SetPosition({0, 0, frame * 7.0f});
+        rig.Step();
+        journal.push_back("frame " + std::to_string(frame));
+    }
+    return journal;
 }
 
-class ThrowingOnVisible : public Component {
-protected:
-    void OnBecameVisible() override { throw std::runtime_error("boom"); }
-};
-
-TEST_F(SceneRenderTest, ThrowingVisibilityHookIsLoggedAndTheFrameGoesOn) {
-    rig.AddCamera();
-    MeshRenderer& box = rig.AddBox({0, 0, 10}, nullptr);
-    box.GetSceneObject().AddComponent<ThrowingOnVisible>();
-    auto& recorder = box.GetSceneObject().AddComponent<VisibilityRecorder>();
-    LogCapture log;
-    rig.Step();
-    EXPECT_EQ(log.Errors().size(), 1u);
-    EXPECT_THAT(recorder.events, ElementsAre("visible"));
+TEST_F(SceneRenderTest, DrawnFramesRaiseTheSameVisibilityHooksAsHeadlessOnes) {
+    const std::vector<std::string> drawn = WalkPastTwoBoxes(rig);
+    ASSERT_EQ(render->FramesRendered(), 8);
+    SceneRig headless{glm::vec2(kSize)};
+    EXPECT_EQ(drawn, WalkPastTwoBoxes(headless));
+    EXPECT_THAT(drawn, ::testing::Contains("Near invisible"));
 }
 
 class TestUi : public UiSource {

@@ -12,6 +12,8 @@
 #include "velkin/Gameplay/Hand.h"
 #include "velkin/Gameplay/Paper.h"
 #include "velkin/Gameplay/PlayerShooting.h"
+#include "velkin/Gameplay/SlowMotionController.h"
+#include "velkin/Gameplay/StickyHand.h"
 
 namespace VelkinTest {
 namespace {
@@ -236,6 +238,25 @@ TEST_F(ShootingTest, WithoutACameraTheThrowFailsLoudly) {
     Frames(2);
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_NE(log.Errors().front().find("PlayerShooting"), std::string::npos) << log.Errors().front();
+}
+
+// The hand prompt and the shooter read the same press: the tap that closes the prompt
+// throws too.
+TEST_F(ShootingTest, TheTapThatClosesAHandPromptAlsoThrows) {
+    SetUpScene();
+    auto& slowMotion = scene->CreateObject("SlowMotion").AddComponent<Velkin::Gameplay::SlowMotionController>();
+    Engine::SceneObject& prompt = scene->CreateObject("Prompt");
+    prompt.AddComponent<Engine::CanvasGroup>();
+    auto& sticky = prompt.AddComponent<Velkin::StickyHand>();
+    sticky.target = &scene->FindObject("Board")->GetTransform();
+    Frames(1);
+    ASSERT_TRUE(sticky.IsShown());
+    ASSERT_EQ(slowMotion.MemberCount(), 1u);
+    Input().QueueTap(3, kCentre);
+    Frames(2);
+    EXPECT_FALSE(sticky.IsShown());
+    EXPECT_EQ(slowMotion.MemberCount(), 0u);
+    EXPECT_EQ(Papers().size(), 1u);
 }
 
 }  // namespace

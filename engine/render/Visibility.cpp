@@ -1,0 +1,94 @@
+#include "engine/render/Visibility.h"
+
+#include "engine/core/ComponentHooks.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/render/MeshRenderer.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+
+namespace Engine {
+namespace {
+
+// Half the size of a primitive around its own origin, as Primitives builds it.
+glm::vec3 PrimitiveHalfSize(const MeshPart& part) {
+    const float r = std::abs(part.radius);
+    const float h = std::abs(part.height) * 0.5f;
+    switch (part.shape) {
+        case PrimitiveShape::Box: return glm::abs(part.size) * 0.5f;
+        case PrimitiveShape::Sphere: return glm::vec3(r);
+        case PrimitiveShape::Capsule: return {r, std::max(h, r), r};
+        case PrimitiveShape::Cylinder:
+        case PrimitiveShape::Cone: return {r, h, r};
+        case PrimitiveShape::Plane: return {std::abs(part.size.x) * 0.5f, 0.0f, std::abs(part.size.z) * 0.5f};
+        case PrimitiveShape::Quad: return {std::abs(part.size.x) * 0.5f, std::abs(part.size.y) * 0.5f, 0.0f};
+    }
+    return glm::abs(part.size) * 0.5f;
+}
+
+void SendVisibility(SceneObject& object, bool visible) {
+    // A hook may add, remove or destroy components of the object.
+    std::vector<Ref<Component>> components;
+    components.reserve(object.Components().size());
+    for (const auto& component : object.Components()) components.emplace_back(component.get());
+    for (const Ref<Component>& ref : components) {
+        Component* component = ref.Get();
+        if (!component || component->IsBeingDestroyed()) continue;
+        if (visible)
+            ComponentHooks::BecameVisible(*component);
+        else
+            ComponentHooks::BecameInvisible(*component);
+    }
+}
+
+}  // namespace
+
+Bounds PartsBounds(std::span<const MeshPart> parts) {
+    Bounds bounds;
+    for (const MeshPart& part : parts) {
+        const glm::mat4 placement = glm::translate(glm::mat4(1.0f), part.position) * glm::mat4_cast(part.rotation) *
+                                    glm::scale(glm::mat4(1.0f), part.scale);
+        const glm::vec3 half = PrimitiveHalfSize(part);
+        bounds.Encapsulate(Bounds{-half, half}.Transformed(placement));
+    }
+    return bounds;
+}
+
+void VisibilityService::Update() {
+    ++pass_;
+    frusta_.clear();
+    for (CameraComponent* camera : runtime_.Scenes().FindAll<CameraComponent>())
+        if (camera->Enabled()) frusta_.emplace_back(camera->FrameCamera().ViewProjection());
+
+    nowVisible_.clear();
+    if (!frusta_.empty()) {
+        for (MeshRenderer* renderer : runtime_.Scenes().FindAll<MeshRenderer>()) {
+            if (!renderer->Enabled()) continue;
+            const Bounds world = renderer->LocalBounds().Transformed(renderer->GetTransform().LocalToWorld());
+            const bool seen = std::any_of(frusta_.begin(), frusta_.end(),
+                                          [&world](const Frustum& frustum) { return frustum.Intersects(world); });
+            if (!seen) continue;
+            renderer->visibleFrame_ = pass_;
+            nowVisible_.emplace_back(renderer);
+        }
+    }
+    // Hooks may move, disable or destroy renderers: every pointer is fetched again.
+    for (const Ref<MeshRenderer>& ref : visible_) {
+        MeshRenderer* renderer = ref.Get();
+        if (!renderer || renderer->visibleFrame_ == pass_ || !renderer->visible_) continue;
+        renderer->visible_ = false;
+        SendVisibility(renderer->GetSceneObject(), false);
+    }
+    for (const Ref<MeshRenderer>& ref : nowVisible_) {
+        MeshRenderer* renderer = ref.Get();
+        if (!renderer || renderer->visible_) continue;
+        renderer->visible_ = true;
+        SendVisibility(renderer->GetSceneObject(), true);
+    }
+    std::swap(visible_, nowVisible_);
+}
+
+}  // namespace Engine
