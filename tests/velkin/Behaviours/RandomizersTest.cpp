@@ -119,7 +119,7 @@ TEST_F(RandomizersTest, ForcesKickTheBodyAndNeedOne) {
 TEST_F(RandomizersTest, ChildrenSwitcherShowsExactlyOneChild) {
     for (int round = 0; round < 10; ++round) {
         Engine::SceneObject& parent = Object("Variants");
-        for (int i = 0; i < 3; ++i) scene->CreateObject("V" + std::to_string(i), &parent.GetTransform());
+        for (const char* name : {"V0", "V1", "V2"}) scene->CreateObject(name, &parent.GetTransform());
         auto& switcher = parent.AddComponent<Velkin::RandomChildrenSwitcher>();
         int shown = 0;
         for (Engine::Transform* child : parent.GetTransform().Children())
@@ -137,7 +137,7 @@ TEST_F(RandomizersTest, ChildrenSwitcherShowsExactlyOneChild) {
 
 TEST_F(RandomizersTest, FactorSwitcherShowsTheChildTheFactorPointsAt) {
     Engine::SceneObject& parent = Object("Stages");
-    for (int i = 0; i < 4; ++i) scene->CreateObject("S" + std::to_string(i), &parent.GetTransform());
+    for (const char* name : {"S0", "S1", "S2", "S3"}) scene->CreateObject(name, &parent.GetTransform());
     auto& switcher = parent.AddComponent<Velkin::FactorGameObjectSwitcher>();
     const struct {
         float factor;
