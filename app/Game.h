@@ -7,11 +7,13 @@
 namespace Engine {
 class RenderService;
 class Runtime;
+class TypeRegistry;
 }  // namespace Engine
 
 namespace PaperRoute {
 
 class Autopilot;
+class ContentWatcher;
 class LevelLimit;
 
 // The engine with the game's types, services, content and input installed as the options
@@ -40,6 +42,7 @@ public:
     Autopilot* GetAutopilot() { return autopilot_; }
     const LevelLimit* GetLevelLimit() const { return levelLimit_; }
     long Frame() const { return frame_; }
+    ContentWatcher* GetContentWatcher() { return watcher_.get(); }
 
 private:
     class FrameClock;
@@ -49,12 +52,18 @@ private:
     int status_ = 0;
     std::unique_ptr<Engine::Runtime> runtime_;
     std::unique_ptr<FrameClock> clock_;
+    std::unique_ptr<ContentWatcher> watcher_;
     Engine::RenderService* render_ = nullptr;
     Autopilot* autopilot_ = nullptr;
     LevelLimit* levelLimit_ = nullptr;
     long frame_ = 0;
     bool started_ = false;
 };
+
+// The content folder the options name, else the installed one.
+std::filesystem::path ContentDirectory(const Options& options);
+// Every component and asset type the game's content may name.
+void RegisterGameTypes(Engine::TypeRegistry& types);
 
 // Plays the game as the options say and returns the process exit status:
 // 0 success, 1 the content or start scene could not be used, 2 bad input.

@@ -1,0 +1,125 @@
+#include "app/CheckCommand.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <set>
+
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/FileReader.h"
+#include "engine/core/ContentError.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/storage/Stores.h"
+
+namespace PaperRoute {
+namespace {
+
+// The names of the JSON files directly in `folder`, sorted, without ".json".
+std::vector<std::string> JsonNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class Problems {
+public:
+    // Runs one check: whatever it logs as an error or throws is a problem; a line that
+    // does not name its file is put under `file`.
+    template <class F>
+    void Check(const std::string& file, F check) {
+        Engine::LogCapture capture;
+        try {
+            check();
+        } catch (const std::exception& error) {
+            Add(file, error.what());
+        }
+        for (const std::string& line : capture.Errors()) Add(file, line);
+    }
+    void Add(const std::string& file, const std::string& line) {
+        std::string text = line.find(": $") == std::string::npos ? file + ": $: " + line : line;
+        if (seen_.insert(text).second) lines_.push_back(std::move(text));
+    }
+    std::vector<std::string> Take() { return std::move(lines_); }
+
+private:
+    std::vector<std::string> lines_;
+    std::set<std::string> seen_;
+};
+
+}  // namespace
+
+std::vector<std::string> CheckContent(const std::filesystem::path& contentDir) {
+    Problems problems;
+    const auto display = [&](const std::filesystem::path& file) { return file.lexically_normal().string(); };
+    Engine::Runtime runtime;
+    RegisterGameTypes(runtime.Types());
+    runtime.AddService<Engine::Stores>();
+
+    std::unique_ptr<Engine::ContentLibrary> library;
+    problems.Check(display(contentDir / "build.json"),
+                   [&] { library = std::make_unique<Engine::ContentLibrary>(contentDir, runtime.Types()); });
+    if (!library) return problems.Take();
+
+    // Scenes of the build list first, then any scene file the list leaves out (a level
+    // that was forgotten there is a problem of its own, found by loading it too).
+    std::vector<std::string> scenes = library->SceneNames();
+    for (const std::string& name : JsonNames(contentDir / "scenes"))
+        if (std::find(scenes.begin(), scenes.end(), name) == scenes.end()) scenes.push_back(name);
+    for (const std::string& name : scenes) {
+        // A library of its own per scene, so a broken template is reported from every
+        // scene it breaks (and listed once) instead of only the first.
+        Engine::ContentLibrary own(contentDir, runtime.Types());
+        problems.Check(display(contentDir / "scenes" / (name + ".json")), [&] { own.LoadScene(name); });
+    }
+    for (const std::string& name : JsonNames(contentDir / "templates")) {
+        Engine::ContentLibrary own(contentDir, runtime.Types());
+        problems.Check(display(contentDir / "templates" / (name + ".json")), [&] { own.LoadTemplate(name); });
+    }
+    for (const std::string& name : JsonNames(contentDir / "resources")) {
+        const std::filesystem::path file = contentDir / "resources" / (name + ".json");
+        const std::string shown = display(file);
+        Engine::ContentLibrary own(contentDir, runtime.Types());
+        problems.Check(shown, [&] {
+            const Engine::Json json = Engine::ContentLibrary::ReadJson(file, shown);
+            const auto type = json.is_object() ? json.find("type") : json.end();
+            if (!json.is_object() || type == json.end() || !type->is_string())
+                throw Engine::ContentError(shown, "$.type", "the name of a settings class");
+            const Engine::TypeInfo* info = runtime.Types().Find(type->get<std::string>());
+            if (!info || info->kind != Engine::TypeInfo::Kind::Asset)
+                throw Engine::ContentError(shown, "$.type", "a known settings class, got '" + type->get<std::string>() + "'");
+            Engine::FileReader reader(shown, runtime.Types(), own);
+            reader.ReadAsset(json, *info);
+        });
+    }
+    return problems.Take();
+}
+
+int RunCheckCommand(const std::vector<std::string>& args) {
+    Options options;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--content" && i + 1 < args.size() && !args[i + 1].empty()) {
+            options.contentDir = args[++i];
+        } else {
+            std::fprintf(stderr, "error: check takes only --content DIR, not '%s'\n%s", args[i].c_str(), Usage());
+            return 2;
+        }
+    }
+    const std::filesystem::path dir = ContentDirectory(options);
+    const std::vector<std::string> problems = CheckContent(dir);
+    for (const std::string& line : problems) std::fprintf(stderr, "%s\n", line.c_str());
+    if (problems.empty()) {
+        std::printf("%s: no problems\n", dir.string().c_str());
+        return 0;
+    }
+    std::printf("%s: %zu problem%s\n", dir.string().c_str(), problems.size(), problems.size() == 1 ? "" : "s");
+    return 1;
+}
+
+}  // namespace PaperRoute
