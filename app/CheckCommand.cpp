@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/physics/PhysicsService.h"
 #include "engine/storage/Stores.h"
 
 namespace PaperRoute {
@@ -61,10 +62,18 @@ std::vector<std::string> CheckContent(const std::filesystem::path& contentDir) {
     Engine::Runtime runtime;
     RegisterGameTypes(runtime.Types());
     runtime.AddService<Engine::Stores>();
+    // Layer names in settings and scenes are read through the physics service, from the
+    // content the runtime plays, as in the game.
+    runtime.AddService<Engine::PhysicsService>();
+    // A library of its own per file, so a broken template is reported from every scene it
+    // breaks (and listed once) instead of only from the first.
+    const auto fresh = [&]() -> Engine::ContentLibrary& {
+        runtime.SetContent(std::make_unique<Engine::ContentLibrary>(contentDir, runtime.Types()));
+        return static_cast<Engine::ContentLibrary&>(*runtime.Content());
+    };
 
-    std::unique_ptr<Engine::ContentLibrary> library;
-    problems.Check(display(contentDir / "build.json"),
-                   [&] { library = std::make_unique<Engine::ContentLibrary>(contentDir, runtime.Types()); });
+    Engine::ContentLibrary* library = nullptr;
+    problems.Check(display(contentDir / "build.json"), [&] { library = &fresh(); });
     if (!library) return problems.Take();
 
     // Scenes of the build list first, then any scene file the list leaves out (a level
@@ -72,21 +81,15 @@ std::vector<std::string> CheckContent(const std::filesystem::path& contentDir) {
     std::vector<std::string> scenes = library->SceneNames();
     for (const std::string& name : JsonNames(contentDir / "scenes"))
         if (std::find(scenes.begin(), scenes.end(), name) == scenes.end()) scenes.push_back(name);
-    for (const std::string& name : scenes) {
-        // A library of its own per scene, so a broken template is reported from every
-        // scene it breaks (and listed once) instead of only the first.
-        Engine::ContentLibrary own(contentDir, runtime.Types());
-        problems.Check(display(contentDir / "scenes" / (name + ".json")), [&] { own.LoadScene(name); });
-    }
-    for (const std::string& name : JsonNames(contentDir / "templates")) {
-        Engine::ContentLibrary own(contentDir, runtime.Types());
-        problems.Check(display(contentDir / "templates" / (name + ".json")), [&] { own.LoadTemplate(name); });
-    }
+    for (const std::string& name : scenes)
+        problems.Check(display(contentDir / "scenes" / (name + ".json")), [&] { fresh().LoadScene(name); });
+    for (const std::string& name : JsonNames(contentDir / "templates"))
+        problems.Check(display(contentDir / "templates" / (name + ".json")), [&] { fresh().LoadTemplate(name); });
     for (const std::string& name : JsonNames(contentDir / "resources")) {
         const std::filesystem::path file = contentDir / "resources" / (name + ".json");
         const std::string shown = display(file);
-        Engine::ContentLibrary own(contentDir, runtime.Types());
         problems.Check(shown, [&] {
+            Engine::ContentLibrary& own = fresh();
             const Engine::Json json = Engine::ContentLibrary::ReadJson(file, shown);
             const auto type = json.is_object() ? json.find("type") : json.end();
             if (!json.is_object() || type == json.end() || !type->is_string())

@@ -1,7 +1,6 @@
 #include "app/ContentWatcher.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <stdexcept>
 #include <memory>
 #include <string>
@@ -61,7 +60,7 @@ bool ContentWatcher::Reload() {
                                      "' is no longer listed");
         edited->LoadScene(scene);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "error: %s\n", error.what());
+        Engine::Log::Error(error.what());
         return false;
     }
     // The running scene goes while the content it was made from still exists, then the

@@ -116,6 +116,7 @@ void GameSession::Setup() {
     const RecordingHeader replay =
         options_.inputFile.empty() ? RecordingHeader{} : RecordingHeader::Read(options_.inputFile);
     if (!options_.seed && replay.seed) options_.seed = replay.seed;
+    if (!options_.frames && !options_.levels && replay.endFrame) options_.frames = replay.endFrame;
     if (!options_.seed && (!options_.record.empty() || options_.autoplay == Options::Autoplay::Human))
         options_.seed = std::random_device{}();
 

@@ -77,11 +77,23 @@ RecordingHeader RecordingHeader::Read(const std::filesystem::path& file) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line != kMagic) return header;
     header.recording = true;
+    bool inHeader = true;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::string_view rest(line);
-        if (!rest.starts_with('#')) break;  // the header ends at the first event
+        if (!rest.starts_with('#')) {
+            inHeader = false;  // the header ends at the first event; only the end mark follows
+            continue;
+        }
         rest = TrimLeft(rest.substr(1));
+        if (rest.starts_with("end ")) {
+            long frame = 0;
+            const std::string_view number = rest.substr(4);
+            const auto result = std::from_chars(number.data(), number.data() + number.size(), frame);
+            if (result.ec == std::errc() && frame > 0) header.endFrame = frame;
+            continue;
+        }
+        if (!inHeader) continue;
         std::istringstream words{std::string(rest)};
         std::string word;
         words >> word;
@@ -152,7 +164,10 @@ RecordingInput::RecordingInput(std::unique_ptr<Engine::InputBackend> inner, cons
     out_ << header.Format() << std::flush;
 }
 
+RecordingInput::~RecordingInput() { out_ << "# end " << lastFrame_ << '\n'; }
+
 void RecordingInput::Poll(long frame, std::vector<Engine::InputEvent>& out) {
+    lastFrame_ = frame;
     const std::size_t first = out.size();
     if (inner_) inner_->Poll(frame, out);
     if (out.size() == first) return;

@@ -31,6 +31,9 @@ struct RecordingHeader {
     };
     std::vector<StoredValue> start;  // only the keys that were set
     bool recording = false;          // the file was written by --record
+    // The last frame the recorded run played ("# end N", written as it stopped): a replay
+    // given no --frames or --levels stops there too. Missing when the run was killed.
+    std::optional<long> endFrame;
 
     // The stored keys the game plays from: the progression record and the money.
     static const std::vector<std::pair<bool, std::string>>& TrackedKeys();
@@ -60,6 +63,10 @@ public:
     RecordingInput(std::unique_ptr<Engine::InputBackend> inner, const std::filesystem::path& file,
                    const RecordingHeader& header);
 
+    ~RecordingInput() override;
+    RecordingInput(const RecordingInput&) = delete;
+    RecordingInput& operator=(const RecordingInput&) = delete;
+
     void Poll(long frame, std::vector<Engine::InputEvent>& out) override;
     bool QuitRequested() const override { return inner_ && inner_->QuitRequested(); }
     Engine::InputBackend* Inner() { return inner_.get(); }
@@ -67,6 +74,7 @@ public:
 private:
     std::unique_ptr<Engine::InputBackend> inner_;
     std::ofstream out_;
+    long lastFrame_ = 0;
 };
 
 }  // namespace PaperRoute
