@@ -160,7 +160,8 @@ std::string Chart(const std::string& id, const std::string& title, const std::st
         svg << "<g class=\"series\" stroke=\"" << s.colour << "\" fill=\"" << s.colour << "\">";
         if (!s.spreads.empty())
             for (std::size_t i = 0; i < s.points.size(); ++i) {
-                const double cx = x(s.points[i].first);
+                // Side by side, so the spreads of several skills at one level stay apart.
+                const double cx = x(s.points[i].first) + 4.0 * (static_cast<double>(k) - (series.size() - 1) / 2.0);
                 svg << "<line x1=\"" << cx << "\" x2=\"" << cx << "\" y1=\"" << y(std::max(0.0, s.points[i].second - s.spreads[i]))
                     << "\" y2=\"" << y(s.points[i].second + s.spreads[i]) << "\" class=\"spread\"/>";
             }
@@ -402,7 +403,6 @@ int RunBalanceCommand(const std::vector<std::string>& args, const char* executab
                      failed, elapsed());
         std::fflush(stderr);
     };
-    progress();
     while (done < runs.size()) {
         while (running < jobs && next < runs.size()) {
             Run& run = runs[next++];
@@ -414,6 +414,8 @@ int RunBalanceCommand(const std::vector<std::string>& args, const char* executab
                 ++done;
             }
         }
+        progress();
+        if (running == 0) continue;
         int status = 0;
         const pid_t pid = waitpid(-1, &status, 0);
         if (pid < 0) break;
@@ -425,8 +427,8 @@ int RunBalanceCommand(const std::vector<std::string>& args, const char* executab
                 --running;
                 ++done;
             }
-        progress();
     }
+    progress();
     std::fputc('\n', stderr);
     const double seconds = elapsed();
 

@@ -1,5 +1,6 @@
 #include "app/LevelStats.h"
 
+#include <algorithm>
 #include <fstream>
 #include <vector>
 
@@ -8,7 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/storage/Stores.h"
 #include "velkin/Core/GameStateMachine.h"
-#include "velkin/Gameplay/Aim.h"
+#include "velkin/Gameplay/AimProgressionTracker.h"
 #include "velkin/Gameplay/Distructible.h"
 #include "velkin/Gameplay/Enemy.h"
 #include "velkin/Gameplay/Level.h"
@@ -76,6 +77,7 @@ void LevelStats::OnSceneLoaded(Engine::Scene& scene) {
     met_.clear();
     knockedOut_.clear();
     hits_.clear();
+    targetsHit_ = 0;
 }
 
 void LevelStats::OnLateUpdate() {
@@ -105,10 +107,10 @@ void LevelStats::OnLateUpdate() {
         if (enemy->IsAttackBegan() || (sees && !enemy->IsDead())) met_.insert(key);
         if (enemy->IsDead() && knockedOut_.insert(key).second) hits_.insert(key);
     }
-    std::vector<Velkin::Aim*> aims;
-    scene.CollectComponents(aims);
-    for (const Velkin::Aim* aim : aims)
-        if (aim->IsHit()) hits_.insert(Key(aim->GetSceneObject()));
+    // A target is removed in the frame it is hit; its tracker remembers it.
+    std::vector<Velkin::AimProgressionTracker*> trackers;
+    scene.CollectComponents(trackers);
+    for (const Velkin::AimProgressionTracker* tracker : trackers) targetsHit_ = std::max(targetsHit_, tracker->HitAims());
     std::vector<Velkin::Gameplay::Distructible*> things;
     scene.CollectComponents(things);
     for (const Velkin::Gameplay::Distructible* thing : things)
@@ -123,7 +125,7 @@ void LevelStats::OnSceneUnloading(Engine::Scene&) {
     record_.attackersMet = static_cast<int>(met_.size());
     record_.knockedOut = static_cast<int>(knockedOut_.size());
     record_.papers = static_cast<int>(papers_.size());
-    record_.hits = static_cast<int>(hits_.size());
+    record_.hits = static_cast<int>(hits_.size()) + targetsHit_;
     std::ofstream out(file_, std::ios::app);
     out << record_.Json() << '\n';
 }

@@ -56,7 +56,8 @@ private:
     int moneyAtStart_ = 0;
     float startedAt_ = 0;
     Engine::Ref<Velkin::Core::GameStateMachine> machine_;
-    std::set<std::uint64_t> papers_, met_, knockedOut_, hits_;
+    std::set<std::uint64_t> papers_, met_, knockedOut_, hits_;  // hits_: furniture and attackers
+    int targetsHit_ = 0;
 };
 
 }  // namespace PaperRoute
