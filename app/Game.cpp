@@ -117,6 +117,7 @@ void GameSession::Setup() {
         options_.inputFile.empty() ? RecordingHeader{} : RecordingHeader::Read(options_.inputFile);
     if (!options_.seed && replay.seed) options_.seed = replay.seed;
     if (!options_.frames && !options_.levels && replay.endFrame) options_.frames = replay.endFrame;
+    replayFrameTimes_ = replay.frameTimes;
     if (!options_.seed && (!options_.record.empty() || options_.autoplay == Options::Autoplay::Human))
         options_.seed = std::random_device{}();
 
@@ -201,7 +202,9 @@ void GameSession::Setup() {
         header.content = ContentVersion(ContentDirectory(options_));
         header.CaptureStart(stores);
         try {
-            backend = std::make_unique<RecordingInput>(std::move(backend), options_.record, header);
+            auto recorder = std::make_unique<RecordingInput>(std::move(backend), options_.record, header);
+            recorder_ = recorder.get();
+            backend = std::move(recorder);
         } catch (const Engine::Error& error) {
             std::fprintf(stderr, "error: %s\n", error.what());
             status_ = 2;
@@ -225,7 +228,10 @@ bool GameSession::Start() {
 void GameSession::Step() {
     if (!options_.headless && !options_.screenshot.empty() && LastFrame(options_, frame_))
         render_->RequestScreenshot(options_.screenshot.string());
-    runtime_->Step(options_.headless ? kHeadlessFrame : clock_->Tick(runtime_->TargetFrameRate()));
+    float delta = options_.headless ? kHeadlessFrame : clock_->Tick(runtime_->TargetFrameRate());
+    if (const auto recorded = replayFrameTimes_.find(frame_ + 1); recorded != replayFrameTimes_.end()) delta = recorded->second;
+    if (recorder_ && !options_.headless) recorder_->NoteFrameTime(frame_ + 1, delta);
+    runtime_->Step(delta);
     ++frame_;
     if (watcher_) watcher_->Poll();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 
 #include "app/CommandLine.h"
@@ -14,6 +15,7 @@ namespace PaperRoute {
 
 class Autopilot;
 class ContentWatcher;
+class RecordingInput;
 class LevelLimit;
 
 // The engine with the game's types, services, content and input installed as the options
@@ -53,6 +55,8 @@ private:
     std::unique_ptr<Engine::Runtime> runtime_;
     std::unique_ptr<FrameClock> clock_;
     std::unique_ptr<ContentWatcher> watcher_;
+    RecordingInput* recorder_ = nullptr;      // owned by the runtime, as its input backend
+    std::map<long, float> replayFrameTimes_;  // a replayed window run's frame lengths
     Engine::RenderService* render_ = nullptr;
     Autopilot* autopilot_ = nullptr;
     LevelLimit* levelLimit_ = nullptr;

@@ -86,6 +86,17 @@ RecordingHeader RecordingHeader::Read(const std::filesystem::path& file) {
             continue;
         }
         rest = TrimLeft(rest.substr(1));
+        if (rest.starts_with("dt ")) {
+            std::istringstream words{std::string(rest.substr(3))};
+            long frame = 0;
+            std::string seconds;
+            float value = 0;
+            if (words >> frame >> seconds) {
+                const auto result = std::from_chars(seconds.data(), seconds.data() + seconds.size(), value);
+                if (result.ec == std::errc() && frame > 0 && value >= 0) header.frameTimes[frame] = value;
+            }
+            continue;
+        }
         if (rest.starts_with("end ")) {
             long frame = 0;
             const std::string_view number = rest.substr(4);
@@ -163,6 +174,8 @@ RecordingInput::RecordingInput(std::unique_ptr<Engine::InputBackend> inner, cons
     if (!out_) throw Engine::Error("Cannot write the recording '" + file.string() + "'.");
     out_ << header.Format() << std::flush;
 }
+
+void RecordingInput::NoteFrameTime(long frame, float seconds) { out_ << "# dt " << frame << ' ' << ShortFloat(seconds) << '\n'; }
 
 RecordingInput::~RecordingInput() { out_ << "# end " << lastFrame_ << '\n'; }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,9 @@ struct RecordingHeader {
     // The last frame the recorded run played ("# end N", written as it stopped): a replay
     // given no --frames or --levels stops there too. Missing when the run was killed.
     std::optional<long> endFrame;
+    // The real length of each frame of a run played in a window ("# dt FRAME SECONDS"), so
+    // its replay steps time as it went; a headless run steps a fixed 1/60 s and has none.
+    std::map<long, float> frameTimes;
 
     // The stored keys the game plays from: the progression record and the money.
     static const std::vector<std::pair<bool, std::string>>& TrackedKeys();
@@ -68,6 +72,8 @@ public:
     RecordingInput& operator=(const RecordingInput&) = delete;
 
     void Poll(long frame, std::vector<Engine::InputEvent>& out) override;
+    // Notes the real length of frame `frame`, before it is played.
+    void NoteFrameTime(long frame, float seconds);
     bool QuitRequested() const override { return inner_ && inner_->QuitRequested(); }
     Engine::InputBackend* Inner() { return inner_.get(); }
 

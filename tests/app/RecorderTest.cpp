@@ -77,6 +77,7 @@ TEST(Recorder, PassesEventsThroughAndWritesTheHeaderTheEventsAndTheEnd) {
         inner->events[3] = {{Type::PointerUp, Engine::Key::Unknown, {1, 2}, 0}, {Type::KeyDown, Engine::Key::A, {}, 0}};
         PaperRoute::RecordingInput recorder(std::move(inner), dir / "r.txt", header);
         for (long frame = 1; frame <= 5; ++frame) {
+            if (frame == 3) recorder.NoteFrameTime(3, 0.0171f);  // a window's frame of real time
             std::vector<InputEvent> out;
             recorder.Poll(frame, out);
             EXPECT_EQ(out.size(), frame == 2 ? 1u : frame == 3 ? 2u : 0u) << "frame " << frame;
@@ -87,13 +88,14 @@ TEST(Recorder, PassesEventsThroughAndWritesTheHeaderTheEventsAndTheEnd) {
     text << in.rdbuf();
     EXPECT_EQ(text.str(),
               "# paperroute recording\n# seed 4\n# content 00ff00ff00ff00ff\n# save PassedLevels 3\n# preference Money 250\n"
-              "2 pointer-down 1 2\n3 pointer-up 1 2\n3 key-down a\n# end 5\n");
+              "2 pointer-down 1 2\n# dt 3 0.0171\n3 pointer-up 1 2\n3 key-down a\n# end 5\n");
 
     const auto read = PaperRoute::RecordingHeader::Read(dir / "r.txt");
     EXPECT_TRUE(read.recording);
     EXPECT_EQ(read.seed, 4u);
     EXPECT_EQ(read.content, "00ff00ff00ff00ff");
     EXPECT_EQ(read.endFrame, 5);
+    EXPECT_EQ(read.frameTimes, (std::map<long, float>{{3, 0.0171f}}));
     // The replay's save starts as the recorded one did: set keys set, the others cleared.
     Engine::Stores replay;
     replay.Save().SaveInt("LastSceneNumber", 9);
