@@ -63,6 +63,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     ParseResult result;
     Options& o = result.options;
     std::size_t first = 0;
+    bool skillGiven = false;
     if (!args.empty() && args[0] == "progress") {
         o.command = Options::Command::Progress;
         first = 1;
@@ -137,6 +138,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!ParseWhole(*v, skill) || !(skill >= 0 && skill <= 1))
                 return {o, "--skill needs a number from 0 to 1, got '" + *v + "'"};
             o.skill = skill;
+            skillGiven = true;
         } else if (arg == "--record") {
             const std::string* v = value("a file");
             if (!v) return result;
@@ -162,6 +164,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return result;
         }
     }
+    // A skill given to the perfect player would be silently ignored.
+    if (skillGiven && o.autoplay != Options::Autoplay::Human) result.error = "--skill belongs to --autoplay=human";
     return result;
 }
 

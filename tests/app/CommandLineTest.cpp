@@ -69,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--skill", "1.5"}, "--skill needs a number from 0 to 1, got '1.5'"},
                       BadArgs{{"--skill", "nan"}, "--skill needs a number from 0 to 1, got 'nan'"},
                       BadArgs{{"--record"}, "--record needs a file"},
+                      BadArgs{{"--autoplay", "--skill", "0.3"}, "--skill belongs to --autoplay=human"},
                       BadArgs{{"progress", "--autoplay"}, "progress takes only --reset and --data-dir, not '--autoplay'"}));
 
 }  // namespace

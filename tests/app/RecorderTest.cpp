@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/Game.h"
 #include "app/Recorder.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/storage/Stores.h"
@@ -125,6 +126,19 @@ TEST(Recorder, ContentVersionFollowsEveryByteAndName) {
     EXPECT_NE(edited, first);
     std::filesystem::rename(dir / "c/scenes/A.json", dir / "c/scenes/B.json");
     EXPECT_NE(PaperRoute::ContentVersion(dir / "c"), edited);
+}
+
+TEST(Recorder, ARecordingThatCannotBeWrittenStopsBeforeAnythingRuns) {
+    TestSupport::TempDir dir;
+    PaperRoute::Options options;
+    options.headless = true;
+    options.frames = 10;
+    options.dataDir = dir / "data";
+    options.contentDir = PAPERROUTE_SOURCE_DIR "/content";
+    options.record = dir.Path();  // a folder, not a file
+    PaperRoute::GameSession session(options);
+    EXPECT_EQ(session.Status(), 2);
+    EXPECT_FALSE(session.Start());
 }
 
 }  // namespace
