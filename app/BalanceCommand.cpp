@@ -120,7 +120,7 @@ std::string Number(double value) {
 
 std::string Chart(const std::string& id, const std::string& title, const std::string& unit, double fixedTop,
                   const std::vector<Series>& series, int lastLevel) {
-    constexpr double kWidth = 640, kHeight = 300, kLeft = 56, kRight = 16, kTop = 36, kBottom = 40;
+    constexpr double kWidth = 600, kHeight = 300, kLeft = 56, kRight = 16, kTop = 36, kBottom = 40;
     double top = fixedTop;
     if (top <= 0) {
         for (const Series& s : series)
@@ -172,7 +172,7 @@ std::string Chart(const std::string& id, const std::string& title, const std::st
             svg << "<circle cx=\"" << x(level) << "\" cy=\"" << y(value) << "\" r=\"3.5\"><title>level " << level << ": "
                 << Number(value) << unit << "</title></circle>";
         svg << "</g>\n";
-        const double lx = kWidth - kRight - 110, ly = 16 + 16.0 * static_cast<double>(k);
+        const double lx = kWidth - kRight - 90, ly = 16 + 16.0 * static_cast<double>(k);
         svg << "<rect x=\"" << lx << "\" y=\"" << ly - 9 << "\" width=\"12\" height=\"4\" fill=\"" << s.colour
             << "\"/><text x=\"" << lx + 18 << "\" y=\"" << ly - 4 << "\" class=\"legend\">" << s.label << "</text>\n";
     }
