@@ -166,15 +166,19 @@ void GameSession::Setup() {
     const std::filesystem::path dataDir = Engine::ResolveDataDirectory(options_.dataDir);
     // A replay starts from the save its recording started from; without --data-dir it
     // plays in memory, so watching a replay never moves the player's own progress.
-    Engine::Stores& stores = replay.recording && options_.dataDir.empty() ? runtime.AddService<Engine::Stores>()
-                                                                          : runtime.AddService<Engine::Stores>(dataDir);
+    const bool replayInMemory = replay.recording && options_.dataDir.empty();
+    Engine::Stores& stores = replayInMemory ? runtime.AddService<Engine::Stores>() : runtime.AddService<Engine::Stores>(dataDir);
     if (replay.recording) {
         replay.RestoreStart(stores);
         if (const std::string version = ContentVersion(ContentDirectory(options_)); version != replay.content)
             Engine::Log::Info("The recording was made on content " + replay.content + ", this is " + version +
                               ": the replay may go differently.");
     }
-    runtime.AddService<Engine::LocalAnalytics>(dataDir / "analytics.jsonl");
+    // Nor does it add to the player's analytics: the levels were not played again.
+    if (replayInMemory)
+        runtime.AddService<ReplayAnalytics>();
+    else
+        runtime.AddService<Engine::LocalAnalytics>(dataDir / "analytics.jsonl");
     runtime.AddService<Engine::LocalSocial>();
     if (options_.levels) levelLimit_ = &runtime.AddService<LevelLimit>(runtime, *options_.levels);
     if (script && options_.autoplay != Options::Autoplay::Off)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Input.h"
+#include "engine/services/AnalyticsService.h"
 
 namespace Engine {
 class Stores;
@@ -81,6 +82,14 @@ private:
     std::unique_ptr<Engine::InputBackend> inner_;
     std::ofstream out_;
     long lastFrame_ = 0;
+};
+
+// Where a replay's analytics events go: nowhere. The levels of a replay were played once
+// already, by the run that was recorded.
+class ReplayAnalytics final : public Engine::AnalyticsService {
+public:
+    void ReportEvent(std::string_view, const Engine::AnalyticsParameters&) override {}
+    void Send() override {}
 };
 
 }  // namespace PaperRoute
