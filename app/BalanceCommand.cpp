@@ -38,10 +38,10 @@ std::string SkillText(float skill) {
     return text;
 }
 
-double Round(double value, double unitsPerOne) { return std::round(value * unitsPerOne) / unitsPerOne; }
+double RoundTo(double value, double unitsPerOne) { return std::round(value * unitsPerOne) / unitsPerOne; }
 
 // One game to play: a seed at a skill, in a process of its own.
-struct Run {
+struct BalanceRun {
     float skill = 0;
     std::uint32_t seed = 0;
     std::filesystem::path folder;
@@ -49,7 +49,7 @@ struct Run {
     bool failed = false;
 };
 
-bool Spawn(const std::string& executable, const BalanceRequest& request, Run& run) {
+bool SpawnGame(const std::string& executable, const BalanceRequest& request, BalanceRun& run) {
     std::error_code error;
     std::filesystem::remove_all(run.folder, error);
     std::filesystem::create_directories(run.folder, error);
@@ -83,7 +83,7 @@ bool Spawn(const std::string& executable, const BalanceRequest& request, Run& ru
     return status == 0;
 }
 
-std::vector<LevelRecord> ReadRecords(const std::filesystem::path& file) {
+std::vector<LevelRecord> ReadLevelRecords(const std::filesystem::path& file) {
     std::vector<LevelRecord> records;
     std::ifstream in(file);
     std::string line;
@@ -94,7 +94,7 @@ std::vector<LevelRecord> ReadRecords(const std::filesystem::path& file) {
     return records;
 }
 
-std::string OwnExecutable(const char* fallback) {
+std::string ThisExecutable(const char* fallback) {
     std::error_code error;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::string(fallback) : self.string();
@@ -104,26 +104,26 @@ std::string OwnExecutable(const char* fallback) {
 
 constexpr const char* kLineColours[] = {"#d1495b", "#00798c", "#edae49", "#30638e", "#66a182", "#8d6a9f"};
 
-struct Series {
+struct ChartSeries {
     std::string label;
     std::string colour;
     std::vector<std::pair<int, double>> points;  // level, value
     std::vector<double> spreads;                 // empty, or one per point
 };
 
-std::string Number(double value) {
+std::string ChartNumber(double value) {
     std::ostringstream out;
     out.precision(4);
     out << value;
     return out.str();
 }
 
-std::string Chart(const std::string& id, const std::string& title, const std::string& unit, double fixedTop,
-                  const std::vector<Series>& series, int lastLevel) {
+std::string SvgChart(const std::string& id, const std::string& title, const std::string& unit, double fixedTop,
+                  const std::vector<ChartSeries>& series, int lastLevel) {
     constexpr double kWidth = 600, kHeight = 300, kLeft = 56, kRight = 16, kTop = 36, kBottom = 40;
     double top = fixedTop;
     if (top <= 0) {
-        for (const Series& s : series)
+        for (const ChartSeries& s : series)
             for (std::size_t i = 0; i < s.points.size(); ++i)
                 top = std::max(top, s.points[i].second + (s.spreads.empty() ? 0.0 : s.spreads[i]));
         if (top <= 0) top = 1;
@@ -148,7 +148,7 @@ std::string Chart(const std::string& id, const std::string& title, const std::st
         svg << "<line x1=\"" << kLeft << "\" x2=\"" << kWidth - kRight << "\" y1=\"" << y(value) << "\" y2=\"" << y(value)
             << "\" class=\"grid\"/>";
         svg << "<text x=\"" << kLeft - 6 << "\" y=\"" << y(value) + 4 << "\" class=\"tick\" text-anchor=\"end\">"
-            << Number(value) << unit << "</text>\n";
+            << ChartNumber(value) << unit << "</text>\n";
     }
     for (int level = 1; level <= levels; ++level)
         svg << "<text x=\"" << x(level) << "\" y=\"" << kHeight - kBottom + 16 << "\" class=\"tick\" text-anchor=\"middle\">"
@@ -156,7 +156,7 @@ std::string Chart(const std::string& id, const std::string& title, const std::st
     svg << "\n<text x=\"" << (kLeft + kWidth - kRight) / 2 << "\" y=\"" << kHeight - 6
         << "\" class=\"axis\" text-anchor=\"middle\">level</text>\n";
     for (std::size_t k = 0; k < series.size(); ++k) {
-        const Series& s = series[k];
+        const ChartSeries& s = series[k];
         svg << "<g class=\"series\" stroke=\"" << s.colour << "\" fill=\"" << s.colour << "\">";
         if (!s.spreads.empty())
             for (std::size_t i = 0; i < s.points.size(); ++i) {
@@ -170,7 +170,7 @@ std::string Chart(const std::string& id, const std::string& title, const std::st
         svg << "\"/>";
         for (const auto& [level, value] : s.points)
             svg << "<circle cx=\"" << x(level) << "\" cy=\"" << y(value) << "\" r=\"3.5\"><title>level " << level << ": "
-                << Number(value) << unit << "</title></circle>";
+                << ChartNumber(value) << unit << "</title></circle>";
         svg << "</g>\n";
         const double lx = kWidth - kRight - 90, ly = 16 + 16.0 * static_cast<double>(k);
         svg << "<rect x=\"" << lx << "\" y=\"" << ly - 9 << "\" width=\"12\" height=\"4\" fill=\"" << s.colour
@@ -290,11 +290,11 @@ std::string BalanceJson(const BalanceRequest& request, const std::vector<SkillFi
     nlohmann::ordered_json j;
     j["seeds"] = {request.firstSeed, request.lastSeed};
     j["levels"] = request.levels;
-    j["seconds"] = Round(seconds, 10);
+    j["seconds"] = RoundTo(seconds, 10);
     j["skills"] = nlohmann::ordered_json::array();
     for (const SkillFigures& s : skills) {
         nlohmann::ordered_json skill;
-        skill["skill"] = Round(s.skill, 1000);
+        skill["skill"] = RoundTo(s.skill, 1000);
         skill["runs"] = s.runs;
         skill["failedRuns"] = s.failedRuns;
         skill["levels"] = nlohmann::ordered_json::array();
@@ -303,13 +303,13 @@ std::string BalanceJson(const BalanceRequest& request, const std::vector<SkillFi
             level["level"] = f.level;
             level["attempts"] = f.attempts;
             level["wins"] = f.wins;
-            level["winRate"] = Round(f.winRate, 1000);
-            level["seconds"] = {{"mean", Round(f.meanSeconds, 100)}, {"spread", Round(f.spreadSeconds, 100)}};
-            level["money"] = Round(f.meanMoney, 100);
-            level["attackersMet"] = Round(f.meanAttackersMet, 100);
-            level["knockedOut"] = Round(f.meanKnockedOut, 100);
-            level["papers"] = Round(f.meanPapers, 100);
-            level["hitRate"] = Round(f.hitRate, 1000);
+            level["winRate"] = RoundTo(f.winRate, 1000);
+            level["seconds"] = {{"mean", RoundTo(f.meanSeconds, 100)}, {"spread", RoundTo(f.spreadSeconds, 100)}};
+            level["money"] = RoundTo(f.meanMoney, 100);
+            level["attackersMet"] = RoundTo(f.meanAttackersMet, 100);
+            level["knockedOut"] = RoundTo(f.meanKnockedOut, 100);
+            level["papers"] = RoundTo(f.meanPapers, 100);
+            level["hitRate"] = RoundTo(f.hitRate, 1000);
             skill["levels"].push_back(level);
         }
         j["skills"].push_back(skill);
@@ -321,12 +321,12 @@ std::string BalanceHtml(const BalanceRequest& request, const std::vector<SkillFi
     int lastLevel = 1;
     for (const SkillFigures& s : skills)
         for (const LevelFigures& f : s.levels) lastLevel = std::max(lastLevel, f.level);
-    std::vector<Series> winRate, money, time;
+    std::vector<ChartSeries> winRate, money, time;
     for (std::size_t k = 0; k < skills.size(); ++k) {
         const SkillFigures& s = skills[k];
         const std::string label = "skill " + SkillText(s.skill);
         const std::string colour = kLineColours[k % std::size(kLineColours)];
-        Series w{label, colour, {}, {}}, m{label, colour, {}, {}}, t{label, colour, {}, {}};
+        ChartSeries w{label, colour, {}, {}}, m{label, colour, {}, {}}, t{label, colour, {}, {}};
         for (const LevelFigures& f : s.levels) {
             w.points.emplace_back(f.level, 100 * f.winRate);
             m.points.emplace_back(f.level, f.meanMoney);
@@ -350,19 +350,19 @@ std::string BalanceHtml(const BalanceRequest& request, const std::vector<SkillFi
     page << "<h1>Paper Route balance</h1>\n<p class=\"run\">Seeds " << request.firstSeed << "&ndash;" << request.lastSeed
          << ", " << request.levels << " level endings per seed, human player at skill";
     for (std::size_t k = 0; k < skills.size(); ++k) page << (k ? ", " : " ") << SkillText(skills[k].skill);
-    page << "; played in " << Number(Round(seconds, 10)) << " s.</p>\n<div class=\"charts\">\n";
-    page << Chart("win-rate", "Win rate per level", "%", 100, winRate, lastLevel);
-    page << Chart("money", "Money per level", "", 0, money, lastLevel);
-    page << Chart("level-time", "Level time per level (mean, bar: spread)", " s", 0, time, lastLevel);
+    page << "; played in " << ChartNumber(RoundTo(seconds, 10)) << " s.</p>\n<div class=\"charts\">\n";
+    page << SvgChart("win-rate", "Win rate per level", "%", 100, winRate, lastLevel);
+    page << SvgChart("money", "Money per level", "", 0, money, lastLevel);
+    page << SvgChart("level-time", "Level time per level (mean, bar: spread)", " s", 0, time, lastLevel);
     page << "</div>\n<table>\n<tr><th>skill</th><th>level</th><th>attempts</th><th>win rate</th><th>time (s)</th>"
          << "<th>spread (s)</th><th>money</th><th>attackers met</th><th>knocked out</th><th>papers</th><th>hit rate</th></tr>\n";
     for (const SkillFigures& s : skills)
         for (const LevelFigures& f : s.levels)
             page << "<tr><td>" << SkillText(s.skill) << "</td><td>" << f.level << "</td><td>" << f.attempts << "</td><td>"
-                 << Number(Round(100 * f.winRate, 10)) << "%</td><td>" << Number(Round(f.meanSeconds, 10)) << "</td><td>"
-                 << Number(Round(f.spreadSeconds, 10)) << "</td><td>" << Number(Round(f.meanMoney, 10)) << "</td><td>"
-                 << Number(Round(f.meanAttackersMet, 10)) << "</td><td>" << Number(Round(f.meanKnockedOut, 10))
-                 << "</td><td>" << Number(Round(f.meanPapers, 10)) << "</td><td>" << Number(Round(100 * f.hitRate, 10))
+                 << ChartNumber(RoundTo(100 * f.winRate, 10)) << "%</td><td>" << ChartNumber(RoundTo(f.meanSeconds, 10)) << "</td><td>"
+                 << ChartNumber(RoundTo(f.spreadSeconds, 10)) << "</td><td>" << ChartNumber(RoundTo(f.meanMoney, 10)) << "</td><td>"
+                 << ChartNumber(RoundTo(f.meanAttackersMet, 10)) << "</td><td>" << ChartNumber(RoundTo(f.meanKnockedOut, 10))
+                 << "</td><td>" << ChartNumber(RoundTo(f.meanPapers, 10)) << "</td><td>" << ChartNumber(RoundTo(100 * f.hitRate, 10))
                  << "%</td></tr>\n";
     page << "</table>\n</body>\n</html>\n";
     return page.str();
@@ -382,12 +382,12 @@ int RunBalanceCommand(const std::vector<std::string>& args, const char* executab
         return 1;
     }
     const int jobs = request.jobs > 0 ? request.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const std::string self = OwnExecutable(executable);
+    const std::string self = ThisExecutable(executable);
 
-    std::vector<Run> runs;
+    std::vector<BalanceRun> runs;
     for (const float skill : request.skills)
         for (std::uint64_t seed = request.firstSeed; seed <= request.lastSeed; ++seed) {
-            Run run;
+            BalanceRun run;
             run.skill = skill;
             run.seed = static_cast<std::uint32_t>(seed);
             run.folder = request.out / "runs" / ("skill-" + SkillText(skill) + "-seed-" + std::to_string(seed));
@@ -405,8 +405,8 @@ int RunBalanceCommand(const std::vector<std::string>& args, const char* executab
     };
     while (done < runs.size()) {
         while (running < jobs && next < runs.size()) {
-            Run& run = runs[next++];
-            if (Spawn(self, request, run)) {
+            BalanceRun& run = runs[next++];
+            if (SpawnGame(self, request, run)) {
                 ++running;
             } else {
                 run.failed = true;
@@ -419,7 +419,7 @@ int RunBalanceCommand(const std::vector<std::string>& args, const char* executab
         int status = 0;
         const pid_t pid = waitpid(-1, &status, 0);
         if (pid < 0) break;
-        for (Run& run : runs)
+        for (BalanceRun& run : runs)
             if (run.pid == pid) {
                 run.pid = -1;
                 run.failed = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
@@ -436,7 +436,7 @@ int RunBalanceCommand(const std::vector<std::string>& args, const char* executab
     for (const float skill : request.skills) {
         std::vector<LevelRecord> records;
         int count = 0, failedHere = 0;
-        for (const Run& run : runs) {
+        for (const BalanceRun& run : runs) {
             if (run.skill != skill) continue;
             ++count;
             if (run.failed) {
@@ -445,7 +445,7 @@ int RunBalanceCommand(const std::vector<std::string>& args, const char* executab
                              (run.folder / "log.txt").string().c_str());
                 continue;
             }
-            const std::vector<LevelRecord> own = ReadRecords(run.folder / "levels.jsonl");
+            const std::vector<LevelRecord> own = ReadLevelRecords(run.folder / "levels.jsonl");
             records.insert(records.end(), own.begin(), own.end());
         }
         figures.push_back(Summarize(skill, records, count, failedHere));

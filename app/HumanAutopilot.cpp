@@ -7,7 +7,7 @@
 namespace PaperRoute {
 namespace {
 
-float Between(float worst, float best, float skill) { return worst + (best - worst) * skill; }
+float BySkill(float worst, float best, float skill) { return worst + (best - worst) * skill; }
 
 // One generator per run, apart from the game's: the seed is mixed so that the same seed
 // does not give the game's and the hand's sequences the same start.
@@ -20,10 +20,10 @@ HumanHand::HumanHand(float skill, std::uint32_t seed) : skill_(glm::clamp(skill,
 // The figures are those of casual players of one-finger games: about half a second to
 // react for a beginner and a fifth for a practised player, a few taps a second, and an
 // aim that spreads with distance because a far target is small under the finger.
-float HumanHand::MeanReaction() const { return Between(0.55f, 0.18f, skill_); }
+float HumanHand::MeanReaction() const { return BySkill(0.55f, 0.18f, skill_); }
 float HumanHand::AimSpread(float depth) const { return 1.0f + (1.0f - skill_) * (4.0f + 0.9f * depth); }
-float HumanHand::MissedThreatChance() const { return Between(0.35f, 0.02f, skill_); }
-float HumanHand::MaxTapsPerSecond() const { return Between(2.5f, 6.0f, skill_); }
+float HumanHand::MissedThreatChance() const { return BySkill(0.35f, 0.02f, skill_); }
+float HumanHand::MaxTapsPerSecond() const { return BySkill(2.5f, 6.0f, skill_); }
 
 bool HumanHand::Notices(Engine::ObjectId key, bool threat, float now) {
     auto [it, first] = seen_.try_emplace(Key(key));

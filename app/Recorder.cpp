@@ -19,7 +19,7 @@ std::string ShortFloat(float value) {
     return std::string(buffer, result.ptr);
 }
 
-std::uint64_t Fnv(std::uint64_t hash, std::string_view bytes) {
+std::uint64_t FnvBytes(std::uint64_t hash, std::string_view bytes) {
     for (const char c : bytes) {
         hash ^= static_cast<unsigned char>(c);
         hash *= 1099511628211ull;
@@ -27,7 +27,7 @@ std::uint64_t Fnv(std::uint64_t hash, std::string_view bytes) {
     return hash;
 }
 
-std::string_view TrimLeft(std::string_view text) {
+std::string_view TrimStart(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     return text;
 }
@@ -85,7 +85,7 @@ RecordingHeader RecordingHeader::Read(const std::filesystem::path& file) {
             inHeader = false;  // the header ends at the first event; only the end mark follows
             continue;
         }
-        rest = TrimLeft(rest.substr(1));
+        rest = TrimStart(rest.substr(1));
         if (rest.starts_with("dt ")) {
             std::istringstream words{std::string(rest.substr(3))};
             long frame = 0;
@@ -130,12 +130,12 @@ std::string ContentVersion(const std::filesystem::path& contentDir) {
     std::sort(files.begin(), files.end());
     std::uint64_t hash = 14695981039346656037ull;
     for (const std::filesystem::path& file : files) {
-        hash = Fnv(hash, std::filesystem::relative(file, contentDir, error).generic_string());
-        hash = Fnv(hash, std::string_view("\0", 1));
+        hash = FnvBytes(hash, std::filesystem::relative(file, contentDir, error).generic_string());
+        hash = FnvBytes(hash, std::string_view("\0", 1));
         std::ifstream in(file, std::ios::binary);
         std::ostringstream bytes;
         bytes << in.rdbuf();
-        hash = Fnv(hash, bytes.str());
+        hash = FnvBytes(hash, bytes.str());
     }
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));

@@ -42,7 +42,7 @@ private:
     std::uint64_t hash_ = 14695981039346656037ull;
 };
 
-int Depth(const Engine::Transform& transform) {
+int HierarchyDepth(const Engine::Transform& transform) {
     int depth = 0;
     for (const Engine::Transform* parent = transform.Parent(); parent; parent = parent->Parent()) ++depth;
     return depth;
@@ -67,7 +67,7 @@ std::uint64_t StateHash(Engine::Runtime& runtime) {
             if (object->IsBeingDestroyed()) continue;
             const Engine::Transform& t = object->GetTransform();
             print.Text(object->Name());
-            print.Int(Depth(t));
+            print.Int(HierarchyDepth(t));
             const glm::vec3 p = t.LocalPosition();
             // q and -q are the same rotation; a run may arrive at either.
             glm::quat q = t.LocalRotation();

@@ -24,7 +24,7 @@ PaperRoute::LevelRecord Attempt(int level, bool won, float seconds, int money, i
     return r;
 }
 
-int Count(const std::string& text, const std::string& what) {
+int Occurrences(const std::string& text, const std::string& what) {
     int n = 0;
     for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
     return n;
@@ -91,14 +91,14 @@ TEST(Balance, ThePageHasOneChartPerFigureAndOneLinePerSkill) {
         PaperRoute::Summarize(0.2f, {Attempt(1, false, 20, 10, 8, 2), Attempt(2, false, 25, 5, 8, 1)}, 1, 0),
         PaperRoute::Summarize(0.8f, {Attempt(1, true, 30, 100, 10, 5), Attempt(2, true, 35, 120, 9, 6)}, 1, 0)};
     const std::string page = PaperRoute::BalanceHtml(request, figures, 3);
-    EXPECT_EQ(Count(page, "<svg "), 3);
+    EXPECT_EQ(Occurrences(page, "<svg "), 3);
     for (const char* chart : {"id=\"win-rate\"", "id=\"money\"", "id=\"level-time\""}) EXPECT_THAT(page, HasSubstr(chart));
-    EXPECT_EQ(Count(page, "<polyline"), 3 * 2);
+    EXPECT_EQ(Occurrences(page, "<polyline"), 3 * 2);
     EXPECT_THAT(page, HasSubstr("skill 0.2"));
     EXPECT_THAT(page, HasSubstr("skill 0.8"));
     // Self-contained: nothing fetched from elsewhere.
-    EXPECT_EQ(Count(page, "src="), 0);
-    EXPECT_EQ(Count(page, "href="), 0);
+    EXPECT_EQ(Occurrences(page, "src="), 0);
+    EXPECT_EQ(Occurrences(page, "href="), 0);
 }
 
 struct BadBalance {
