@@ -369,6 +369,10 @@ std::string BalanceHtml(const BalanceRequest& request, const std::vector<SkillFi
 }
 
 int RunBalanceCommand(const std::vector<std::string>& args, const char* executable) {
+    if (std::find(args.begin(), args.end(), "--help") != args.end() || std::find(args.begin(), args.end(), "-h") != args.end()) {
+        std::fputs(Usage(), stdout);
+        return 0;
+    }
     std::string error;
     BalanceRequest request = ParseBalanceArgs(args, error);
     if (!error.empty()) {

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <random>
 #include <set>
 
 #include "app/CommandLine.h"
@@ -43,8 +46,16 @@ public:
         }
         for (const std::string& line : capture.Errors()) Add(file, line);
     }
+    // Paths starting with `from` are shown starting with `to`.
+    void ShowAs(std::string from, std::string to) {
+        from_ = std::move(from);
+        to_ = std::move(to);
+    }
     void Add(const std::string& file, const std::string& line) {
         std::string text = line.find(": $") == std::string::npos ? file + ": $: " + line : line;
+        if (!from_.empty())
+            for (auto at = text.find(from_); at != std::string::npos; at = text.find(from_, at + to_.size()))
+                text.replace(at, from_.size(), to_);
         if (seen_.insert(text).second) lines_.push_back(std::move(text));
     }
     std::vector<std::string> Take() { return std::move(lines_); }
@@ -52,6 +63,39 @@ public:
 private:
     std::vector<std::string> lines_;
     std::set<std::string> seen_;
+    std::string from_, to_;
+};
+
+// A temporary content folder whose build list names one scene file of the real folder and
+// whose scenes, templates and resources are the real folder's, through links.
+class StandIn {
+public:
+    explicit StandIn(const std::filesystem::path& contentDir) {
+        const std::vector<std::string> scenes = JsonNames(contentDir / "scenes");
+        if (scenes.empty()) return;
+        std::random_device seed;
+        root_ = std::filesystem::temp_directory_path() / ("paperroute-check-" + std::to_string(seed()));
+        std::error_code error;
+        std::filesystem::create_directories(root_, error);
+        for (const char* folder : {"scenes", "templates", "resources"})
+            if (std::filesystem::is_directory(contentDir / folder))
+                std::filesystem::create_directory_symlink(std::filesystem::absolute(contentDir / folder), root_ / folder, error);
+        std::ofstream(root_ / "build.json") << nlohmann::json{{"scenes", {scenes.front()}}}.dump();
+        ready_ = !error;
+    }
+    ~StandIn() {
+        std::error_code ignored;
+        if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
+    }
+    StandIn(const StandIn&) = delete;
+    StandIn& operator=(const StandIn&) = delete;
+
+    bool Ready() const { return ready_; }
+    const std::filesystem::path& Root() const { return root_; }
+
+private:
+    std::filesystem::path root_;
+    bool ready_ = false;
 };
 
 }  // namespace
@@ -67,18 +111,28 @@ std::vector<std::string> CheckContent(const std::filesystem::path& contentDir) {
     runtime.AddService<Engine::PhysicsService>();
     // A library of its own per file, so a broken template is reported from every scene it
     // breaks (and listed once) instead of only from the first.
+    std::filesystem::path root = contentDir;
     const auto fresh = [&]() -> Engine::ContentLibrary& {
-        runtime.SetContent(std::make_unique<Engine::ContentLibrary>(contentDir, runtime.Types()));
+        runtime.SetContent(std::make_unique<Engine::ContentLibrary>(root, runtime.Types()));
         return static_cast<Engine::ContentLibrary&>(*runtime.Content());
     };
 
     Engine::ContentLibrary* library = nullptr;
     problems.Check(display(contentDir / "build.json"), [&] { library = &fresh(); });
-    if (!library) return problems.Take();
-
+    std::vector<std::string> scenes;
+    std::optional<StandIn> standIn;
+    if (library) {
+        scenes = library->SceneNames();
+    } else {
+        // Without a readable build list the other files are still worth checking: against
+        // a stand-in list, with the stand-in's paths shown as the folder's own.
+        standIn.emplace(contentDir);
+        if (!standIn->Ready()) return problems.Take();
+        root = standIn->Root();
+        problems.ShowAs(display(root), display(contentDir));
+    }
     // Scenes of the build list first, then any scene file the list leaves out (a level
     // that was forgotten there is a problem of its own, found by loading it too).
-    std::vector<std::string> scenes = library->SceneNames();
     for (const std::string& name : JsonNames(contentDir / "scenes"))
         if (std::find(scenes.begin(), scenes.end(), name) == scenes.end()) scenes.push_back(name);
     for (const std::string& name : scenes)
@@ -107,6 +161,10 @@ std::vector<std::string> CheckContent(const std::filesystem::path& contentDir) {
 int RunCheckCommand(const std::vector<std::string>& args) {
     Options options;
     for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "-h") {
+            std::fputs(Usage(), stdout);
+            return 0;
+        }
         if (args[i] == "--content" && i + 1 < args.size() && !args[i + 1].empty()) {
             options.contentDir = args[++i];
         } else {

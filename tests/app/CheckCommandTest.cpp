@@ -51,10 +51,12 @@ TEST_F(Check, ListsEveryProblemOnceWithItsFileAndPath) {
                             Shown("resources/GameplaySettings.json") + ": $.enemiesSettings.viewRange: expected a number"));
 }
 
-TEST_F(Check, ABrokenBuildListIsTheOneProblemItCanSee) {
+TEST_F(Check, ABrokenBuildListDoesNotHideTheOtherProblems) {
     dir.Write("c/build.json", "{\"scenes\": [\"Boot\", \"Level_9\"]}");
+    Plant("resources/GameplaySettings.json", "\"viewRange\": 15", "\"viewRange\": \"far\"");
     EXPECT_THAT(PaperRoute::CheckContent(dir / "c"),
-                ElementsAre(Shown("build.json") + ": $.scenes[1]: expected a scene with a file " + Shown("scenes/Level_9.json")));
+                ElementsAre(Shown("build.json") + ": $.scenes[1]: expected a scene with a file " + Shown("scenes/Level_9.json"),
+                            Shown("resources/GameplaySettings.json") + ": $.enemiesSettings.viewRange: expected a number"));
 }
 
 TEST_F(Check, ASceneLeftOutOfTheBuildListIsCheckedToo) {
