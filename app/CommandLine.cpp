@@ -56,7 +56,9 @@ const char* Usage() {
            "  progress        print the progression record as JSON; --reset clears it first\n"
            "  check           load every scene, template and settings asset; list every problem\n"
            "  balance         play every seed headless with the human player and write\n"
-           "                  DIR/balance.json and DIR/balance.html\n";
+           "                  DIR/balance.json and DIR/balance.html: --seeds A-B (default 1-20),\n"
+           "                  --levels N level endings per seed (default 12), --skill S,S,...\n"
+           "                  (default 0.5), --jobs N processes at once (default one per core)\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
