@@ -1,5 +1,7 @@
 #include "app/Autopilot.h"
 
+#include "app/HumanAutopilot.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -81,7 +83,12 @@ bool BelongsTo(const Engine::SceneObject& target, const Engine::Transform* hit) 
 Autopilot::Autopilot(Engine::Runtime& runtime, Engine::ScriptedInput& input, AutopilotMode mode)
     : runtime_(runtime), input_(input), mode_(mode) {}
 
+Autopilot::~Autopilot() = default;
+
+void Autopilot::SetHand(std::unique_ptr<HumanHand> hand) { hand_ = std::move(hand); }
+
 void Autopilot::OnSceneLoaded(Engine::Scene&) {
+    if (hand_) hand_->Reset();
     thrown_.clear();
     nextScreenTap_ = 0;
     parts_ = {};
@@ -189,6 +196,7 @@ bool Autopilot::TryThrow(long frame) {
     if (!camera) return false;
 
     const float now = time.UnscaledTime();
+    if (hand_ && !hand_->Ready(now)) return false;
     std::erase_if(thrown_, [&](const Thrown& t) { return now >= t.until; });
     candidates_.clear();
     CollectTargets(candidates_);
@@ -205,6 +213,7 @@ bool Autopilot::TryThrow(long frame) {
         // What is about to slip out of view is let go, unless it is coming for the rider.
         if (!OnScreen(p, screen, c.priority >= kChaser ? 0.0f : kScreenMargin)) continue;
         if (RecentlyThrownAt(c.key)) continue;
+        if (hand_ && !hand_->Notices(c.key, c.priority >= kChaser, now)) continue;
         if (best && (c.priority < best->priority || (c.priority == best->priority && p.z >= bestDepth))) continue;
         // Only what the throw's own ray would reach: a target behind a fence or a house
         // is left until it comes into the open.
@@ -229,6 +238,10 @@ bool Autopilot::TryThrow(long frame) {
     }
     if (!best) return false;
     thrown_.push_back({best->key, now + best->allowance});
+    if (hand_) {
+        bestPoint = hand_->Aim(bestPoint, bestDepth);
+        hand_->Thrown(now);
+    }
     Tap(frame, bestPoint);
     ++stats_.throws;
     return true;

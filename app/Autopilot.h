@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -29,6 +30,8 @@ class Tutorial;
 
 namespace PaperRoute {
 
+class HumanHand;
+
 enum class AutopilotMode {
     Full,     // throws at what it sees and taps through the screens
     Passive,  // only taps through the screens: the rider is left undefended
@@ -42,6 +45,11 @@ enum class AutopilotMode {
 class Autopilot final : public Engine::Service {
 public:
     Autopilot(Engine::Runtime& runtime, Engine::ScriptedInput& input, AutopilotMode mode);
+    ~Autopilot() override;
+
+    // Plays with a person's limits (reaction, aim, oversights, tap rate) instead of perfectly.
+    void SetHand(std::unique_ptr<HumanHand> hand);
+    const HumanHand* Hand() const { return hand_.get(); }
 
     // What it has done, for tests and balance checks.
     struct Stats {
@@ -87,6 +95,7 @@ private:
     SceneParts parts_;
     Engine::ScriptedInput& input_;
     AutopilotMode mode_;
+    std::unique_ptr<HumanHand> hand_;
     Stats stats_;
     long busyUntilFrame_ = 0;  // a queued tap is still being played out
     float nextScreenTap_ = 0;  // unscaled time; screens get a calm tap rhythm

@@ -22,10 +22,17 @@ struct Options {
     std::optional<long> frames;
     // Stop once this many level scenes have ended (finished and replaced by the next).
     std::optional<long> levels;
-    enum class Autoplay { Off, Full, Passive };
+    enum class Autoplay { Off, Full, Passive, Human };
     // Full: the built-in player aims and throws. Passive: it only taps through the
     // tutorial and the finish screens, so a level can be watched or lost on purpose.
+    // Human: as Full, with a person's reaction time, aim, oversights and tap rate.
     Autoplay autoplay = Autoplay::Off;
+    float skill = 0.5f;  // of the Human player, 0..1
+    std::filesystem::path record;  // empty: none; else every input event is written there
+    bool stateHash = false;        // print the end state's fingerprint at exit
+    bool watchContent = false;     // reload the scene when a content file is saved
+    // One JSON line per level played (for the balance report); empty: none.
+    std::filesystem::path levelStats;
     std::filesystem::path inputFile;
     std::filesystem::path screenshot;  // empty: none; else a PNG written after the last frame
 };

@@ -1,15 +1,21 @@
 #include "app/Game.h"
 
 #include "app/Autopilot.h"
+#include "app/ContentWatcher.h"
+#include "app/HumanAutopilot.h"
 #include "app/InstallLayout.h"
 #include "app/LevelLimit.h"
+#include "app/LevelStats.h"
 #include "app/MergedInput.h"
 #include "app/PhysicsLinesToRender.h"
+#include "app/Recorder.h"
+#include "app/StateHash.h"
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -57,6 +63,17 @@ InstallLayout Layout(const Options& options) {
 bool LastFrame(const Options& options, long frame) { return options.frames && frame + 1 == *options.frames; }
 
 }  // namespace
+
+std::filesystem::path ContentDirectory(const Options& options) { return Layout(options).content; }
+
+void RegisterGameTypes(Engine::TypeRegistry& types) {
+    Velkin::RegisterTypes(types);
+    Engine::RegisterRenderTypes(types);
+    Engine::RegisterUiTypes(types);
+    Engine::RegisterPhysicsTypes(types);
+    Engine::RegisterAnimTypes(types);
+    Engine::RegisterAudioTypes(types);
+}
 
 // Real time since the previous call, after waiting out the rest of the target frame
 // period (vsync may already have waited). A target of 0 or less means as fast as possible.
@@ -106,16 +123,21 @@ void GameSession::Setup() {
     // The built-in player plays through a script like any other: the given one, or its own.
     if (options_.autoplay != Options::Autoplay::Off && !script) script = std::make_unique<Engine::ScriptedInput>();
 
+    // A recording replays with the seed it was made with unless another is asked for; a
+    // run being recorded picks its seed here, so the recording can name it.
+    const RecordingHeader replay =
+        options_.inputFile.empty() ? RecordingHeader{} : RecordingHeader::Read(options_.inputFile);
+    if (!options_.seed && replay.seed) options_.seed = replay.seed;
+    if (!options_.frames && !options_.levels && replay.endFrame) options_.frames = replay.endFrame;
+    replayFrameTimes_ = replay.frameTimes;
+    if (!options_.seed && (!options_.record.empty() || options_.autoplay == Options::Autoplay::Human))
+        options_.seed = std::random_device{}();
+
     Engine::RuntimeSettings settings;
     if (options_.seed) settings.seed = *options_.seed ? *options_.seed : 1;
     runtime_ = std::make_unique<Engine::Runtime>(settings);
     Engine::Runtime& runtime = *runtime_;
-    Velkin::RegisterTypes(runtime.Types());
-    Engine::RegisterRenderTypes(runtime.Types());
-    Engine::RegisterUiTypes(runtime.Types());
-    Engine::RegisterPhysicsTypes(runtime.Types());
-    Engine::RegisterAnimTypes(runtime.Types());
-    Engine::RegisterAudioTypes(runtime.Types());
+    RegisterGameTypes(runtime.Types());
     runtime.AddService<Engine::TweenService>();
     runtime.AddService<Engine::PhysicsService>();
     runtime.AddService<Engine::DeveloperConsole>();
@@ -163,24 +185,58 @@ void GameSession::Setup() {
         }
     }
     const std::filesystem::path dataDir = Engine::ResolveDataDirectory(options_.dataDir);
-    runtime.AddService<Engine::Stores>(dataDir);
-    runtime.AddService<Engine::LocalAnalytics>(dataDir / "analytics.jsonl");
+    // A replay starts from the save its recording started from; without --data-dir it
+    // plays in memory, so watching a replay never moves the player's own progress.
+    const bool replayInMemory = replay.recording && options_.dataDir.empty();
+    Engine::Stores& stores = replayInMemory ? runtime.AddService<Engine::Stores>() : runtime.AddService<Engine::Stores>(dataDir);
+    if (replay.recording) {
+        replay.RestoreStart(stores);
+        if (const std::string version = ContentVersion(layout.content); version != replay.content)
+            Engine::Log::Info("The recording was made on content " + replay.content + ", this is " + version +
+                              ": the replay may go differently.");
+    }
+    // Nor does it add to the player's analytics: the levels were not played again.
+    if (replayInMemory)
+        runtime.AddService<ReplayAnalytics>();
+    else
+        runtime.AddService<Engine::LocalAnalytics>(dataDir / "analytics.jsonl");
     runtime.AddService<Engine::LocalSocial>();
     if (options_.levels) levelLimit_ = &runtime.AddService<LevelLimit>(runtime, *options_.levels);
     if (script && options_.autoplay != Options::Autoplay::Off)
         autopilot_ = &runtime.AddService<Autopilot>(
             runtime, *script, options_.autoplay == Options::Autoplay::Passive ? AutopilotMode::Passive : AutopilotMode::Full);
+    if (autopilot_ && options_.autoplay == Options::Autoplay::Human)
+        autopilot_->SetHand(std::make_unique<HumanHand>(options_.skill, settings.seed));
+    if (!options_.levelStats.empty()) runtime.AddService<LevelStats>(runtime, options_.levelStats);
+    if (options_.watchContent) watcher_ = std::make_unique<ContentWatcher>(runtime, layout.content);
+    std::unique_ptr<Engine::InputBackend> backend;
     if (script && !options_.headless && options_.inputFile.empty()) {
         // The built-in player in a window: the window's own events still count.
         auto merged = std::make_unique<MergedInput>();
         merged->Add(std::make_unique<Engine::SdlInput>(render_->Context().NativeWindow()));
         merged->Add(std::move(script));
-        runtime.SetInputBackend(std::move(merged));
+        backend = std::move(merged);
     } else if (script) {
-        runtime.SetInputBackend(std::move(script));
+        backend = std::move(script);
     } else if (!options_.headless) {
-        runtime.SetInputBackend(std::make_unique<Engine::SdlInput>(render_->Context().NativeWindow()));
+        backend = std::make_unique<Engine::SdlInput>(render_->Context().NativeWindow());
     }
+    if (!options_.record.empty()) {
+        RecordingHeader header;
+        header.seed = settings.seed;
+        header.content = ContentVersion(layout.content);
+        header.CaptureStart(stores);
+        try {
+            auto recorder = std::make_unique<RecordingInput>(std::move(backend), options_.record, header);
+            recorder_ = recorder.get();
+            backend = std::move(recorder);
+        } catch (const Engine::Error& error) {
+            std::fprintf(stderr, "error: %s\n", error.what());
+            status_ = 2;
+            return;
+        }
+    }
+    runtime.SetInputBackend(std::move(backend));
 }
 
 bool GameSession::Start() {
@@ -197,8 +253,12 @@ bool GameSession::Start() {
 void GameSession::Step() {
     if (!options_.headless && !options_.screenshot.empty() && LastFrame(options_, frame_))
         render_->RequestScreenshot(options_.screenshot.string());
-    runtime_->Step(options_.headless ? kHeadlessFrame : clock_->Tick(runtime_->TargetFrameRate()));
+    float delta = options_.headless ? kHeadlessFrame : clock_->Tick(runtime_->TargetFrameRate());
+    if (const auto recorded = replayFrameTimes_.find(frame_ + 1); recorded != replayFrameTimes_.end()) delta = recorded->second;
+    if (recorder_ && !options_.headless) recorder_->NoteFrameTime(frame_ + 1, delta);
+    runtime_->Step(delta);
     ++frame_;
+    if (watcher_) watcher_->Poll();
 }
 
 bool GameSession::Finished() const {
@@ -210,6 +270,7 @@ int GameSession::Play() {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     while (!Finished()) Step();
+    if (options_.stateHash) std::printf("%s\n", StateHashLine(*runtime_).c_str());
     if (options_.headless && render_) {
         try {
             render_->ReadFrame().WritePng(options_.screenshot.string());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 
 #include "app/CommandLine.h"
@@ -7,11 +8,14 @@
 namespace Engine {
 class RenderService;
 class Runtime;
+class TypeRegistry;
 }  // namespace Engine
 
 namespace PaperRoute {
 
 class Autopilot;
+class ContentWatcher;
+class RecordingInput;
 class LevelLimit;
 
 // The engine with the game's types, services, content and input installed as the options
@@ -40,6 +44,7 @@ public:
     Autopilot* GetAutopilot() { return autopilot_; }
     const LevelLimit* GetLevelLimit() const { return levelLimit_; }
     long Frame() const { return frame_; }
+    ContentWatcher* GetContentWatcher() { return watcher_.get(); }
 
 private:
     class FrameClock;
@@ -49,12 +54,20 @@ private:
     int status_ = 0;
     std::unique_ptr<Engine::Runtime> runtime_;
     std::unique_ptr<FrameClock> clock_;
+    std::unique_ptr<ContentWatcher> watcher_;
+    RecordingInput* recorder_ = nullptr;      // owned by the runtime, as its input backend
+    std::map<long, float> replayFrameTimes_;  // a replayed window run's frame lengths
     Engine::RenderService* render_ = nullptr;
     Autopilot* autopilot_ = nullptr;
     LevelLimit* levelLimit_ = nullptr;
     long frame_ = 0;
     bool started_ = false;
 };
+
+// The content folder the options name, else the installed one.
+std::filesystem::path ContentDirectory(const Options& options);
+// Every component and asset type the game's content may name.
+void RegisterGameTypes(Engine::TypeRegistry& types);
 
 // Plays the game as the options say and returns the process exit status:
 // 0 success, 1 the content or start scene could not be used, 2 bad input.

@@ -2,12 +2,16 @@
 #include <string>
 #include <vector>
 
+#include "app/BalanceCommand.h"
+#include "app/CheckCommand.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/ProgressCommand.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "check") return PaperRoute::RunCheckCommand(args);
+    if (!args.empty() && args[0] == "balance") return PaperRoute::RunBalanceCommand(args, argv[0]);
     const PaperRoute::ParseResult parsed = PaperRoute::ParseCommandLine(args);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "error: %s\n%s", parsed.error.c_str(), PaperRoute::Usage());

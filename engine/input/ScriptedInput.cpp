@@ -62,6 +62,19 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, const std::string& fil
             script.Queue(frame, {action == "key-down" ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, *key, {0, 0}, 0});
             continue;
         }
+        if (action == "touch-down" || action == "touch-move" || action == "touch-up") {
+            // Fingers other than the first, as a recording of a touch screen holds them.
+            int finger = 0;
+            float x = 0, y = 0;
+            if (words.size() != 5 || !ParseNumber(words[2], finger) || finger < 0 || !ParseNumber(words[3], x) ||
+                !ParseNumber(words[4], y))
+                throw fail("a finger number and two numbers X Y after " + std::string(action));
+            const auto type = action == "touch-down" ? InputEvent::Type::TouchDown
+                              : action == "touch-up" ? InputEvent::Type::TouchUp
+                                                     : InputEvent::Type::TouchMove;
+            script.Queue(frame, {type, Key::Unknown, {x, y}, finger});
+            continue;
+        }
         InputEvent::Type type;
         if (action == "pointer-down") type = InputEvent::Type::PointerDown;
         else if (action == "pointer-move") type = InputEvent::Type::PointerMove;

@@ -19,7 +19,8 @@ public:
 
 // Input read from a script, one event per line: `FRAME ACTION ARGS`, '#' starts a
 // comment. Actions: key-down KEY, key-up KEY, pointer-down X Y, pointer-move X Y,
-// pointer-up X Y, tap X Y (down on FRAME, up on the next frame). Frames count from 1;
+// pointer-up X Y, tap X Y (down on FRAME, up on the next frame), touch-down FINGER X Y,
+// touch-move FINGER X Y, touch-up FINGER X Y. Frames count from 1;
 // coordinates are screen pixels, origin bottom left, y up. Code (the autopilot) may
 // queue more events while the game runs.
 class ScriptedInput final : public InputBackend {

@@ -30,6 +30,19 @@ TEST(CommandLine, AutoplayModes) {
     EXPECT_EQ(ParseCommandLine({"--autoplay=passive"}).options.autoplay, Autoplay::Passive);
     EXPECT_EQ(ParseCommandLine({"--autoplay=full"}).options.autoplay, Autoplay::Full);
     EXPECT_FALSE(ParseCommandLine({}).options.levels);
+    const auto human = ParseCommandLine({"--autoplay=human", "--skill", "0.25"}).options;
+    EXPECT_EQ(human.autoplay, Autoplay::Human);
+    EXPECT_FLOAT_EQ(human.skill, 0.25f);
+    EXPECT_FLOAT_EQ(ParseCommandLine({"--autoplay=human"}).options.skill, 0.5f);
+}
+
+TEST(CommandLine, RecordReplayAndWatchOptions) {
+    const auto o = ParseCommandLine({"--record", "r.txt", "--state-hash", "--watch-content", "--level-stats", "s.jsonl"}).options;
+    EXPECT_EQ(o.record, "r.txt");
+    EXPECT_TRUE(o.stateHash);
+    EXPECT_TRUE(o.watchContent);
+    EXPECT_EQ(o.levelStats, "s.jsonl");
+    EXPECT_FALSE(ParseCommandLine({}).options.stateHash);
 }
 
 struct BadArgs {
@@ -52,7 +65,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--screenshot"}, "--screenshot needs a file"},
                       BadArgs{{"--levels", "0"}, "--levels needs a whole number of at least 1, got '0'"},
                       BadArgs{{"--levels"}, "--levels needs a number of levels"},
-                      BadArgs{{"--autoplay=fast"}, "--autoplay takes 'full' or 'passive', got 'fast'"},
+                      BadArgs{{"--autoplay=fast"}, "--autoplay takes 'full', 'passive' or 'human', got 'fast'"},
+                      BadArgs{{"--skill", "1.5"}, "--skill needs a number from 0 to 1, got '1.5'"},
+                      BadArgs{{"--skill", "nan"}, "--skill needs a number from 0 to 1, got 'nan'"},
+                      BadArgs{{"--record"}, "--record needs a file"},
+                      BadArgs{{"--autoplay", "--skill", "0.3"}, "--skill belongs to --autoplay=human"},
                       BadArgs{{"progress", "--autoplay"}, "progress takes only --reset and --data-dir, not '--autoplay'"}));
 
 }  // namespace

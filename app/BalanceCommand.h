@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/LevelStats.h"
+
+namespace PaperRoute {
+
+// What `paperroute balance` is asked for.
+struct BalanceRequest {
+    std::uint32_t firstSeed = 1, lastSeed = 20;
+    long levels = 12;                // level endings each seed plays (a loss replays the level)
+    std::vector<float> skills{0.5f};
+    int jobs = 0;                    // processes at once; 0: one per core
+    std::filesystem::path contentDir;  // empty: the installed content
+    std::filesystem::path out;
+};
+
+// Reads the arguments after "balance"; a non-empty error is one line saying what is wrong.
+BalanceRequest ParseBalanceArgs(const std::vector<std::string>& args, std::string& error);
+
+// The figures of one level at one skill, over every attempt of every seed.
+struct LevelFigures {
+    int level = 0;
+    int attempts = 0;
+    int wins = 0;
+    double winRate = 0;
+    double meanSeconds = 0, spreadSeconds = 0;  // spread: the standard deviation
+    double meanMoney = 0;
+    double meanAttackersMet = 0, meanKnockedOut = 0;
+    double meanPapers = 0;
+    double hitRate = 0;  // hits over papers, all attempts together
+};
+
+struct SkillFigures {
+    float skill = 0.5f;
+    int runs = 0, failedRuns = 0;
+    std::vector<LevelFigures> levels;  // by level number, only levels attempted
+};
+
+SkillFigures Summarize(float skill, const std::vector<LevelRecord>& records, int runs, int failedRuns);
+
+std::string BalanceJson(const BalanceRequest& request, const std::vector<SkillFigures>& skills, double seconds);
+// A page that needs nothing else: three charts (win rate, money, level time per level) as
+// inline SVG, one line per skill, and the table of every figure.
+std::string BalanceHtml(const BalanceRequest& request, const std::vector<SkillFigures>& skills, double seconds);
+
+// `paperroute balance ...`: plays every seed at every skill in child processes of
+// `executable`, shows a progress line, writes OUT/balance.json and OUT/balance.html.
+int RunBalanceCommand(const std::vector<std::string>& args, const char* executable);
+
+}  // namespace PaperRoute

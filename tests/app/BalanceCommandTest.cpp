@@ -1,0 +1,143 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/BalanceCommand.h"
+
+using ::testing::HasSubstr;
+
+namespace {
+
+PaperRoute::LevelRecord Attempt(int level, bool won, float seconds, int money, int papers, int hits) {
+    PaperRoute::LevelRecord r;
+    r.level = level;
+    r.scene = "Level_" + std::to_string(level);
+    r.ended = true;
+    r.won = won;
+    r.seconds = seconds;
+    r.money = money;
+    r.attackersMet = 2;
+    r.knockedOut = won ? 2 : 1;
+    r.papers = papers;
+    r.hits = hits;
+    return r;
+}
+
+int Occurrences(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST(Balance, ALevelRecordReadsBack) {
+    const auto record = Attempt(3, true, 41.5f, 120, 30, 12);
+    PaperRoute::LevelRecord back;
+    ASSERT_TRUE(PaperRoute::LevelRecord::Parse(record.Json(), back));
+    EXPECT_EQ(back.Json(), record.Json());
+    EXPECT_FALSE(PaperRoute::LevelRecord::Parse("{\"level\": 1}", back));
+    EXPECT_FALSE(PaperRoute::LevelRecord::Parse("not json", back));
+}
+
+TEST(Balance, FiguresPerLevelOverEveryAttempt) {
+    // Level 1 won twice (30 s and 50 s); level 2 lost once and won once.
+    const auto figures = PaperRoute::Summarize(
+        0.5f, {Attempt(1, true, 30, 100, 10, 5), Attempt(2, false, 20, 10, 8, 2), Attempt(1, true, 50, 140, 10, 7),
+               Attempt(2, true, 40, 150, 12, 30)},
+        2, 0);
+    ASSERT_EQ(figures.levels.size(), 2u);
+    const auto& one = figures.levels[0];
+    EXPECT_EQ(one.level, 1);
+    EXPECT_EQ(one.attempts, 2);
+    EXPECT_DOUBLE_EQ(one.winRate, 1.0);
+    EXPECT_DOUBLE_EQ(one.meanSeconds, 40);
+    EXPECT_DOUBLE_EQ(one.spreadSeconds, 10);
+    EXPECT_DOUBLE_EQ(one.meanMoney, 120);
+    EXPECT_DOUBLE_EQ(one.hitRate, 0.6);
+    const auto& two = figures.levels[1];
+    EXPECT_DOUBLE_EQ(two.winRate, 0.5);
+    EXPECT_DOUBLE_EQ(two.meanKnockedOut, 1.5);
+    // A blast can knock out more than the papers thrown; the rate stops at all of them.
+    EXPECT_DOUBLE_EQ(two.hitRate, 1.0);
+}
+
+TEST(Balance, TheJsonHoldsEveryFigureOfEveryLevel) {
+    PaperRoute::BalanceRequest request;
+    request.firstSeed = 1;
+    request.lastSeed = 2;
+    request.levels = 2;
+    const auto figures = PaperRoute::Summarize(0.5f, {Attempt(1, true, 30, 100, 10, 5), Attempt(2, false, 20, 10, 8, 2)}, 2, 0);
+    const auto j = nlohmann::json::parse(PaperRoute::BalanceJson(request, {figures}, 12.34));
+    EXPECT_EQ(j["seeds"], nlohmann::json::array({1, 2}));
+    EXPECT_EQ(j["seconds"], 12.3);
+    ASSERT_EQ(j["skills"].size(), 1u);
+    const auto& level = j["skills"][0]["levels"][1];
+    EXPECT_EQ(level["level"], 2);
+    EXPECT_EQ(level["attempts"], 1);
+    EXPECT_EQ(level["winRate"], 0);
+    EXPECT_EQ(level["seconds"]["mean"], 20);
+    EXPECT_EQ(level["seconds"]["spread"], 0);
+    EXPECT_EQ(level["money"], 10);
+    EXPECT_EQ(level["attackersMet"], 2);
+    EXPECT_EQ(level["knockedOut"], 1);
+    EXPECT_EQ(level["papers"], 8);
+    EXPECT_EQ(level["hitRate"], 0.25);
+}
+
+TEST(Balance, ThePageHasOneChartPerFigureAndOneLinePerSkill) {
+    PaperRoute::BalanceRequest request;
+    request.skills = {0.2f, 0.8f};
+    const std::vector<PaperRoute::SkillFigures> figures = {
+        PaperRoute::Summarize(0.2f, {Attempt(1, false, 20, 10, 8, 2), Attempt(2, false, 25, 5, 8, 1)}, 1, 0),
+        PaperRoute::Summarize(0.8f, {Attempt(1, true, 30, 100, 10, 5), Attempt(2, true, 35, 120, 9, 6)}, 1, 0)};
+    const std::string page = PaperRoute::BalanceHtml(request, figures, 3);
+    EXPECT_EQ(Occurrences(page, "<svg "), 3);
+    for (const char* chart : {"id=\"win-rate\"", "id=\"money\"", "id=\"level-time\""}) EXPECT_THAT(page, HasSubstr(chart));
+    EXPECT_EQ(Occurrences(page, "<polyline"), 3 * 2);
+    EXPECT_THAT(page, HasSubstr("skill 0.2"));
+    EXPECT_THAT(page, HasSubstr("skill 0.8"));
+    // Self-contained: nothing fetched from elsewhere.
+    EXPECT_EQ(Occurrences(page, "src="), 0);
+    EXPECT_EQ(Occurrences(page, "href="), 0);
+}
+
+struct BadBalance {
+    std::vector<std::string> args;
+    std::string error;
+};
+
+class BadBalanceArgs : public ::testing::TestWithParam<BadBalance> {};
+
+TEST_P(BadBalanceArgs, SayWhatIsWrong) {
+    std::string error;
+    PaperRoute::ParseBalanceArgs(GetParam().args, error);
+    EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Balance, BadBalanceArgs,
+    ::testing::Values(BadBalance{{"balance"}, "balance needs --out DIR"},
+                      BadBalance{{"balance", "--out", "b", "--seeds", "5-2"},
+                                 "--seeds needs A-B with A <= B (at most 10000 seeds), or one seed, got '5-2'"},
+                      BadBalance{{"balance", "--out", "b", "--skill", "0.5,2"},
+                                 "--skill needs numbers from 0 to 1 separated by commas, got '0.5,2'"},
+                      BadBalance{{"balance", "--out", "b", "--levels", "0"}, "--levels needs a whole number from 1 to 1000, got '0'"},
+                      BadBalance{{"balance", "--out"}, "--out needs a value"},
+                      BadBalance{{"balance", "--out", "b", "--fast"},
+                                 "balance takes --seeds, --levels, --skill, --jobs, --content and --out, not '--fast'"}));
+
+TEST(Balance, ReadsARequest) {
+    std::string error;
+    const auto r = PaperRoute::ParseBalanceArgs({"balance", "--seeds", "3-9", "--levels", "4", "--skill", "0.25,0.75",
+                                                 "--jobs", "2", "--out", "b"},
+                                                error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(r.firstSeed, 3u);
+    EXPECT_EQ(r.lastSeed, 9u);
+    EXPECT_EQ(r.levels, 4);
+    EXPECT_EQ(r.skills, (std::vector<float>{0.25f, 0.75f}));
+    EXPECT_EQ(r.jobs, 2);
+    EXPECT_EQ(r.out, "b");
+}
+
+}  // namespace

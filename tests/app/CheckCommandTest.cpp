@@ -1,0 +1,75 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/CheckCommand.h"
+#include "tests/support/TempDir.h"
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+const std::filesystem::path kShippedContent = PAPERROUTE_SOURCE_DIR "/content";
+
+class Check : public ::testing::Test {
+protected:
+    Check() { std::filesystem::copy(kShippedContent, dir / "c", std::filesystem::copy_options::recursive); }
+    // Replaces the first `from` in a file of the copy.
+    void Plant(const std::string& file, const std::string& from, const std::string& to) {
+        std::ifstream in(dir / "c" / file);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string s = text.str();
+        const auto at = s.find(from);
+        ASSERT_NE(at, std::string::npos) << from << " in " << file;
+        dir.Write("c/" + file, s.replace(at, from.size(), to));
+    }
+    std::string Shown(const std::string& file) { return (dir / "c" / file).lexically_normal().string(); }
+    TestSupport::TempDir dir;
+};
+
+TEST_F(Check, TheShippedContentHasNoProblems) { EXPECT_THAT(PaperRoute::CheckContent(kShippedContent), IsEmpty()); }
+
+TEST_F(Check, ListsEveryProblemOnceWithItsFileAndPath) {
+    // A scene placing a template that does not exist, a template with a reference of the
+    // wrong kind (used by several street parts, still listed once), a settings field of
+    // the wrong type, and a template that is not JSON at all.
+    Plant("scenes/Level_2.json", "\"template\": \"LevelCommon\"", "\"template\": \"LevelCommonn\"");
+    Plant("templates/Fence.json", "\"_wholeObject\": \"whole\"", "\"_wholeObject\": 42");
+    Plant("resources/GameplaySettings.json", "\"viewRange\": 15", "\"viewRange\": \"far\"");
+    dir.Write("c/templates/Broken.json", "{\"name\": ");
+    const auto problems = PaperRoute::CheckContent(dir / "c");
+    EXPECT_THAT(problems,
+                ElementsAre(Shown("scenes/Level_2.json") + ": $.objects[2].template: expected an existing template (no file " +
+                                Shown("templates/LevelCommonn.json") + ")",
+                            ::testing::StartsWith(Shown("templates/Broken.json") + ": $"),
+                            Shown("templates/Fence.json") +
+                                ": $.components[1]._wholeObject: expected an id string, {\"template\": name}, {\"asset\": name} or null",
+                            Shown("resources/GameplaySettings.json") + ": $.enemiesSettings.viewRange: expected a number"));
+}
+
+TEST_F(Check, ABrokenBuildListDoesNotHideTheOtherProblems) {
+    dir.Write("c/build.json", "{\"scenes\": [\"Boot\", \"Level_9\"]}");
+    Plant("resources/GameplaySettings.json", "\"viewRange\": 15", "\"viewRange\": \"far\"");
+    EXPECT_THAT(PaperRoute::CheckContent(dir / "c"),
+                ElementsAre(Shown("build.json") + ": $.scenes[1]: expected a scene with a file " + Shown("scenes/Level_9.json"),
+                            Shown("resources/GameplaySettings.json") + ": $.enemiesSettings.viewRange: expected a number"));
+}
+
+TEST_F(Check, ASceneLeftOutOfTheBuildListIsCheckedToo) {
+    dir.Write("c/scenes/Level_9.json", "{\"objects\": [{\"components\": [{\"type\": \"NoSuchThing\"}]}]}");
+    const auto problems = PaperRoute::CheckContent(dir / "c");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].rfind(Shown("scenes/Level_9.json") + ": $.objects[0].components[0]", 0), 0u) << problems[0];
+}
+
+TEST_F(Check, ASettingsAssetOfNoKnownClass) {
+    dir.Write("c/resources/Mystery.json", "{\"type\": \"MysterySettings\"}");
+    EXPECT_THAT(PaperRoute::CheckContent(dir / "c"),
+                ElementsAre(Shown("resources/Mystery.json") + ": $.type: expected a known settings class, got 'MysterySettings'"));
+}
+
+}  // namespace
