@@ -121,6 +121,7 @@ void RegisterTypes(Engine::TypeRegistry& types) {
     RegisterRiderTypes(types);
     RegisterStreetTypes(types);
     RegisterEnemyTypes(types);
+    RegisterAITypes(types);
 }
 
 }  // namespace Velkin

@@ -19,5 +19,6 @@ void RegisterScreenTypes(Engine::TypeRegistry& types);    // UI/ScreenTypes.cpp
 void RegisterRiderTypes(Engine::TypeRegistry& types);     // Gameplay/RiderTypes.cpp
 void RegisterStreetTypes(Engine::TypeRegistry& types);    // Gameplay/StreetTypes.cpp
 void RegisterEnemyTypes(Engine::TypeRegistry& types);     // Gameplay/EnemyTypes.cpp
+void RegisterAITypes(Engine::TypeRegistry& types);        // AI/AITypes.cpp
 
 }  // namespace Velkin

@@ -75,6 +75,7 @@ constexpr int kMaxPathPolys = 512;
 constexpr int kMaxNodes = 4096;
 // Half extents of the box searched for the polygon under an agent's feet.
 constexpr float kPlacementReach = 1.0f;
+constexpr float kArrival = 0.05f;
 
 // Recast's area ids: 0 blocks, 1..16 are our areas 0..15.
 unsigned char RecastArea(int area) { return area < 0 ? RC_NULL_AREA : static_cast<unsigned char>(area + 1); }
@@ -496,8 +497,10 @@ void NavMesh::Update(float dt) {
             }
         }
         agent->Moved({ag->npos[0], ag->npos[1], ag->npos[2]}, {ag->vel[0], ag->vel[1], ag->vel[2]}, remaining, dt);
-        if (agent->destination_ && agent->stoppingDistance > 0 && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
-            remaining <= agent->stoppingDistance)
+        // Detour slows down towards the end without ever quite arriving; an agent this
+        // close stops, so it stands still on its destination.
+        if (agent->destination_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+            remaining <= std::max(agent->stoppingDistance, kArrival))
             state.crowd->resetMoveTarget(static_cast<int>(slot));
     }
 }

@@ -68,6 +68,9 @@ void NavMeshAgent::OnDisabled() {
         if (NavMesh* mesh = GetSceneObject().GetScene().FindExtension<NavMesh>()) mesh->RemoveAgent(slot_);
     slot_ = -1;
     velocity_ = glm::vec3(0);
+    // Switched off, it forgets where it was going: switched on again it stands until sent.
+    destination_.reset();
+    remaining_ = 0;
 }
 
 bool NavMeshAgent::SetDestination(const glm::vec3& target) {

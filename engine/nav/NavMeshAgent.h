@@ -15,7 +15,8 @@ class TypeBuilder;
 
 // Walks its scene object over the scene's navigation mesh to a destination, steering
 // around the other agents. It joins the mesh when enabled, at the object's position
-// (it must be near the mesh), and leaves it when disabled; the NavMeshService moves the
+// (it must be near the mesh), and leaves it when disabled, forgetting its destination;
+// the NavMeshService moves the
 // object every frame in game time. Off the mesh, or in a scene without one, it writes one
 // error line naming its object and stays where it is.
 class NavMeshAgent final : public Component {

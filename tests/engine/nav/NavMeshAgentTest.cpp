@@ -125,10 +125,18 @@ TEST_F(AgentTest, DisabledStoppedOrFrozenItDoesNotMove) {
     held([&] { runtime.GetTime().SetTimeScale(0); }, [&] { runtime.GetTime().SetTimeScale(1); });
     const float braking = agent.speed * agent.speed / (2 * agent.acceleration);
     held([&] { agent.isStopped = true; }, [&] { agent.isStopped = false; }, braking + 0.1f);
-    // Re-enabled it joins where it stands and keeps its destination.
-    held([&] { agent.SetEnabled(false); }, [&] { agent.SetEnabled(true); });
+    // Re-enabled it joins where it stands, without the path it had.
+    const glm::vec3 before = agent.GetTransform().Position();
+    agent.SetEnabled(false);
+    Frames(10);
+    agent.SetEnabled(true);
+    Frames(30);
+    EXPECT_LT(Flat(agent.GetTransform().Position(), before), 0.01f);
+    EXPECT_FALSE(agent.HasPath());
+    EXPECT_EQ(agent.RemainingDistance(), 0);
+    ASSERT_TRUE(agent.SetDestination({0, 0, 5}));
     Frames(60 * 4);
-    EXPECT_LT(Flat(agent.GetTransform().Position(), {0, 0, 5}), 0.3f);
+    EXPECT_LT(Flat(agent.GetTransform().Position(), {0, 0, 5}), 0.1f);
 }
 
 TEST_F(AgentTest, ACrowdBeyondItsCapacityGrowsAndKeepsEveryAgentsWay) {
