@@ -44,6 +44,7 @@ public:
     void DropAllResources();
 
     StateMachine& Machine() const { return *_stateMachine; }
+    SearchForResource& SearchState() const { return *_search; }
     MoveToSelectedResource& MoveState() const { return *_move; }
     EnemyDetector* Detector() const;
 
