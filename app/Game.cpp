@@ -22,6 +22,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/SdlInput.h"
+#include "engine/nav/Nav.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/RenderTypes.h"
@@ -106,8 +107,10 @@ void GameSession::Setup() {
     Engine::RegisterPhysicsTypes(runtime.Types());
     Engine::RegisterAnimTypes(runtime.Types());
     Engine::RegisterAudioTypes(runtime.Types());
+    Engine::RegisterNavTypes(runtime.Types());
     runtime.AddService<Engine::TweenService>();
     runtime.AddService<Engine::PhysicsService>();
+    runtime.AddService<Engine::NavMeshService>();
     runtime.AddService<Engine::DeveloperConsole>();
 
     // Headless runs draw only when a picture is asked for: offscreen, at the portrait size.
