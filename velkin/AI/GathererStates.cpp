@@ -102,6 +102,10 @@ void PlaceResourcesInStockpile::Tick() {
     if (pile && _gatherer->Take()) pile->Add();
 }
 
+Flee::Flee(Gatherer& gatherer, Engine::NavMeshAgent* agent, EnemyDetector* detector, Engine::Animator* animator,
+           Engine::ParticleSystem* particles)
+    : _gatherer(&gatherer), _navMeshAgent(agent), _enemyDetector(detector), _animator(animator), _particleSystem(particles) {}
+
 void Flee::OnEnter() {
     Engine::NavMeshAgent* agent = _navMeshAgent.Get();
     if (agent) agent->SetEnabled(true);

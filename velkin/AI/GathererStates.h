@@ -105,8 +105,7 @@ public:
     static constexpr std::string_view kFlee = "Flee";
 
     Flee(Gatherer& gatherer, Engine::NavMeshAgent* agent, EnemyDetector* detector, Engine::Animator* animator,
-         Engine::ParticleSystem* particles)
-        : _gatherer(&gatherer), _navMeshAgent(agent), _enemyDetector(detector), _animator(animator), _particleSystem(particles) {}
+         Engine::ParticleSystem* particles);
     void OnEnter() override;
     void Tick() override;
     void OnExit() override;
