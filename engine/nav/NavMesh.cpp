@@ -17,6 +17,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/detail/Access.h"
 #include "engine/nav/NavMeshModifier.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -158,6 +159,8 @@ void NavGeometry::AddBox(const glm::vec3 corners[8], int area) {
         AddTriangle(q[0], q[2], q[3], area);
     }
 }
+
+dtNavMesh* NavDetail::Access::Native(NavMesh& mesh) { return mesh.state_->mesh.get(); }
 
 float NavPath::Length() const {
     float total = 0;

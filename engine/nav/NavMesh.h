@@ -17,6 +17,7 @@ class NavMeshAgent;
 
 namespace NavDetail {
 struct MeshState;
+struct Access;
 }  // namespace NavDetail
 
 // One triangle soup the mesh is built from: world positions, three indices a triangle,
@@ -83,6 +84,7 @@ public:
 
 private:
     friend class NavMeshAgent;
+    friend struct NavDetail::Access;
     // The crowd slot of an agent newly placed at `position`, or -1 when it is off the mesh.
     int AddAgent(NavMeshAgent& agent, const glm::vec3& position);
     void RemoveAgent(int slot);
