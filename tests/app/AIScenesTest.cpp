@@ -70,6 +70,13 @@ TEST_F(AIScenes, GatherersFillTheStockpileAndFleeFromTheBeasts) {
         cells.insert({static_cast<int>(std::floor(p.x / 4)), static_cast<int>(std::floor(p.z / 4))});
     }
     EXPECT_GE(cells.size(), 2u) << "the gatherers are spread out";
+    // The last frame, the one a screenshot keeps, shows a dropped load or a flight.
+    bool fleeing = false;
+    for (const Velkin::Gatherer* g : gatherers) fleeing |= dynamic_cast<Velkin::Flee*>(g->Machine().CurrentState()) != nullptr;
+    int dropped = 0;
+    for (const Velkin::GatherableResource* pile : scenes.FindAll<Velkin::GatherableResource>())
+        dropped += pile->GetSceneObject().Name() == "Dropped Wood";
+    EXPECT_TRUE(fleeing || dropped > 0) << "fleeing " << fleeing << ", dropped piles " << dropped;
 }
 
 TEST_F(AIScenes, SampleKeysSwitchTheStateShownAboveTheCharacter) {
