@@ -28,8 +28,6 @@ NavMesh& NavMeshService::Mesh(Scene& scene) {
 
 NavMesh& NavMeshService::Mesh() { return Mesh(runtime_.Scenes().Active()); }
 
-void NavMeshService::OnSceneLoaded(Scene& scene) { Mesh(scene); }
-
 void NavMeshService::OnUpdate() {
     const float dt = runtime_.GetTime().DeltaTime();
     for (Scene* scene : runtime_.Scenes().Loaded())

@@ -8,10 +8,11 @@ class NavMesh;
 class Runtime;
 class Scene;
 
-// The navigation module: builds each scene's mesh when the scene goes live (or on first
-// use, whichever comes first), moves every scene's agents after the frame's updates in
-// game time (a time scale of 0 stops them), and draws the mesh and the agents' paths as
-// debug lines when asked.
+// The navigation module: a scene's mesh is built on first use (the first agent that
+// joins it, which for a loaded scene is while it goes live, or the first query), so level
+// scenes that walk nobody never pay for it. It moves every scene's agents after the
+// frame's updates in game time (a time scale of 0 stops them), and draws the mesh and the
+// agents' paths as debug lines when asked.
 class NavMeshService final : public Service {
 public:
     NavMeshService();  // for the current runtime
@@ -27,7 +28,6 @@ public:
     bool DrawPaths() const { return drawPaths_; }
 
     void OnUpdate() override;
-    void OnSceneLoaded(Scene& scene) override;
 
 private:
     void DrawDebug(NavMesh& mesh);
