@@ -2,7 +2,9 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/content/ContentLibrary.h"
 #include "tests/engine/nav/NavFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace NavTest {
 namespace {
@@ -69,6 +71,28 @@ TEST_F(MeshTest, SamplePositionFindsTheNearestWalkablePointWithinTheDistance) {
     const auto fromRock = mesh.SamplePosition({0, 0, 0}, 3);
     ASSERT_TRUE(fromRock);
     EXPECT_GE(std::max(std::abs(fromRock->position.x), std::abs(fromRock->position.z)), 1.4f);
+}
+
+TEST_F(MeshTest, TheSettingsAssetsAgentRadiusDecidesWhetherAGapIsPassable) {
+    Ground();
+    // A wall from edge to edge with a 2 m gap in the middle.
+    Box("Wall West", {-5.5f, 1, 0}, {9, 2, 1});
+    Box("Wall East", {5.5f, 1, 0}, {9, 2, 1});
+    TestSupport::TempDir dir;
+    dir.Write("build.json", R"({"scenes": ["Boot"]})");
+    dir.Write("scenes/Boot.json", R"({"objects": []})");
+    struct Case {
+        float radius;
+        bool through;
+    };
+    for (const Case c : {Case{0.5f, true}, Case{1.2f, false}}) {
+        dir.Write("resources/NavMeshSettings.json",
+                  R"({"type": "NavMeshSettings", "agentRadius": )" + std::to_string(c.radius) + "}");
+        runtime.SetContent(std::make_unique<Engine::ContentLibrary>(dir.Path(), runtime.Types()));
+        Engine::NavMesh& mesh = Mesh();
+        EXPECT_FLOAT_EQ(mesh.Settings().agentRadius, c.radius);
+        EXPECT_EQ(mesh.CalculatePath({0, 0, -5}, {0, 0, 5}).complete, c.through) << "radius " << c.radius;
+    }
 }
 
 TEST_F(MeshTest, MeshIsRebuiltOnlyWhenAsked) {
