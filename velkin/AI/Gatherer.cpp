@@ -76,7 +76,7 @@ void Gatherer::DropAllResources() {
     WoodDropper* dropper = Find<WoodDropper>();
     // Without a dropper the load stays carried rather than vanishing.
     if (!dropper || dropper->_prefab.IsEmpty()) {
-        ReportMissing("WoodDropper");
+        ReportMissing(Missing::WoodDropper);
         return;
     }
     dropper->Drop(_gathered, GetTransform().Position());
@@ -84,11 +84,12 @@ void Gatherer::DropAllResources() {
     OnGatheredChanged.Invoke(0);
 }
 
-void Gatherer::ReportMissing(const char* what) {
-    bool& reported = std::string_view(what) == "StockPile" ? _reportedStockPile : _reportedDropper;
+void Gatherer::ReportMissing(Missing what) {
+    bool& reported = _reported[static_cast<int>(what)];
     if (reported) return;
     reported = true;
-    Engine::Log::Error("Gatherer '" + GetSceneObject().Name() + "' finds no " + what + " in the scene; it keeps its load.");
+    const char* name = what == Missing::StockPile ? "StockPile" : "WoodDropper";
+    Engine::Log::Error("Gatherer '" + GetSceneObject().Name() + "' finds no " + name + " in the scene; it keeps its load.");
 }
 
 }  // namespace Velkin

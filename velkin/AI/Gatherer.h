@@ -48,8 +48,9 @@ public:
     MoveToSelectedResource& MoveState() const { return *_move; }
     EnemyDetector* Detector() const;
 
-    // Reported once per gatherer when the scene lacks what a step needs.
-    void ReportMissing(const char* what);
+    // What a scene may lack; each is reported once per gatherer.
+    enum class Missing { WoodDropper, StockPile };
+    void ReportMissing(Missing what);
 
     static void Describe(Engine::TypeBuilder& type) { type.Field("_maxCarried", &Gatherer::_maxCarried); }
 
@@ -67,8 +68,7 @@ private:
     std::unique_ptr<ReturnToStockpile> _return;
     std::unique_ptr<PlaceResourcesInStockpile> _place;
     std::unique_ptr<Flee> _flee;
-    bool _reportedDropper = false;
-    bool _reportedStockPile = false;
+    bool _reported[2] = {false, false};
 };
 
 }  // namespace Velkin

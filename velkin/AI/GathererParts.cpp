@@ -63,13 +63,13 @@ void GatheredText::OnStart() {
         this);
 }
 
-void LookAtCamera::OnCreated() {
+void LookAtCamera::FindCamera() {
     if (Engine::CameraComponent* camera = Engine::CameraComponent::Main())
         _cameraTransform = Engine::Ref<Engine::Transform>(&camera->GetTransform());
 }
 
 void LookAtCamera::OnLateUpdate() {
-    if (_cameraTransform.IsEmpty()) OnCreated();
+    if (_cameraTransform.IsEmpty()) FindCamera();
     const Engine::Transform* camera = _cameraTransform.Get();
     if (!camera) return;
     const glm::vec3 along = GetTransform().Position() - camera->Position();

@@ -87,7 +87,7 @@ void ReturnToStockpile::OnEnter() {
     if (StockPile* pile = _gatherer->StockPile.Get())
         SendAgent(_navMeshAgent, pile->GetTransform().Position());
     else
-        _gatherer->ReportMissing("StockPile");
+        _gatherer->ReportMissing(Gatherer::Missing::StockPile);
     SetSpeedParameter(_animator, 1);
 }
 

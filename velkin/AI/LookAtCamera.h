@@ -10,10 +10,13 @@ namespace Velkin {
 // world-space label reads the way the camera looks.
 class LookAtCamera : public Utilities::SmartScript {
 protected:
-    void OnCreated() override;
+    void OnCreated() override { FindCamera(); }
     void OnLateUpdate() override;
 
 private:
+    // A label made before the camera (or outliving it across a scene change) looks again.
+    void FindCamera();
+
     Engine::Ref<Engine::Transform> _cameraTransform;
 };
 
