@@ -29,6 +29,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/SdlInput.h"
+#include "engine/nav/Nav.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Visibility.h"
@@ -73,6 +74,7 @@ void RegisterGameTypes(Engine::TypeRegistry& types) {
     Engine::RegisterPhysicsTypes(types);
     Engine::RegisterAnimTypes(types);
     Engine::RegisterAudioTypes(types);
+    Engine::RegisterNavTypes(types);
 }
 
 // Real time since the previous call, after waiting out the rest of the target frame
@@ -140,6 +142,7 @@ void GameSession::Setup() {
     RegisterGameTypes(runtime.Types());
     runtime.AddService<Engine::TweenService>();
     runtime.AddService<Engine::PhysicsService>();
+    runtime.AddService<Engine::NavMeshService>();
     runtime.AddService<Engine::DeveloperConsole>();
     // Drawn or not, the cameras' view raises the same visibility hooks, before any drawing.
     runtime.AddService<Engine::VisibilityService>(runtime);

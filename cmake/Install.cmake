@@ -57,5 +57,5 @@ Static libraries, headers and find_package(PaperRouteEngine) for games built on 
 # What the engine package's config file looks for: the public headers' libraries and the
 # ones the static libraries link.
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "cmake, pkg-config, libglm-dev, nlohmann-json3-dev, libsqlite3-dev, \
-libbullet-dev, libsdl2-dev, libsdl2-mixer-dev, libepoxy-dev, libstb-dev")
+libbullet-dev, librecast-dev, libsdl2-dev, libsdl2-mixer-dev, libepoxy-dev, libstb-dev")
 include(CPack)

@@ -46,7 +46,9 @@
 #include "velkin/Utilities/DRaySensor.h"
 #include "velkin/Utilities/FPSBooster.h"
 #include "velkin/Utilities/HapticSettings.h"
+#include "velkin/Utilities/AssetsPalette.h"
 #include "velkin/Utilities/RoutineResolver.h"
+#include "velkin/Utilities/SceneContext.h"
 #include "velkin/Utils/CoreSettings.h"
 
 namespace Velkin {
@@ -57,12 +59,14 @@ void RegisterTypes(Engine::TypeRegistry& types) {
     types.Register<Utilities::HapticSettings>();
     types.Register<Animations::TweenSettings>();
     types.Register<Animations::DurationData>();
+    types.Register<Tools::AssetsPalette>();
     // Components.
     types.Register<Core::GameStateMachine>();
     types.Register<Core::GameStateLogger>();
     types.Register<HierarchyFolder>();
     types.Register<RoutineResolver>();
     types.Register<Utilities::FPSBooster>();
+    types.Register<Utilities::SceneContext>();
     // Game-flow reactions.
     types.Register<GameStateActivityToggler>();
     types.Register<Window>();
@@ -123,6 +127,7 @@ void RegisterTypes(Engine::TypeRegistry& types) {
     RegisterEnemyTypes(types);
     RegisterCollectableTypes(types);
     RegisterStickyHandTypes(types);
+    RegisterAITypes(types);
 }
 
 }  // namespace Velkin

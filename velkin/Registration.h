@@ -21,5 +21,6 @@ void RegisterStreetTypes(Engine::TypeRegistry& types);    // Gameplay/StreetType
 void RegisterEnemyTypes(Engine::TypeRegistry& types);     // Gameplay/EnemyTypes.cpp
 void RegisterCollectableTypes(Engine::TypeRegistry& types);  // Gameplay/CollectableTypes.cpp
 void RegisterStickyHandTypes(Engine::TypeRegistry& types);   // Gameplay/StickyHand.cpp
+void RegisterAITypes(Engine::TypeRegistry& types);        // AI/AITypes.cpp
 
 }  // namespace Velkin

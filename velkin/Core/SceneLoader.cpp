@@ -1,5 +1,8 @@
 #include "velkin/Core/SceneLoader.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/tween/TweenService.h"
@@ -12,7 +15,16 @@ namespace Velkin::Core {
 std::string SceneLoader::CurrentSceneName() { return Engine::Runtime::Current().Scenes().Active().Name(); }
 
 int SceneLoader::CountOfLevelsInGame() {
-    return static_cast<int>(Engine::Runtime::Current().Scenes().BuildList().size()) - 1;
+    // The build list also holds the boot scene and showcase scenes (the AI samples) that
+    // are opened by name; only the prefixed, numbered scenes are levels.
+    const std::string& prefix = Utils::CoreSettings::InstanceOrDefaults().levelScenePrefix;
+    int count = 0;
+    for (const std::string& name : Engine::Runtime::Current().Scenes().BuildList()) {
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string_view number = std::string_view(name).substr(prefix.size());
+        if (std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) ++count;
+    }
+    return count;
 }
 
 void SceneLoader::LoadLevel(int levelNumber) {

@@ -109,6 +109,17 @@ TEST_F(SceneLoading, RKeyReloadsTheCurrentScene) {
     EXPECT_EQ(Active(), "Level_1");
 }
 
+TEST_F(SceneLoading, ShowcaseScenesInTheBuildListAreNotLevels) {
+    auto files = VelkinTest::LevelScenes(2);
+    files.emplace_back("scenes/Gatherers.json", R"({"objects": []})");
+    files.emplace_back("scenes/Level_Editor.json", R"({"objects": []})");
+    auto names = VelkinTest::LevelNames(2);
+    names.insert(names.begin() + 1, "Gatherers");
+    names.push_back("Level_Editor");
+    UseContent(files, names);
+    EXPECT_EQ(Core::SceneLoader::CountOfLevelsInGame(), 2);
+}
+
 TEST_F(SceneLoading, LevelIdentityAndWhatComesNext) {
     UseLevels(10, R"(, "loopRangeLevel": [1, 3])");
     EXPECT_EQ(Core::SceneLoader::CountOfLevelsInGame(), 10);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace Engine {
+
+// Changes how the colliders of this object and its descendants enter the navigation
+// mesh: left out of it, or their walkable tops put in another area.
+class NavMeshModifier final : public Component {
+public:
+    bool ignoreFromBuild = false;
+    bool notWalkable = false;  // still blocks, but no agent walks on top of it
+    int area = 0;              // 0 to NavAreas::kCount - 1
+
+    static void Describe(TypeBuilder& type) {
+        type.Field("ignoreFromBuild", &NavMeshModifier::ignoreFromBuild)
+            .Field("notWalkable", &NavMeshModifier::notWalkable)
+            .Field("area", &NavMeshModifier::area);
+    }
+};
+
+}  // namespace Engine

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/ui/CanvasText.h"
+#include "velkin/Utilities/SmartScript.h"
+
+namespace Velkin {
+
+// Shows the load of the gatherer it sits under.
+class GatheredText : public Utilities::SmartScript {
+protected:
+    void OnCreated() override { _text = Engine::Ref<Engine::CanvasText>(Get<Engine::CanvasText>()); }
+    void OnStart() override;
+
+private:
+    Engine::Ref<Engine::CanvasText> _text;
+};
+
+}  // namespace Velkin

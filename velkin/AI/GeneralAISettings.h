@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "velkin/Utilities/SingletonData.h"
+
+namespace Velkin::AI {
+
+// Master switches of the AI toolkit.
+class GeneralAISettings : public Utilities::SingletonData<GeneralAISettings> {
+public:
+    bool isAIEnabled = true;
+    bool fsmDebugEnabled = false;
+    // The world-space label put above each AI in debug mode; it must hold a text label.
+    Engine::Ref<Engine::SceneObject> debugCanvasPrefab;
+    float stuckSpeed = 0.5f;        // kept in the asset; nothing reads it
+    float farAwayCheckDelay = 2;    // kept in the asset; nothing reads it
+
+    // The shipped asset, or a fresh asset's values when the build lacks it.
+    static const GeneralAISettings& InstanceOrDefaults() {
+        static const GeneralAISettings defaults;
+        const GeneralAISettings* shipped = Instance();
+        return shipped ? *shipped : defaults;
+    }
+
+    static void Describe(Engine::TypeBuilder& type) {
+        type.Field("isAIEnabled", &GeneralAISettings::isAIEnabled)
+            .Field("fsmDebugEnabled", &GeneralAISettings::fsmDebugEnabled)
+            .Field("debugCanvasPrefab", &GeneralAISettings::debugCanvasPrefab)
+            .Field("stuckSpeed", &GeneralAISettings::stuckSpeed)
+            .Field("farAwayCheckDelay", &GeneralAISettings::farAwayCheckDelay);
+    }
+};
+
+}  // namespace Velkin::AI

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Ref.h"
+#include "engine/core/TypeRegistry.h"
+#include "velkin/AI/GatherableResource.h"
+#include "velkin/Utilities/SmartScript.h"
+
+namespace Velkin {
+
+// Turns a dropped load into a new pile on the ground (one per scene).
+class WoodDropper : public Utilities::SmartScript {
+public:
+    Engine::Ref<GatherableResource> _prefab;
+
+    // The new pile, or null without a template.
+    GatherableResource* Drop(int gathered, const glm::vec3& position);
+
+    static void Describe(Engine::TypeBuilder& type) { type.Field("_prefab", &WoodDropper::_prefab); }
+};
+
+}  // namespace Velkin
