@@ -205,11 +205,11 @@ private:
     // has not reached yet is still advanced by it, after the lanes.
     void Unlane(std::uint32_t index);
     void LeaveLane(std::uint32_t index);  // without listing it again
-    float PositionOf(std::uint32_t index) const;
+    double PositionOf(std::uint32_t index) const;
     void Step(std::uint32_t index, float delta);
     bool StartRecord(std::uint32_t index);
     void AdvanceBy(std::uint32_t index, float delta);
-    void MoveTo(std::uint32_t index, std::int32_t loop, float position, bool quiet);
+    void MoveTo(std::uint32_t index, std::int32_t loop, double position, bool quiet);
     void Report(std::uint32_t index, std::uint32_t generation, int loopsCrossed, bool completed, bool quiet);
     void NestedGoTo(std::uint32_t index, float time, bool quiet);
     void SequenceSegment(std::uint32_t index, std::int32_t loop, float from, float to, bool quiet);
