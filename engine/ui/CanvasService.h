@@ -90,13 +90,13 @@ private:
     };
     struct Placement;
 
+    friend class Canvas;
+    void List(Canvas& canvas);
     void LayoutFor(glm::vec2 screenSize);
     void LayoutCanvas(Canvas& canvas, glm::vec2 screenSize, const std::optional<Camera>& worldCamera);
     void Visit(SceneObject& object, const ScreenRect& parentRect, const Placement& parent);
     void Dispatch();
     void RegisterWithRenderer();
-    enum : unsigned { kGraphic = 1, kRect = 2, kGroup = 4, kCanvas = 8 };
-    unsigned KindOf(const Component& component);
     void UpdateHover(SceneObject* hit, const PointerEventData& data);
 
     Runtime& runtime_;
@@ -107,8 +107,18 @@ private:
 
     std::vector<DrawItem> draws_;
     std::vector<HitItem> hits_;
-    std::vector<const Graphic*> graphics_;
-    std::vector<std::pair<const std::type_info*, unsigned>> kinds_;  // what each component class is to the UI  // scratch: the graphics of the object being visited
+    std::vector<const Graphic*> graphics_;  // scratch: the graphics of the object being visited
+    // Every canvas enabled since this service was made (and those found on its first
+    // layout); dead ones are dropped as layout meets them.
+    std::vector<Ref<Canvas>> listed_;
+    bool scanned_ = false;
+    struct RootCanvas {
+        Canvas* canvas;
+        int sortOrder;
+        int sceneRank;
+        std::uint64_t sceneOrder;
+    };
+    std::vector<RootCanvas> roots_;  // scratch: this pass's top-level canvases
     unsigned pass_ = 0;
     long layoutFrame_ = -1;
     bool registered_ = false;

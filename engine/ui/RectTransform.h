@@ -19,6 +19,7 @@ class TypeBuilder;
 // not applied to UI.
 class RectTransform : public Component {
 public:
+    RectTransform() { AddKinds(kKindUiRect); }
     static void Describe(TypeBuilder& type);
 
     glm::vec2 AnchorMin() const { return anchorMin_; }
