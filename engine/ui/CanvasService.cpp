@@ -112,6 +112,10 @@ void CanvasService::List(Canvas& canvas) {
 
 void CanvasService::Layout() { LayoutFor(runtime_.ScreenSize()); }
 
+void CanvasService::LayoutIfStale() {
+    if (layoutFrame_ != runtime_.GetTime().FrameCount()) Layout();
+}
+
 void CanvasService::LayoutFor(glm::vec2 screenSize) {
     draws_.clear();
     hits_.clear();
@@ -273,7 +277,7 @@ void CanvasService::Visit(SceneObject& object, const ScreenRect& parentRect, con
 }
 
 std::vector<SceneObject*> CanvasService::RaycastAll(glm::vec2 position) {
-    if (layoutFrame_ != runtime_.GetTime().FrameCount()) Layout();
+    LayoutIfStale();
     std::vector<SceneObject*> out;
     for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
         if (!it->rect.Contains(position)) continue;
@@ -285,7 +289,7 @@ std::vector<SceneObject*> CanvasService::RaycastAll(glm::vec2 position) {
 }
 
 SceneObject* CanvasService::Raycast(glm::vec2 position) {
-    if (layoutFrame_ != runtime_.GetTime().FrameCount()) Layout();
+    LayoutIfStale();
     for (auto it = hits_.rbegin(); it != hits_.rend(); ++it)
         if (it->rect.Contains(position))
             if (SceneObject* object = it->object.Get(); object && object->ActiveInHierarchy()) return object;
@@ -296,7 +300,6 @@ bool CanvasService::IsPointerOverUi() { return Raycast(runtime_.GetInput().Point
 
 void CanvasService::OnUpdate() {
     RegisterWithRenderer();
-    Layout();
     Dispatch();
 }
 
@@ -320,8 +323,10 @@ void CanvasService::Dispatch() {
     // Until the pointer first moves or presses, its position is a default, not a place.
     if (input.GetPointerDown() || input.GetPointer() || input.GetPointerUp() || position != lastPosition_)
         pointerSeen_ = true;
+    // Nothing to hit-test yet: the layout waits for whoever draws or asks.
     if (!pointerSeen_) return;
 
+    Layout();
     SceneObject* hit = Raycast(position);
     PointerEventData data;
     data.position = position;

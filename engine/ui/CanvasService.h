@@ -35,7 +35,8 @@ struct SafeAreaInsets {
 // removed, and the render service never draws while the runtime is torn down.
 //
 // Within a frame: components' OnUpdate, routines and scheduled calls run first; then this
-// service's update hook lays out every canvas and dispatches the frame's pointer events
+// service's update hook lays out every canvas (once the pointer has been seen: until then
+// the layout waits for drawing or a query) and dispatches the frame's pointer events
 // (exit, enter, down, drag, up, click, drag end), so handlers run before OnLateUpdate and
 // see this frame's input. When the frame is drawn the canvases are laid out again, so
 // what OnLateUpdate and tweens changed shows in the same frame.
@@ -65,6 +66,8 @@ public:
     // Lays out every canvas for the runtime's screen size. The update hook and drawing
     // do this themselves; call it after changing the UI to read rectangles at once.
     void Layout();
+    // Lays out unless that was done in this frame already.
+    void LayoutIfStale();
 
     // The objects whose raycast-target graphics contain `position` (screen pixels),
     // topmost first; hidden, disabled and non-blocking (canvas group) graphics are skipped.
