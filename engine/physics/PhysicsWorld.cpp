@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "engine/core/ComponentHooks.h"
 #include "engine/core/Log.h"
@@ -392,7 +393,16 @@ struct PhysicsWorld::Impl {
         Collider* receiver = (toA ? e.a : e.b).Get();
         if (!receiver) return;
         const Ref<Collider>& otherRef = toA ? e.b : e.a;
-        std::vector<Ref<Component>> targets;
+        // A hook may step into another delivery (through the contacts it causes), so each
+        // depth keeps its own list; kept across steps, they allocate nothing once grown.
+        if (deliverDepth == deliverScratch.size()) deliverScratch.emplace_back();
+        std::vector<Ref<Component>>& targets = deliverScratch[deliverDepth];
+        targets.clear();
+        struct Depth {
+            std::size_t& depth;
+            explicit Depth(std::size_t& d) : depth(d) { ++depth; }
+            ~Depth() { --depth; }
+        } nest(deliverDepth);
         auto collect = [&targets](SceneObject& object) {
             for (const auto& c : object.Components()) targets.emplace_back(c.get());
         };
@@ -674,6 +684,8 @@ struct PhysicsWorld::Impl {
     std::size_t touchCount = 0;
     std::vector<std::uint32_t> order;
     bool unloading = false;
+    std::deque<std::vector<Ref<Component>>> deliverScratch;  // per delivery depth; a deque keeps them in place
+    std::size_t deliverDepth = 0;
 };
 
 // ---------------------------------------------------------------- world

@@ -169,7 +169,10 @@ void CanvasService::LayoutFor(glm::vec2 screenSize) {
     // Finding the main camera is a search of the scenes; a street holds a world-space label
     // per target, so it is done once per pass, not once per canvas.
     std::optional<Camera> worldCamera = camera_;
-    if (!worldCamera)
+    const bool anyWorldSpace = std::any_of(roots_.begin(), roots_.end(), [](const RootCanvas& root) {
+        return root.canvas->Mode() == CanvasMode::WorldSpace;
+    });
+    if (!worldCamera && anyWorldSpace)
         if (const CameraComponent* main = CameraComponent::Main()) worldCamera = main->FrameCamera();
     for (const RootCanvas& root : roots_) LayoutCanvas(*root.canvas, screenSize, worldCamera);
 }
