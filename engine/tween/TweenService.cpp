@@ -1,6 +1,7 @@
 #include "engine/tween/TweenService.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -8,10 +9,12 @@
 #include <glm/ext/quaternion_exponential.hpp>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/EaseFormulas.h"
 #include "engine/tween/TweenShapes.h"
 
 namespace Engine {
@@ -36,25 +39,34 @@ void Guarded(F&& f) {
     }
 }
 
-// The eases most tweens use, inline for the update loop; the same formulas as
-// EvaluateEase, so both paths agree to the bit.
+// Every standard ease can run in the update loop and the lanes; only custom curves and
+// functions take the per-tween path. The formulas are EvaluateEase's own, inline.
 constexpr std::uint64_t QuickEaseMask() {
     std::uint64_t mask = 0;
-    for (int e = static_cast<int>(Ease::Linear); e < static_cast<int>(Ease::Custom); ++e)
-        if (!EaseHasParameters(static_cast<Ease>(e))) mask |= 1ull << e;
+    for (int e = static_cast<int>(Ease::Linear); e < static_cast<int>(Ease::Custom); ++e) mask |= 1ull << e;
     return mask;
 }
 constexpr std::uint64_t kQuickEases = QuickEaseMask();
 static_assert(std::endian::native == std::endian::little, "the header compare reads the record's first bytes");
 static_assert(static_cast<int>(Ease::Custom) < 64);
 
+inline bool HasDefaultParameters(const EaseParameters& p, Ease ease) {
+    const EaseParameters d = EaseDetail::Defaults(ease);
+    return p.overshoot == d.overshoot && p.period == d.period;
+}
+
+// The commonest eases first, without the jump through the table; the same expressions.
+// Lanes only hold eases with their default parameters, so they need not store them.
+// Progress here is never negative; where rounding takes it to 1 or past, these four land
+// on 1 exactly, as EvaluateEase does.
 inline float QuickEase(Ease ease, float t) {
+    t = std::min(t, 1.0f);
     switch (ease) {
         case Ease::Linear: return t;
         case Ease::InQuad: return t * t;
         case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
         case Ease::InCubic: return t * t * t;
-        default: return EvaluateEase(ease, t, EaseParameters{});
+        default: return EaseDetail::EaseValue(ease, t, EaseDetail::Defaults(ease));
     }
 }
 
@@ -241,10 +253,12 @@ void TweenService::UpdateList(UpdateType type, float delta, float unscaledDelta)
     // The common case: a started one-lane value tween of this list in a restarting loop,
     // with a plain ease and nothing to call back. One compare of the record's first eight
     // bytes tells; it reads nothing but this record.
-    const auto isFast = [&](const Hot& h) {
+    const auto isFast = [&](std::uint32_t i) {
+        const Hot& h = hot_[i];
         std::uint64_t header;
         std::memcpy(&header, &h, sizeof header);
-        return (header & fastMask) == fastValue && ((kQuickEases >> static_cast<unsigned>(h.ease)) & 1) && h.invoke;
+        return (header & fastMask) == fastValue && ((kQuickEases >> static_cast<unsigned>(h.ease)) & 1) && h.invoke &&
+               (!EaseHasParameters(h.ease) || HasDefaultParameters(warm_[i].easeParameters, h.ease));
     };
     std::size_t kept = 0;
     // Entries are compacted in place; tweens made meanwhile were appended after `count`.
@@ -258,7 +272,7 @@ void TweenService::UpdateList(UpdateType type, float delta, float unscaledDelta)
         list[kept++] = i;
         if (!(h.flags & kPlaying)) continue;
         const float dt = (h.flags & kUnscaled) ? unscaledDelta : delta;
-        if (isFast(h)) {
+        if (isFast(i)) {
             const double p = h.position + dt;
             if (static_cast<float>(p) < h.duration) {
                 h.position = p;
@@ -267,7 +281,7 @@ void TweenService::UpdateList(UpdateType type, float delta, float unscaledDelta)
                 const float value = a + (warm_[i].end.v[0] - a) * e;
                 Guarded([&] { h.invoke(h.word, TweenValue{{value, 0, 0, 0}}); });
                 // From the next frame on the lane runs it, unless its own setter changed it.
-                if (isFast(h) && warm_[i].lane == kNoLane && (warm_[i].listed & ListBit(type))) {
+                if (isFast(i) && warm_[i].lane == kNoLane && (warm_[i].listed & ListBit(type))) {
                     EnterLane(i, type);
                     --kept;
                 }
@@ -328,6 +342,19 @@ void TweenService::EnterLane(std::uint32_t index, UpdateType type) {
 }
 
 void TweenService::RunLane(Lane& lane, UpdateType type, float delta) {
+    // Lanes hold long runs of one ease: each run goes through a loop made for its ease,
+    // so the ease is inlined there and not chosen again per tween.
+    static constexpr auto kRuns = []<std::size_t... E>(std::index_sequence<E...>) {
+        return std::array<std::uint32_t (TweenService::*)(Lane&, UpdateType, float, std::uint32_t), sizeof...(E)>{
+            &TweenService::RunSpan<static_cast<Ease>(E)>...};
+    }(std::make_index_sequence<static_cast<std::size_t>(Ease::Custom) + 1>{});
+    const std::uint32_t count = lane.pending;
+    for (std::uint32_t k = 0; k < count;) k = (this->*kRuns[static_cast<std::size_t>(lane.ease[k])])(lane, type, delta, k);
+    lane.cursor = lane.pending = 0;
+}
+
+template <Ease E>
+std::uint32_t TweenService::RunSpan(Lane& lane, UpdateType type, float delta, std::uint32_t k) {
     // Nothing can grow or squeeze this lane while it runs: only this list's pass adds to
     // it, and that pass does not nest. User code may only punch holes.
     const std::uint32_t count = lane.pending;
@@ -341,7 +368,7 @@ void TweenService::RunLane(Lane& lane, UpdateType type, float delta) {
     SetterInvoker* const invoke = lane.invoke.data();
     std::uint64_t* const word = lane.word.data();
     const double clock = lane.clock;
-    for (std::uint32_t k = 0; k < count; ++k) {
+    for (; k < count && ease[k] == E; ++k) {
         const std::uint32_t i = slot[k];
         if (i == kNone) continue;
         const float p = static_cast<float>(clock - base[k]);
@@ -355,12 +382,12 @@ void TweenService::RunLane(Lane& lane, UpdateType type, float delta) {
             continue;
         }
         lane.cursor = k + 1;
-        const float e = QuickEase(ease[k], p * inverse[k]);
+        const float e = QuickEase(E, p * inverse[k]);
         const float a = from[k];
         const float value = a + (to[k] - a) * e;
         Guarded([&] { invoke[k](&word[k], TweenValue{{value, 0, 0, 0}}); });
     }
-    lane.cursor = lane.pending = 0;
+    return k;
 }
 
 void TweenService::LeaveLane(std::uint32_t index) {

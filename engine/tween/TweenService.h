@@ -201,6 +201,9 @@ private:
     // record's position is stale until it leaves.
     void EnterLane(std::uint32_t index, UpdateType type);
     void RunLane(TweenDetail::Lane& lane, UpdateType type, float delta);
+    // Runs the lane's entries from `k` while their ease is E; returns where it stopped.
+    template <Ease E>
+    std::uint32_t RunSpan(TweenDetail::Lane& lane, UpdateType type, float delta, std::uint32_t k);
     // Gives the record its position back and lists it again; a tween the running pass
     // has not reached yet is still advanced by it, after the lanes.
     void Unlane(std::uint32_t index);
