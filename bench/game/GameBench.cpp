@@ -21,8 +21,11 @@ PaperRoute::Options Headless(const std::filesystem::path& dataDir) {
     return options;
 }
 
-// Level 1 from the tutorial to the next scene: its frames per second and cost per frame.
-// Setting the session up (content folder, save store) is outside the measurement.
+// A level played by the built-in player to the next scene: its frames per second and cost
+// per frame. The argument is the number of levels passed, as in BM_LoadLevel: 0 plays
+// level 1 from the tutorial (the first authored street), 12 a random street of full length
+// (8 parts, the densest). Setting the session up (content folder, save store, the level's
+// load) is outside the measurement.
 void BM_WholeLevel(benchmark::State& state) {
     long frames = 0;
     for (auto _ : state) {
@@ -34,10 +37,16 @@ void BM_WholeLevel(benchmark::State& state) {
         options.frames = 20000;
         auto session = std::make_unique<PaperRoute::GameSession>(options);
         session->Start();
+        if (state.range(0) > 0) {
+            session->Runtime().Scenes().FindFirst<Velkin::Databases::GameProgressionDatabase>()->PassedLevels.SetValue(
+                static_cast<int>(state.range(0)));
+            session->Runtime().Scenes().LoadNow("Level_1");
+        }
+        const long framesBefore = session->Frame();
         state.ResumeTiming();
         while (!session->Finished()) session->Step();
         state.PauseTiming();
-        frames += session->Frame();
+        frames += session->Frame() - framesBefore;
         session.reset();
         state.ResumeTiming();
     }
@@ -46,7 +55,7 @@ void BM_WholeLevel(benchmark::State& state) {
     state.counters["frame_cost"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_WholeLevel)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_WholeLevel)->Arg(0)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 // Replacing the scene with a level and running its first frame, where every component
 // starts and the generator lays the street out. The argument is the number of levels

@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -67,14 +68,30 @@ struct BareStreet {
     }
 };
 
+// Measured as BM_FixedStepAllAwake is: the same 50 steps from a freshly built street.
 void BM_BareBulletStepAllAwake(benchmark::State& state) {
-    BareStreet street;
+    constexpr int kSteps = 50;
+    int manifolds = 0;
+    double stepping = 0;  // seconds
     for (auto _ : state) {
-        for (btRigidBody* body : street.dynamic) body->activate(true);
-        street.world.stepSimulation(0.02f, 0);
+        state.PauseTiming();
+        auto street = std::make_unique<BareStreet>();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kSteps; ++i) {
+            for (btRigidBody* body : street->dynamic) body->activate(true);
+            street->world.stepSimulation(0.02f, 0);
+        }
+        stepping += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        manifolds = street->dispatcher.getNumManifolds();
+        street.reset();
+        state.ResumeTiming();
     }
+    state.counters["manifolds"] = manifolds;
+    state.counters["per_step_us"] = stepping / (static_cast<double>(state.iterations()) * kSteps) * 1e6;
 }
-BENCHMARK(BM_BareBulletStepAllAwake)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareBulletStepAllAwake)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_BareBulletStepAtRest(benchmark::State& state) {
     BareStreet street;

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <chrono>
 #include <memory>
 #include <random>
 #include <vector>
@@ -89,17 +90,34 @@ struct Street {
     PhysicsWorld& World() { return scene.Extension<PhysicsWorld>(); }
 };
 
-// Every body kept awake: the most a step costs in this scene.
+// Every body kept awake: the most a step costs in this scene. Each repetition builds the
+// street afresh and measures the same 50 steps from the same state, so the figure (per
+// step) and the contact count do not depend on how many iterations the library chose.
+constexpr int kAwakeSteps = 50;
+
 void BM_FixedStepAllAwake(benchmark::State& state) {
-    Street street;
-    PhysicsWorld& world = street.World();
+    std::size_t contacts = 0;
+    double stepping = 0;  // seconds
     for (auto _ : state) {
-        for (Rigidbody* body : street.bodies) body->WakeUp();
-        world.Step(0.02f);
+        state.PauseTiming();
+        auto street = std::make_unique<Street>();
+        PhysicsWorld& world = street->World();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kAwakeSteps; ++i) {
+            for (Rigidbody* body : street->bodies) body->WakeUp();
+            world.Step(0.02f);
+        }
+        stepping += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        contacts = static_cast<std::size_t>(world.ContactCount());
+        street.reset();
+        state.ResumeTiming();
     }
-    state.counters["contacts"] = static_cast<double>(world.ContactCount());
+    state.counters["contacts"] = static_cast<double>(contacts);
+    state.counters["per_step_us"] = stepping / (static_cast<double>(state.iterations()) * kAwakeSteps) * 1e6;
 }
-BENCHMARK(BM_FixedStepAllAwake)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FixedStepAllAwake)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // In play: residents alive and walking (their kinematic limbs follow the animation),
 // every crate kept awake.
@@ -128,18 +146,20 @@ BENCHMARK(BM_FixedStepAtRest)->Unit(benchmark::kMicrosecond);
 // The first two seconds of a freshly built street: everything falls, lands, tumbles and
 // settles (the busiest stretch of play). Reported per step.
 void BM_FixedStepFirstTwoSeconds(benchmark::State& state) {
+    double stepping = 0;  // seconds
     for (auto _ : state) {
         state.PauseTiming();
         auto street = std::make_unique<Street>();
         PhysicsWorld& world = street->World();
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < 100; ++i) world.Step(0.02f);
+        stepping += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         street.reset();
         state.ResumeTiming();
     }
-    state.counters["per_step_us"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 100, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_step_us"] = stepping / (static_cast<double>(state.iterations()) * 100) * 1e6;
 }
 BENCHMARK(BM_FixedStepFirstTwoSeconds)->Unit(benchmark::kMillisecond)->Iterations(20);
 

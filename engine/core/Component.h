@@ -15,6 +15,14 @@ class Runtime;
 class Collision;  // physics contact record
 class Collider;   // physics shape
 
+// Classes of component that the UI's layout looks for on every element it visits.
+enum ComponentKind : std::uint8_t {
+    kKindUiGraphic = 1 << 0,
+    kKindUiRect = 1 << 1,
+    kKindUiGroup = 1 << 2,
+    kKindUiCanvas = 1 << 3,
+};
+
 // Base of every behaviour attached to a scene object. The engine calls the hooks below
 // in a fixed order (see docs/engine.md); an exception escaping a hook is written to the
 // error log and the frame goes on.
@@ -33,6 +41,10 @@ public:
     bool IsActiveAndEnabled() const;
     bool IsBeingDestroyed() const;
 
+    // What this component's class is to the loops that visit many components a frame
+    // (see ComponentKind), fixed when it is made: a bit test instead of a dynamic_cast.
+    std::uint8_t Kinds() const { return kinds_; }
+
     // Timed routines run at once up to their first wait and end when stopped, when this
     // component is destroyed, or when its scene object is deactivated.
     RoutineHandle StartRoutine(Routine routine);
@@ -48,6 +60,9 @@ public:
     bool IsInvoking(std::string_view method) const;
 
 protected:
+    // Called by the constructors of the classes ComponentKind names.
+    void AddKinds(std::uint8_t kinds) { kinds_ = static_cast<std::uint8_t>(kinds_ | kinds); }
+
     virtual void OnCreated() {}
     virtual void OnEnabled() {}
     virtual void OnDisabled() {}
@@ -76,6 +91,7 @@ private:
     bool started_ = false;
     bool destroyRequested_ = false;
     bool startQueued_ = false;
+    std::uint8_t kinds_ = 0;
     std::uint64_t sceneSlot_ = 0;  // place on its object, given by the scene (see ComponentIndex)
 };
 

@@ -63,7 +63,8 @@ void ComponentIndex::Collect(const std::type_info& wanted, Converts converts, st
         return;
     }
     // Several classes match (a base type): merge their sorted runs into scene order.
-    std::vector<Entry> merged;
+    std::vector<Entry>& merged = merged_;
+    merged.clear();
     for (std::size_t group : query.matching) {
         const auto middle = static_cast<std::ptrdiff_t>(merged.size());
         for (const Entry& e : groups_[group].entries)

@@ -63,6 +63,7 @@ private:
     std::unordered_map<const std::type_info*, std::size_t> groupByType_;
     // A cache filled by searches, hence mutable: it never changes what a search reports.
     mutable std::unordered_map<const std::type_info*, Query> queries_;
+    mutable std::vector<Entry> merged_;  // scratch of Collect, kept so searches allocate nothing
 };
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,7 +31,7 @@ public:
     Scene& Active() { return *active_; }
     Scene& Persistent() { return *persistent_; }
     // Active scene first, then the kept objects.
-    std::vector<Scene*> Loaded() { return {active_.get(), persistent_.get()}; }
+    std::array<Scene*, 2> Loaded() { return {active_.get(), persistent_.get()}; }
 
     const std::vector<std::string>& BuildList() const;
     bool InBuildList(std::string_view name) const;
@@ -56,7 +57,8 @@ public:
     template <class T>
     T* FindFirst() {
         for (Scene* scene : Loaded()) {
-            std::vector<T*> found;
+            std::vector<T*>& found = FirstScratch<T>();
+            found.clear();
             scene->CollectComponents(found);
             if (!found.empty()) return found.front();
         }
@@ -66,6 +68,12 @@ public:
 
 private:
     friend class Runtime;
+    // Kept so that FindFirst, which games call every frame, allocates nothing.
+    template <class T>
+    static std::vector<T*>& FirstScratch() {
+        thread_local std::vector<T*> scratch;
+        return scratch;
+    }
     void ApplyPendingLoad();
     void Replace(std::unique_ptr<Scene> next);
 

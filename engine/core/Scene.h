@@ -48,7 +48,8 @@ public:
     // the components on each object). T may be any class a component can be cast to.
     template <class T>
     void CollectComponents(std::vector<T*>& out) const {
-        std::vector<Component*> found;
+        std::vector<Component*>& found = found_;  // nothing below can search again
+        found.clear();
         index_.Collect(typeid(T), [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }, found);
         out.reserve(out.size() + found.size());
         // Every one found is a T: a plain downcast does where the hierarchy allows one.
@@ -139,6 +140,7 @@ private:
     bool live_ = false;
     int hookHolds_ = 0;
     std::vector<std::unique_ptr<SceneObject>> objects_;
+    mutable std::vector<Component*> found_;  // scratch of CollectComponents
     // Scene order of objects and components; only ever grows, so order survives erasures.
     std::uint64_t nextOrder_ = 0;
     ComponentIndex index_;

@@ -94,6 +94,8 @@ public:
     }
 
     bool IsBeingDestroyed() const { return destroyRequested_; }
+    // Rises with each object its scene gets (made or moved in): the order of Objects().
+    std::uint64_t SceneOrder() const { return sceneOrder_; }
 
 private:
     friend class Scene;

@@ -38,6 +38,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    ++changes_;
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorldPlacement) {
@@ -53,11 +54,13 @@ void Transform::SetParent(Transform* parent, bool keepWorldPlacement) {
         if (&target != &owner_.GetScene()) target.Adopt(owner_.GetScene(), owner_);
         parent_ = parent;
         parent->children_.push_back(this);
+        ++changes_;
     }
     if (keepWorldPlacement) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         const glm::vec3 parentScale = parent_ ? parent_->LossyScale() : glm::vec3(1);
+        ++changes_;
         localScale_ = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
                                 parentScale.y != 0 ? worldScale.y / parentScale.y : 0,
                                 parentScale.z != 0 ? worldScale.z / parentScale.z : 0);
@@ -66,34 +69,60 @@ void Transform::SetParent(Transform* parent, bool keepWorldPlacement) {
 }
 
 glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = EulerToQuat(degrees); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    localRotation_ = EulerToQuat(degrees);
+    ++changes_;
+}
 
 glm::mat4 Transform::LocalMatrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1), localPosition_) * glm::toMat4(localRotation_);
     return glm::scale(m, localScale_);
 }
 
-glm::mat4 Transform::LocalToWorld() const { return parent_ ? parent_->LocalToWorld() * LocalMatrix() : LocalMatrix(); }
+const Transform::WorldCache& Transform::World() const {
+    WorldCache& w = world_;
+    if (!parent_) {
+        if (w.changes == changes_) return w;
+        w.matrix = LocalMatrix();
+        w.rotation = localRotation_;
+        w.scale = localScale_;
+        w.parentVersion = 0;
+    } else {
+        const WorldCache& above = parent_->World();
+        if (w.changes == changes_ && w.parentVersion == above.version) return w;
+        w.matrix = above.matrix * LocalMatrix();
+        w.rotation = above.rotation * localRotation_;
+        w.scale = above.scale * localScale_;
+        w.parentVersion = above.version;
+    }
+    w.changes = changes_;
+    ++w.version;
+    return w;
+}
+
+glm::mat4 Transform::LocalToWorld() const { return World().matrix; }
 glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
 glm::vec3 Transform::Position() const {
-    return parent_ ? glm::vec3(parent_->LocalToWorld() * glm::vec4(localPosition_, 1)) : localPosition_;
+    return parent_ ? glm::vec3(parent_->World().matrix * glm::vec4(localPosition_, 1)) : localPosition_;
 }
 
 void Transform::SetPosition(const glm::vec3& position) {
     localPosition_ = parent_ ? glm::vec3(parent_->WorldToLocal() * glm::vec4(position, 1)) : position;
+    ++changes_;
 }
 
-glm::quat Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+glm::quat Transform::Rotation() const { return parent_ ? World().rotation : localRotation_; }
 
 void Transform::SetRotation(const glm::quat& rotation) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * rotation : rotation);
+    ++changes_;
 }
 
 glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
 
-glm::vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
+glm::vec3 Transform::LossyScale() const { return parent_ ? World().scale : localScale_; }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
     return glm::vec3(LocalToWorld() * glm::vec4(local, 1));
@@ -103,7 +132,10 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     return glm::vec3(WorldToLocal() * glm::vec4(world, 1));
 }
 
-void Transform::Rotate(const glm::vec3& degrees) { localRotation_ = glm::normalize(localRotation_ * EulerToQuat(degrees)); }
+void Transform::Rotate(const glm::vec3& degrees) {
+    localRotation_ = glm::normalize(localRotation_ * EulerToQuat(degrees));
+    ++changes_;
+}
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
     const glm::vec3 direction = target - Position();

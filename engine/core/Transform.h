@@ -2,6 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <vector>
 
@@ -33,13 +34,22 @@ public:
     Transform& Root();
 
     glm::vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& position) { localPosition_ = position; }
+    void SetLocalPosition(const glm::vec3& position) {
+        localPosition_ = position;
+        ++changes_;
+    }
     glm::quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(const glm::quat& rotation) { localRotation_ = glm::normalize(rotation); }
+    void SetLocalRotation(const glm::quat& rotation) {
+        localRotation_ = glm::normalize(rotation);
+        ++changes_;
+    }
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
     glm::vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(const glm::vec3& scale) { localScale_ = scale; }
+    void SetLocalScale(const glm::vec3& scale) {
+        localScale_ = scale;
+        ++changes_;
+    }
 
     glm::vec3 Position() const;
     void SetPosition(const glm::vec3& position);
@@ -53,6 +63,10 @@ public:
     glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
     glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+
+    // Changes whenever the world placement may have: this transform, an ancestor or the
+    // parent changed. Equal readings mean the same Position, Rotation and LocalToWorld.
+    std::uint64_t WorldVersion() const { return World().version; }
 
     glm::mat4 LocalMatrix() const;
     glm::mat4 LocalToWorld() const;
@@ -78,12 +92,27 @@ private:
     friend class Scene;
     void DetachFromParent();
 
+    // The world placement is worked out when first asked and kept until this transform
+    // changes or the one above it worked out a new one: a reading checks the counters
+    // up the chain instead of multiplying matrices up it. Same formulas, same bits.
+    struct WorldCache {
+        glm::mat4 matrix{1};
+        glm::quat rotation{1, 0, 0, 0};
+        glm::vec3 scale{1};
+        std::uint64_t version = 0;        // rises each time it is worked out
+        std::uint64_t changes = ~0ull;    // changes_ it was worked out for
+        std::uint64_t parentVersion = 0;  // the parent's version it was worked out from
+    };
+    const WorldCache& World() const;
+
     SceneObject& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     glm::vec3 localPosition_{0};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1};
+    std::uint64_t changes_ = 0;  // local placement or parent changed
+    mutable WorldCache world_;
 };
 
 }  // namespace Engine

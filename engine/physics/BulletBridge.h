@@ -85,6 +85,7 @@ struct ColliderState {
     ObjectTag tag;
     Rigidbody* attachedTo = nullptr;            // part of that body's shape instead
     Pose lastPose;                              // shape placement last given to Bullet
+    std::uint64_t seenVersion = ~0ull;          // the transform's world version at the last look
     int lastLayer = 0;
 };
 
@@ -95,6 +96,7 @@ struct BodyState {
     ObjectTag tag;
     std::vector<Collider*> colliders;
     Pose lastPose;                 // transform placement after the last step
+    std::uint64_t seenVersion = ~0ull;  // the transform's world version at the last look (dynamic bodies)
     int lastLayer = 0;
     int depth = 0;                 // in the hierarchy: parents are written before children
     glm::vec3 stepVelocity{0};     // velocity before the step, for contact records

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "engine/core/ComponentHooks.h"
 #include "engine/core/Log.h"
@@ -220,6 +221,7 @@ struct PhysicsWorld::Impl {
         s.object->setCollisionFlags(flags);
         s.object->setUserPointer(&s.tag);
         s.lastPose = TransformPose(c.GetTransform());
+        s.seenVersion = ~0ull;
         const Pose shape = ShapePose(c);
         if (Finite(shape.position) && Finite(shape.rotation)) s.object->setWorldTransform(ToBt(shape.position, shape.rotation));
         s.lastLayer = c.GetSceneObject().Layer();
@@ -391,7 +393,16 @@ struct PhysicsWorld::Impl {
         Collider* receiver = (toA ? e.a : e.b).Get();
         if (!receiver) return;
         const Ref<Collider>& otherRef = toA ? e.b : e.a;
-        std::vector<Ref<Component>> targets;
+        // A hook may step into another delivery (through the contacts it causes), so each
+        // depth keeps its own list; kept across steps, they allocate nothing once grown.
+        if (deliverDepth == deliverScratch.size()) deliverScratch.emplace_back();
+        std::vector<Ref<Component>>& targets = deliverScratch[deliverDepth];
+        targets.clear();
+        struct Depth {
+            std::size_t& depth;
+            explicit Depth(std::size_t& d) : depth(d) { ++depth; }
+            ~Depth() { --depth; }
+        } nest(deliverDepth);
         auto collect = [&targets](SceneObject& object) {
             for (const auto& c : object.Components()) targets.emplace_back(c.get());
         };
@@ -548,9 +559,8 @@ struct PhysicsWorld::Impl {
                 RemoveFromWorld(*rb);
                 AddToWorld(*rb);
             }
-            const Pose now = TransformPose(rb->GetTransform());
             if (rb->isKinematic_) {
-                Pose target = now;
+                Pose target = TransformPose(rb->GetTransform());
                 if (s.hasTargetPosition) target.position = s.targetPosition;
                 if (s.hasTargetRotation) target.rotation = s.targetRotation;
                 if (Finite(target.position) && Finite(target.rotation)) {
@@ -558,12 +568,19 @@ struct PhysicsWorld::Impl {
                     b.setWorldTransform(ToBt(target.position, target.rotation));
                 }
             } else {
-                if (now != s.lastPose && Finite(now.position) && Finite(now.rotation)) {
-                    const btTransform placed = ToBt(now.position, now.rotation);
-                    b.setWorldTransform(placed);
-                    b.setInterpolationWorldTransform(placed);
-                    b.activate(true);
-                    s.lastPose = now;
+                // Most bodies are asleep or were last placed by the step: their transforms
+                // have not changed since the last look, and their poses need not be read.
+                const std::uint64_t version = rb->GetTransform().WorldVersion();
+                if (version != s.seenVersion) {
+                    s.seenVersion = version;
+                    const Pose now = TransformPose(rb->GetTransform());
+                    if (now != s.lastPose && Finite(now.position) && Finite(now.rotation)) {
+                        const btTransform placed = ToBt(now.position, now.rotation);
+                        b.setWorldTransform(placed);
+                        b.setInterpolationWorldTransform(placed);
+                        b.activate(true);
+                        s.lastPose = now;
+                    }
                 }
                 s.stepVelocity = ToGlm(b.getLinearVelocity());
             }
@@ -575,6 +592,10 @@ struct PhysicsWorld::Impl {
                 s.lastLayer = c->GetSceneObject().Layer();
                 world.addCollisionObject(s.object.get(), Group(s.lastLayer), Mask(s.lastLayer));
             }
+            // Static geometry is most of these, and it never moves.
+            const std::uint64_t version = c->GetTransform().WorldVersion();
+            if (version == s.seenVersion) continue;
+            s.seenVersion = version;
             const Pose now = TransformPose(c->GetTransform());
             if (now == s.lastPose || !Finite(now.position) || !Finite(now.rotation)) continue;
             s.lastPose = now;
@@ -606,6 +627,7 @@ struct PhysicsWorld::Impl {
         for (Rigidbody* rb : bodies)
             if (rb->state_->written) {
                 rb->state_->lastPose = TransformPose(rb->GetTransform());
+                rb->state_->seenVersion = rb->GetTransform().WorldVersion();
                 rb->state_->written = false;
             }
     }
@@ -662,6 +684,8 @@ struct PhysicsWorld::Impl {
     std::size_t touchCount = 0;
     std::vector<std::uint32_t> order;
     bool unloading = false;
+    std::deque<std::vector<Ref<Component>>> deliverScratch;  // per delivery depth; a deque keeps them in place
+    std::size_t deliverDepth = 0;
 };
 
 // ---------------------------------------------------------------- world
@@ -788,6 +812,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
         s.body->setInterpolationWorldTransform(s.body->getWorldTransform());
     }
     s.lastPose = pose;
+    s.seenVersion = ~0ull;
     w.bodies.push_back(&rb);
     w.bodiesSorted = false;
     w.RebuildBodyShape(rb);

@@ -156,7 +156,7 @@ void KeyValueStore::Run(sqlite3_stmt* statement, std::string_view verb, std::opt
     std::string reason;
     if (code != SQLITE_DONE)
         reason = sqlite3_errmsg(connection_.db.get());
-    else if (persistent_ && FileHasMoved())
+    else if (persistent_ && sqlite3_changes(connection_.db.get()) > 0 && FileHasMoved())
         reason = "the file was removed or replaced while in use, so this lasts for this session only";
     else
         return;
@@ -166,7 +166,8 @@ void KeyValueStore::Run(sqlite3_stmt* statement, std::string_view verb, std::opt
 }
 
 // Writes to a file deleted or replaced behind the game's back still succeed, into an
-// inode nobody will ever read again; SQLite can tell, but only when asked.
+// inode nobody will ever read again; SQLite can tell, but only when asked (a stat of the
+// file, so it is asked only when a call changed something: nothing else can be lost).
 bool KeyValueStore::FileHasMoved() const {
     int moved = 0;
     return sqlite3_file_control(connection_.db.get(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;

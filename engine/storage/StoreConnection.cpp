@@ -19,7 +19,11 @@ constexpr const char* kCreateLayout =
 
 // A value column without a declared type keeps integers and reals exactly as bound.
 constexpr const char* kLoad = "SELECT kind, value FROM entries WHERE key = ?1";
-constexpr const char* kSave = "INSERT OR REPLACE INTO entries(key, kind, value) VALUES(?1, ?2, ?3)";
+// Saving the value a key already holds writes nothing: no page is dirtied, so the commit
+// appends nothing to the log (games save the same values over and over).
+constexpr const char* kSave =
+    "INSERT INTO entries(key, kind, value) VALUES(?1, ?2, ?3) ON CONFLICT(key) DO UPDATE SET "
+    "kind = excluded.kind, value = excluded.value WHERE kind IS NOT excluded.kind OR value IS NOT excluded.value";
 constexpr const char* kHas = "SELECT 1 FROM entries WHERE key = ?1";
 constexpr const char* kRemove = "DELETE FROM entries WHERE key = ?1";
 constexpr const char* kRemoveAll = "DELETE FROM entries";

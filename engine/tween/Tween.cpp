@@ -205,7 +205,7 @@ bool Tween::IsBackwards() const { TWEEN_QUERY(false, return (h->flags & kBackwar
 
 float Tween::Elapsed(bool includeLoops) const {
     TWEEN_QUERY(0.0f, {
-        const float position = s->PositionOf(index_);
+        const float position = static_cast<float>(s->PositionOf(index_));
         return includeLoops ? static_cast<float>(w->completedLoops) * h->duration + position : position;
     })
 }
@@ -213,7 +213,7 @@ float Tween::Elapsed(bool includeLoops) const {
 float Tween::ElapsedPercentage(bool includeLoops) const {
     TWEEN_QUERY(0.0f, {
         if (h->duration <= 0) return (h->flags & kComplete) ? 1.0f : 0.0f;
-        const float position = s->PositionOf(index_);
+        const float position = static_cast<float>(s->PositionOf(index_));
         if (!includeLoops || w->loops < 0) return position / h->duration;
         return (static_cast<float>(w->completedLoops) * h->duration + position) /
                (h->duration * static_cast<float>(w->loops));

@@ -41,14 +41,12 @@ struct Lane {
 
     bool IsPending(std::uint32_t entry) const { return entry >= cursor && entry < pending; }
     // The position of an entry as its record would hold it now.
-    float Position(std::uint32_t entry) const {
-        return static_cast<float>((IsPending(entry) ? previous : clock) - base[entry]);
-    }
+    double Position(std::uint32_t entry) const { return (IsPending(entry) ? previous : clock) - base[entry]; }
 
-    std::uint32_t Push(std::uint32_t index, float position, float length, float start, float end, Ease e,
+    std::uint32_t Push(std::uint32_t index, double position, float length, float start, float end, Ease e,
                        SetterInvoker call, std::uint64_t bytes) {
         slot.push_back(index);
-        base.push_back(clock - static_cast<double>(position));
+        base.push_back(clock - position);
         duration.push_back(length);
         inverse.push_back(1.0f / length);
         from.push_back(start);

@@ -67,9 +67,10 @@ struct HotRecord {
     std::uint8_t callbackMask = 0;  // bit per CallbackKind that has callbacks
     std::uint8_t lanes = 4;         // lanes of the value that matter
     float duration = 0;
-    float position = 0;  // seconds into the current loop
-    float start0 = 0;    // lane 0 of WarmRecord::start and end, for the fast path
-    float end0 = 0;
+    // Seconds into the current loop. Frame times are summed in double precision, as the
+    // lanes' clocks do, so a tween ends on the same frame and shows the same values
+    // whichever path runs it (in single precision sixty steps of 1/60 stay short of 1).
+    double position = 0;
     SetterInvoker invoke = nullptr;
     // A setter whose captures fit 8 bytes lives here; otherwise a pointer to
     // ColdRecord::setter does.
@@ -87,7 +88,7 @@ struct WarmRecord {
     std::int32_t loops = 1;  // -1: endless
     std::int32_t completedLoops = 0;
     float delay = 0;
-    float delayElapsed = 0;
+    double delayElapsed = 0;  // summed like HotRecord::position
     EaseParameters easeParameters;
     std::uint32_t generation = 1;
     std::uint8_t listed = 0;  // bit per update list holding an entry for this slot

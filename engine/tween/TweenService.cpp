@@ -1,6 +1,7 @@
 #include "engine/tween/TweenService.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -8,10 +9,12 @@
 #include <glm/ext/quaternion_exponential.hpp>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/EaseFormulas.h"
 #include "engine/tween/TweenShapes.h"
 
 namespace Engine {
@@ -36,25 +39,34 @@ void Guarded(F&& f) {
     }
 }
 
-// The eases most tweens use, inline for the update loop; the same formulas as
-// EvaluateEase, so both paths agree to the bit.
+// Every standard ease can run in the update loop and the lanes; only custom curves and
+// functions take the per-tween path. The formulas are EvaluateEase's own, inline.
 constexpr std::uint64_t QuickEaseMask() {
     std::uint64_t mask = 0;
-    for (int e = static_cast<int>(Ease::Linear); e < static_cast<int>(Ease::Custom); ++e)
-        if (!EaseHasParameters(static_cast<Ease>(e))) mask |= 1ull << e;
+    for (int e = static_cast<int>(Ease::Linear); e < static_cast<int>(Ease::Custom); ++e) mask |= 1ull << e;
     return mask;
 }
 constexpr std::uint64_t kQuickEases = QuickEaseMask();
 static_assert(std::endian::native == std::endian::little, "the header compare reads the record's first bytes");
 static_assert(static_cast<int>(Ease::Custom) < 64);
 
+inline bool HasDefaultParameters(const EaseParameters& p, Ease ease) {
+    const EaseParameters d = EaseDetail::Defaults(ease);
+    return p.overshoot == d.overshoot && p.period == d.period;
+}
+
+// The commonest eases first, without the jump through the table; the same expressions.
+// Lanes only hold eases with their default parameters, so they need not store them.
+// Progress here is never negative; where rounding takes it to 1 or past, these four land
+// on 1 exactly, as EvaluateEase does.
 inline float QuickEase(Ease ease, float t) {
+    t = std::min(t, 1.0f);
     switch (ease) {
         case Ease::Linear: return t;
         case Ease::InQuad: return t * t;
         case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
         case Ease::InCubic: return t * t * t;
-        default: return EvaluateEase(ease, t, EaseParameters{});
+        default: return EaseDetail::EaseValue(ease, t, EaseDetail::Defaults(ease));
     }
 }
 
@@ -62,12 +74,21 @@ glm::quat AsQuat(const TweenValue& v) { return TweenValueTraits<glm::quat>::From
 TweenValue FromQuat(const glm::quat& q) { return TweenValueTraits<glm::quat>::ToValue(q); }
 
 // Linear blend that lands exactly on `to` at e = 1, plus `loops` whole steps of the
-// change for incremental loops.
+// change for incremental loops. Eases that overshoot (Back, Elastic) go past `to`: only
+// e = 1 itself is pinned, the same formula as the lanes' otherwise.
 inline void Blend(const TweenValue& from, const TweenValue& to, float e, std::int32_t loops, TweenValue& out) {
     for (int l = 0; l < 4; ++l) {
         const float change = to.v[l] - from.v[l];
-        out.v[l] = (e >= 1 ? to.v[l] : from.v[l] + change * e) + change * static_cast<float>(loops);
+        out.v[l] = (e == 1 ? to.v[l] : from.v[l] + change * e) + change * static_cast<float>(loops);
     }
+}
+
+// Progress through a loop, as the lanes compute it (times the reciprocal), exactly 1 at
+// its end.
+inline float Progress(double position, float duration) {
+    if (duration <= 0) return 1;
+    const float p = static_cast<float>(position);
+    return p >= duration ? 1.0f : p * (1.0f / duration);
 }
 
 }  // namespace
@@ -132,7 +153,6 @@ std::uint32_t TweenService::Allocate(Kind kind, TweenGetter getter, float durati
     w.target = target;
     w.start = {};
     w.end = {};
-    h.start0 = h.end0 = 0;
     h.lanes = 4;
     h.invoke = nullptr;
     if (getter) {
@@ -157,7 +177,6 @@ void TweenService::List(std::uint32_t index, UpdateType type) {
 Tween TweenService::InitValue(std::uint32_t index, const TweenValue& end, int lanes) {
     Hot& h = hot_[index];
     warm_[index].end = end;
-    h.end0 = end.v[0];
     h.lanes = static_cast<std::uint8_t>(std::clamp(lanes, 1, 4));
     return HandleOf(index);
 }
@@ -234,10 +253,12 @@ void TweenService::UpdateList(UpdateType type, float delta, float unscaledDelta)
     // The common case: a started one-lane value tween of this list in a restarting loop,
     // with a plain ease and nothing to call back. One compare of the record's first eight
     // bytes tells; it reads nothing but this record.
-    const auto isFast = [&](const Hot& h) {
+    const auto isFast = [&](std::uint32_t i) {
+        const Hot& h = hot_[i];
         std::uint64_t header;
         std::memcpy(&header, &h, sizeof header);
-        return (header & fastMask) == fastValue && ((kQuickEases >> static_cast<unsigned>(h.ease)) & 1) && h.invoke;
+        return (header & fastMask) == fastValue && ((kQuickEases >> static_cast<unsigned>(h.ease)) & 1) && h.invoke &&
+               (!EaseHasParameters(h.ease) || HasDefaultParameters(warm_[i].easeParameters, h.ease));
     };
     std::size_t kept = 0;
     // Entries are compacted in place; tweens made meanwhile were appended after `count`.
@@ -251,14 +272,16 @@ void TweenService::UpdateList(UpdateType type, float delta, float unscaledDelta)
         list[kept++] = i;
         if (!(h.flags & kPlaying)) continue;
         const float dt = (h.flags & kUnscaled) ? unscaledDelta : delta;
-        if (isFast(h)) {
-            const float p = h.position + dt;
-            if (p < h.duration) {
+        if (isFast(i)) {
+            const double p = h.position + dt;
+            if (static_cast<float>(p) < h.duration) {
                 h.position = p;
-                const float e = QuickEase(h.ease, p / h.duration);
-                Guarded([&] { h.invoke(h.word, TweenValue{{h.start0 + (h.end0 - h.start0) * e, 0, 0, 0}}); });
+                const float e = QuickEase(h.ease, static_cast<float>(p) * (1.0f / h.duration));
+                const float a = warm_[i].start.v[0];
+                const float value = a + (warm_[i].end.v[0] - a) * e;
+                Guarded([&] { h.invoke(h.word, TweenValue{{value, 0, 0, 0}}); });
                 // From the next frame on the lane runs it, unless its own setter changed it.
-                if (isFast(h) && warm_[i].lane == kNoLane && (warm_[i].listed & ListBit(type))) {
+                if (isFast(i) && warm_[i].lane == kNoLane && (warm_[i].listed & ListBit(type))) {
                     EnterLane(i, type);
                     --kept;
                 }
@@ -313,12 +336,25 @@ void TweenService::EnterLane(std::uint32_t index, UpdateType type) {
         std::memcpy(&bytes, &record, sizeof record);
         call = &InvokeThroughRecord;
     }
-    w.laneEntry = lanes_[id].Push(index, h.position, h.duration, h.start0, h.end0, h.ease, call, bytes);
+    w.laneEntry = lanes_[id].Push(index, h.position, h.duration, w.start.v[0], w.end.v[0], h.ease, call, bytes);
     w.lane = id;
     w.listed &= static_cast<std::uint8_t>(~ListBit(type));
 }
 
 void TweenService::RunLane(Lane& lane, UpdateType type, float delta) {
+    // Lanes hold long runs of one ease: each run goes through a loop made for its ease,
+    // so the ease is inlined there and not chosen again per tween.
+    static constexpr auto kRuns = []<std::size_t... E>(std::index_sequence<E...>) {
+        return std::array<std::uint32_t (TweenService::*)(Lane&, UpdateType, float, std::uint32_t), sizeof...(E)>{
+            &TweenService::RunSpan<static_cast<Ease>(E)>...};
+    }(std::make_index_sequence<static_cast<std::size_t>(Ease::Custom) + 1>{});
+    const std::uint32_t count = lane.pending;
+    for (std::uint32_t k = 0; k < count;) k = (this->*kRuns[static_cast<std::size_t>(lane.ease[k])])(lane, type, delta, k);
+    lane.cursor = lane.pending = 0;
+}
+
+template <Ease E>
+std::uint32_t TweenService::RunSpan(Lane& lane, UpdateType type, float delta, std::uint32_t k) {
     // Nothing can grow or squeeze this lane while it runs: only this list's pass adds to
     // it, and that pass does not nest. User code may only punch holes.
     const std::uint32_t count = lane.pending;
@@ -332,7 +368,7 @@ void TweenService::RunLane(Lane& lane, UpdateType type, float delta) {
     SetterInvoker* const invoke = lane.invoke.data();
     std::uint64_t* const word = lane.word.data();
     const double clock = lane.clock;
-    for (std::uint32_t k = 0; k < count; ++k) {
+    for (; k < count && ease[k] == E; ++k) {
         const std::uint32_t i = slot[k];
         if (i == kNone) continue;
         const float p = static_cast<float>(clock - base[k]);
@@ -346,12 +382,12 @@ void TweenService::RunLane(Lane& lane, UpdateType type, float delta) {
             continue;
         }
         lane.cursor = k + 1;
-        const float e = QuickEase(ease[k], p * inverse[k]);
+        const float e = QuickEase(E, p * inverse[k]);
         const float a = from[k];
         const float value = a + (to[k] - a) * e;
         Guarded([&] { invoke[k](&word[k], TweenValue{{value, 0, 0, 0}}); });
     }
-    lane.cursor = lane.pending = 0;
+    return k;
 }
 
 void TweenService::LeaveLane(std::uint32_t index) {
@@ -377,7 +413,7 @@ void TweenService::Unlane(std::uint32_t index) {
     if (owed) late_[list].push_back(index);
 }
 
-float TweenService::PositionOf(std::uint32_t index) const {
+double TweenService::PositionOf(std::uint32_t index) const {
     const Warm& w = warm_[index];
     return w.lane == kNoLane ? hot_[index].position : lanes_[w.lane].Position(w.laneEntry);
 }
@@ -451,8 +487,6 @@ bool TweenService::StartRecord(std::uint32_t index) {
         case Kind::Sequence:
         case Kind::Call: break;
     }
-    h.start0 = w.start.v[0];
-    h.end0 = w.end.v[0];
     if (h.callbackMask & CallbackBit(kOnStart)) return Fire(index, kOnStart);
     return true;
 }
@@ -463,7 +497,7 @@ void TweenService::AdvanceBy(std::uint32_t index, float delta) {
     const std::uint32_t generation = w.generation;
     const float d = h.duration;
     std::int32_t k = w.completedLoops;
-    float p = h.position;
+    double p = h.position;
     long long crossed = 0;
     bool completed = false, rewound = false;
     if (!(h.flags & kBackwards)) {
@@ -475,8 +509,10 @@ void TweenService::AdvanceBy(std::uint32_t index, float delta) {
                 crossed = w.loops - 1 - k;
                 k = w.loops - 1;
             }
-        } else if ((p += delta) >= d) {
-            const double passed = std::floor(static_cast<double>(p) / d);
+        } else if (p += delta; static_cast<float>(p) >= d) {
+            // The end as the lanes see it: the position rounded to single precision.
+            p = std::max(p, static_cast<double>(d));
+            const double passed = std::floor(p / d);
             const double remaining = w.loops < 0 ? std::numeric_limits<double>::infinity() : w.loops - 1.0 - k;
             if (passed > remaining) {
                 crossed = static_cast<long long>(remaining);
@@ -488,8 +524,7 @@ void TweenService::AdvanceBy(std::uint32_t index, float delta) {
                 // Endless tweens keep the loop count bounded; an even step keeps yoyo parity.
                 const long long next = k + crossed;
                 k = static_cast<std::int32_t>(next > (1ll << 30) ? next % (1ll << 30) : next);
-                p = static_cast<float>(p - passed * d);
-                p = std::clamp(p, 0.0f, std::nextafter(d, 0.0f));
+                p = std::clamp(p - passed * d, 0.0, static_cast<double>(std::nextafter(d, 0.0f)));
             }
         }
     } else {
@@ -499,7 +534,7 @@ void TweenService::AdvanceBy(std::uint32_t index, float delta) {
             p = 0;
             rewound = true;
         } else if ((p -= delta) <= 0) {
-            const double passed = p < 0 ? std::ceil(static_cast<double>(-p) / d) : 0;
+            const double passed = p < 0 ? std::ceil(-p / d) : 0;
             if (passed > k) {
                 crossed = k;
                 k = 0;
@@ -508,7 +543,7 @@ void TweenService::AdvanceBy(std::uint32_t index, float delta) {
             } else {
                 crossed = static_cast<long long>(passed);
                 k -= static_cast<std::int32_t>(passed);
-                p = std::clamp(static_cast<float>(p + passed * d), 0.0f, d);
+                p = std::clamp(p + passed * d, 0.0, static_cast<double>(d));
                 rewound = k == 0 && p <= 0;
             }
         }
@@ -523,7 +558,7 @@ void TweenService::AdvanceBy(std::uint32_t index, float delta) {
     Report(index, generation, static_cast<int>(std::min<long long>(crossed, 1 << 20)), completed, false);
 }
 
-void TweenService::MoveTo(std::uint32_t index, std::int32_t loop, float position, bool quiet) {
+void TweenService::MoveTo(std::uint32_t index, std::int32_t loop, double position, bool quiet) {
     Hot& h = hot_[index];
     [[maybe_unused]] Warm& w = warm_[index];
     if (h.kind != Kind::Sequence) {
@@ -710,7 +745,7 @@ void TweenService::Render(std::uint32_t index) {
     [[maybe_unused]] Warm& w = warm_[index];
     if (h.kind == Kind::Sequence || h.kind == Kind::Call) return;
     const float d = h.duration;
-    float t = d > 0 ? h.position / d : 1;
+    float t = Progress(h.position, d);
     const std::int32_t k = w.completedLoops;
     if (h.loopType == LoopType::Yoyo && (k & 1)) t = 1 - t;
     const std::int32_t increments = h.loopType == LoopType::Incremental ? k : 0;
@@ -721,7 +756,7 @@ void TweenService::Render(std::uint32_t index) {
         case Kind::Alpha: Blend(w.start, w.end, e, increments, v); break;
         case Kind::Quaternion: {
             const glm::quat from = AsQuat(w.start), to = AsQuat(w.end);
-            glm::quat q = e >= 1 ? to : glm::slerp(from, to, e);
+            glm::quat q = e == 1 ? to : glm::slerp(from, to, e);
             if (increments > 0) q = from * glm::pow(glm::inverse(from) * to, static_cast<float>(increments) + e);
             v = FromQuat(glm::normalize(q));
             break;

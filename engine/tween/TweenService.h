@@ -201,15 +201,18 @@ private:
     // record's position is stale until it leaves.
     void EnterLane(std::uint32_t index, UpdateType type);
     void RunLane(TweenDetail::Lane& lane, UpdateType type, float delta);
+    // Runs the lane's entries from `k` while their ease is E; returns where it stopped.
+    template <Ease E>
+    std::uint32_t RunSpan(TweenDetail::Lane& lane, UpdateType type, float delta, std::uint32_t k);
     // Gives the record its position back and lists it again; a tween the running pass
     // has not reached yet is still advanced by it, after the lanes.
     void Unlane(std::uint32_t index);
     void LeaveLane(std::uint32_t index);  // without listing it again
-    float PositionOf(std::uint32_t index) const;
+    double PositionOf(std::uint32_t index) const;
     void Step(std::uint32_t index, float delta);
     bool StartRecord(std::uint32_t index);
     void AdvanceBy(std::uint32_t index, float delta);
-    void MoveTo(std::uint32_t index, std::int32_t loop, float position, bool quiet);
+    void MoveTo(std::uint32_t index, std::int32_t loop, double position, bool quiet);
     void Report(std::uint32_t index, std::uint32_t generation, int loopsCrossed, bool completed, bool quiet);
     void NestedGoTo(std::uint32_t index, float time, bool quiet);
     void SequenceSegment(std::uint32_t index, std::int32_t loop, float from, float to, bool quiet);

@@ -1,6 +1,8 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/CanvasService.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +14,12 @@ void Canvas::Describe(TypeBuilder& type) {
         .Field("sortingOrder", &Canvas::sortOrder_)
         .Field("referenceResolution", &Canvas::referenceResolution_)
         .Field("matchWidthOrHeight", &Canvas::match_);
+}
+
+void Canvas::OnEnabled() {
+    if (listed_) return;
+    if (Runtime* runtime = Runtime::TryCurrent())
+        if (CanvasService* service = runtime->FindService<CanvasService>()) service->List(*this);
 }
 
 float Canvas::ScaleFactor(glm::vec2 screenSize) const {

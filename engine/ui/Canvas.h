@@ -20,6 +20,7 @@ enum class CanvasMode { ScreenSpace, WorldSpace };
 // scene then creation order. A canvas below another canvas is laid out as part of it.
 class Canvas : public Component {
 public:
+    Canvas() { AddKinds(kKindUiCanvas); }
     static void Describe(TypeBuilder& type);
 
     CanvasMode Mode() const { return mode_; }
@@ -34,7 +35,14 @@ public:
     // Pixels per canvas unit of a screen-space canvas on a screen of `screenSize` pixels.
     float ScaleFactor(glm::vec2 screenSize) const;
 
+protected:
+    // Puts the canvas on the canvas service's list, so that layout need not search the
+    // scenes for canvases. Subclasses that override it call it.
+    void OnEnabled() override;
+
 private:
+    friend class CanvasService;
+    bool listed_ = false;  // on the service's list (it is never taken off while alive)
     CanvasMode mode_ = CanvasMode::ScreenSpace;
     int sortOrder_ = 0;
     glm::vec2 referenceResolution_{1080.0f, 1920.0f};

@@ -13,6 +13,7 @@ class TypeBuilder;
 // ask IsInteractableInHierarchy.
 class CanvasGroup : public Component {
 public:
+    CanvasGroup() { AddKinds(kKindUiGroup); }
     static void Describe(TypeBuilder& type);
 
     float Alpha() const { return alpha_; }

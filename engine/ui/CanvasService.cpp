@@ -105,22 +105,16 @@ ScreenRect CanvasService::SafeArea() const {
     return {glm::min(min, screen), glm::max(max - min, glm::vec2(0.0f))};
 }
 
-unsigned CanvasService::KindOf(const Component& component) {
-    // dynamic_cast compares type names here, and layout asks about every component of
-    // every element twice a frame; each class is asked once.
-    const std::type_info* type = &typeid(component);
-    for (const auto& [known, kind] : kinds_)
-        if (known == type) return kind;
-    unsigned kind = 0;
-    if (dynamic_cast<const Graphic*>(&component)) kind |= kGraphic;
-    if (dynamic_cast<const RectTransform*>(&component)) kind |= kRect;
-    if (dynamic_cast<const CanvasGroup*>(&component)) kind |= kGroup;
-    if (dynamic_cast<const Canvas*>(&component)) kind |= kCanvas;
-    kinds_.emplace_back(type, kind);
-    return kind;
+void CanvasService::List(Canvas& canvas) {
+    listed_.emplace_back(&canvas);
+    canvas.listed_ = true;
 }
 
 void CanvasService::Layout() { LayoutFor(runtime_.ScreenSize()); }
+
+void CanvasService::LayoutIfStale() {
+    if (layoutFrame_ != runtime_.GetTime().FrameCount()) Layout();
+}
 
 void CanvasService::LayoutFor(glm::vec2 screenSize) {
     draws_.clear();
@@ -129,27 +123,58 @@ void CanvasService::LayoutFor(glm::vec2 screenSize) {
     if (pass_ == 0) ++pass_;  // 0 means "never laid out"
     layoutFrame_ = runtime_.GetTime().FrameCount();
 
-    std::vector<Canvas*> canvases;
-    for (Scene* scene : runtime_.Scenes().Loaded())
-        for (const auto& object : scene->Objects()) {
-            if (!object->ActiveInHierarchy() || object->IsBeingDestroyed()) continue;
-            for (const auto& c : object->Components()) {
-                if (!(KindOf(*c) & kCanvas) || !c->IsActiveAndEnabled()) continue;
-                auto* canvas = static_cast<Canvas*>(c.get());
-                // A canvas below another canvas is part of that one's tree.
-                const Transform* parent = canvas->GetTransform().Parent();
-                if (parent && parent->GetSceneObject().GetComponentInParent<Canvas>()) continue;
-                canvases.push_back(canvas);
-            }
+    if (!scanned_) {
+        // Canvases enabled before this service existed announced themselves to nobody.
+        scanned_ = true;
+        for (Scene* scene : runtime_.Scenes().Loaded())
+            for (const auto& object : scene->Objects())
+                for (const auto& c : object->Components())
+                    if ((c->Kinds() & kKindUiCanvas) && !static_cast<Canvas*>(c.get())->listed_)
+                        List(*static_cast<Canvas*>(c.get()));
+    }
+    Scene* const active = &runtime_.Scenes().Active();
+    roots_.clear();
+    std::erase_if(listed_, [](const Ref<Canvas>& ref) { return ref.IsEmpty(); });
+    for (const Ref<Canvas>& ref : listed_) {
+        Canvas* canvas = ref.Get();
+        SceneObject& object = canvas->GetSceneObject();
+        if (!object.ActiveInHierarchy() || object.IsBeingDestroyed() || !canvas->IsActiveAndEnabled()) continue;
+        Scene* scene = &object.GetScene();
+        const bool loaded = scene == active || scene == &runtime_.Scenes().Persistent();
+        if (!loaded) continue;
+        // A canvas below another canvas is part of that one's tree.
+        bool nested = false;
+        for (const Transform* t = canvas->GetTransform().Parent(); t && !nested; t = t->Parent()) {
+            const SceneObject& above = t->GetSceneObject();
+            if (!above.ActiveInHierarchy()) continue;
+            for (const auto& c : above.Components())
+                if ((c->Kinds() & kKindUiCanvas) && !c->IsBeingDestroyed()) nested = true;
         }
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
+        if (nested) continue;
+        roots_.push_back({canvas, canvas->SortOrder(), scene == active ? 0 : 1, object.SceneOrder()});
+    }
+    // Sort order first; equal orders draw in scene, then creation order (then the order
+    // of the components, for two canvases on one object).
+    std::sort(roots_.begin(), roots_.end(), [](const RootCanvas& a, const RootCanvas& b) {
+        if (a.sortOrder != b.sortOrder) return a.sortOrder < b.sortOrder;
+        if (a.sceneRank != b.sceneRank) return a.sceneRank < b.sceneRank;
+        if (a.sceneOrder != b.sceneOrder) return a.sceneOrder < b.sceneOrder;
+        if (a.canvas == b.canvas) return false;
+        for (const auto& c : a.canvas->GetSceneObject().Components()) {
+            if (c.get() == a.canvas) return true;
+            if (c.get() == b.canvas) return false;
+        }
+        return false;
+    });
     // Finding the main camera is a search of the scenes; a street holds a world-space label
     // per target, so it is done once per pass, not once per canvas.
     std::optional<Camera> worldCamera = camera_;
-    if (!worldCamera)
+    const bool anyWorldSpace = std::any_of(roots_.begin(), roots_.end(), [](const RootCanvas& root) {
+        return root.canvas->Mode() == CanvasMode::WorldSpace;
+    });
+    if (!worldCamera && anyWorldSpace)
         if (const CameraComponent* main = CameraComponent::Main()) worldCamera = main->FrameCamera();
-    for (Canvas* canvas : canvases) LayoutCanvas(*canvas, screenSize, worldCamera);
+    for (const RootCanvas& root : roots_) LayoutCanvas(*root.canvas, screenSize, worldCamera);
 }
 
 void CanvasService::LayoutCanvas(Canvas& canvas, glm::vec2 screenSize, const std::optional<Camera>& worldCamera) {
@@ -189,7 +214,8 @@ void CanvasService::LayoutCanvas(Canvas& canvas, glm::vec2 screenSize, const std
     }
     if (auto* rect = root.GetComponent<RectTransform>()) rect->StoreLayout(drawn, scale, pass_);
     for (const auto& c : root.Components())
-        if (auto* graphic = dynamic_cast<const Graphic*>(c.get()); graphic && graphic->IsActiveAndEnabled()) {
+        if (const auto* graphic = (c->Kinds() & kKindUiGraphic) ? static_cast<const Graphic*>(c.get()) : nullptr;
+            graphic && graphic->IsActiveAndEnabled()) {
             if (placement.alpha > 0.0f) draws_.push_back({graphic, {drawn, placement.alpha, scale}});
             if (placement.raycastable && graphic->RaycastTarget()) hits_.push_back({Ref<SceneObject>(root), drawn});
         }
@@ -204,13 +230,13 @@ void CanvasService::Visit(SceneObject& object, const ScreenRect& parentRect, con
     const std::size_t firstGraphic = graphics_.size();
     for (const auto& c : object.Components()) {
         Component* component = c.get();
-        const unsigned kind = KindOf(*component);
+        const unsigned kind = component->Kinds();
         if (kind == 0 || component->IsBeingDestroyed()) continue;
-        if (kind & kGraphic) {
+        if (kind & kKindUiGraphic) {
             if (component->Enabled()) graphics_.push_back(static_cast<const Graphic*>(component));
-        } else if (kind & kRect) {
+        } else if (kind & kKindUiRect) {
             if (!rectTransform) rectTransform = static_cast<RectTransform*>(component);
-        } else if (kind & kGroup) {
+        } else if (kind & kKindUiGroup) {
             if (!group && component->Enabled()) group = static_cast<const CanvasGroup*>(component);
         }
     }
@@ -254,7 +280,7 @@ void CanvasService::Visit(SceneObject& object, const ScreenRect& parentRect, con
 }
 
 std::vector<SceneObject*> CanvasService::RaycastAll(glm::vec2 position) {
-    if (layoutFrame_ != runtime_.GetTime().FrameCount()) Layout();
+    LayoutIfStale();
     std::vector<SceneObject*> out;
     for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
         if (!it->rect.Contains(position)) continue;
@@ -266,7 +292,7 @@ std::vector<SceneObject*> CanvasService::RaycastAll(glm::vec2 position) {
 }
 
 SceneObject* CanvasService::Raycast(glm::vec2 position) {
-    if (layoutFrame_ != runtime_.GetTime().FrameCount()) Layout();
+    LayoutIfStale();
     for (auto it = hits_.rbegin(); it != hits_.rend(); ++it)
         if (it->rect.Contains(position))
             if (SceneObject* object = it->object.Get(); object && object->ActiveInHierarchy()) return object;
@@ -277,7 +303,6 @@ bool CanvasService::IsPointerOverUi() { return Raycast(runtime_.GetInput().Point
 
 void CanvasService::OnUpdate() {
     RegisterWithRenderer();
-    Layout();
     Dispatch();
 }
 
@@ -301,8 +326,10 @@ void CanvasService::Dispatch() {
     // Until the pointer first moves or presses, its position is a default, not a place.
     if (input.GetPointerDown() || input.GetPointer() || input.GetPointerUp() || position != lastPosition_)
         pointerSeen_ = true;
+    // Nothing to hit-test yet: the layout waits for whoever draws or asks.
     if (!pointerSeen_) return;
 
+    Layout();
     SceneObject* hit = Raycast(position);
     PointerEventData data;
     data.position = position;

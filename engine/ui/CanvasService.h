@@ -35,7 +35,8 @@ struct SafeAreaInsets {
 // removed, and the render service never draws while the runtime is torn down.
 //
 // Within a frame: components' OnUpdate, routines and scheduled calls run first; then this
-// service's update hook lays out every canvas and dispatches the frame's pointer events
+// service's update hook lays out every canvas (once the pointer has been seen: until then
+// the layout waits for drawing or a query) and dispatches the frame's pointer events
 // (exit, enter, down, drag, up, click, drag end), so handlers run before OnLateUpdate and
 // see this frame's input. When the frame is drawn the canvases are laid out again, so
 // what OnLateUpdate and tweens changed shows in the same frame.
@@ -65,6 +66,8 @@ public:
     // Lays out every canvas for the runtime's screen size. The update hook and drawing
     // do this themselves; call it after changing the UI to read rectangles at once.
     void Layout();
+    // Lays out unless that was done in this frame already.
+    void LayoutIfStale();
 
     // The objects whose raycast-target graphics contain `position` (screen pixels),
     // topmost first; hidden, disabled and non-blocking (canvas group) graphics are skipped.
@@ -90,13 +93,13 @@ private:
     };
     struct Placement;
 
+    friend class Canvas;
+    void List(Canvas& canvas);
     void LayoutFor(glm::vec2 screenSize);
     void LayoutCanvas(Canvas& canvas, glm::vec2 screenSize, const std::optional<Camera>& worldCamera);
     void Visit(SceneObject& object, const ScreenRect& parentRect, const Placement& parent);
     void Dispatch();
     void RegisterWithRenderer();
-    enum : unsigned { kGraphic = 1, kRect = 2, kGroup = 4, kCanvas = 8 };
-    unsigned KindOf(const Component& component);
     void UpdateHover(SceneObject* hit, const PointerEventData& data);
 
     Runtime& runtime_;
@@ -107,8 +110,18 @@ private:
 
     std::vector<DrawItem> draws_;
     std::vector<HitItem> hits_;
-    std::vector<const Graphic*> graphics_;
-    std::vector<std::pair<const std::type_info*, unsigned>> kinds_;  // what each component class is to the UI  // scratch: the graphics of the object being visited
+    std::vector<const Graphic*> graphics_;  // scratch: the graphics of the object being visited
+    // Every canvas enabled since this service was made (and those found on its first
+    // layout); dead ones are dropped as layout meets them.
+    std::vector<Ref<Canvas>> listed_;
+    bool scanned_ = false;
+    struct RootCanvas {
+        Canvas* canvas;
+        int sortOrder;
+        int sceneRank;
+        std::uint64_t sceneOrder;
+    };
+    std::vector<RootCanvas> roots_;  // scratch: this pass's top-level canvases
     unsigned pass_ = 0;
     long layoutFrame_ = -1;
     bool registered_ = false;

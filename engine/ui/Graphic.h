@@ -23,6 +23,7 @@ struct GraphicDraw {
 // without are transparent to the pointer.
 class Graphic : public Component {
 public:
+    Graphic() { AddKinds(kKindUiGraphic); }
     static void Describe(TypeBuilder& type);
 
     const Color& GetColor() const { return color_; }

@@ -1,9 +1,17 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/CanvasService.h"
 
 namespace Engine {
+
+const RectTransform& RectTransform::Laid() const {
+    if (Runtime* runtime = Runtime::TryCurrent())
+        if (CanvasService* ui = runtime->FindService<CanvasService>()) ui->LayoutIfStale();
+    return *this;
+}
 
 void RectTransform::Describe(TypeBuilder& type) {
     type.Field("anchorMin", &RectTransform::anchorMin_)

@@ -19,6 +19,7 @@ class TypeBuilder;
 // not applied to UI.
 class RectTransform : public Component {
 public:
+    RectTransform() { AddKinds(kKindUiRect); }
     static void Describe(TypeBuilder& type);
 
     glm::vec2 AnchorMin() const { return anchorMin_; }
@@ -39,10 +40,11 @@ public:
 
     // Results of the canvas service's last layout: the drawn rectangle in screen pixels,
     // the pixels per canvas unit it was drawn with, and whether it was laid out at all
-    // (false while not under an active canvas).
-    const ScreenRect& LaidOutRect() const { return laidOut_; }
-    float LaidOutScale() const { return laidOutScale_; }
-    bool IsLaidOut() const { return laidOutPass_ != 0; }
+    // (false while not under an active canvas). Nothing lays the canvases out in a frame
+    // where nothing draws or hit-tests them; asking here does, once per frame.
+    const ScreenRect& LaidOutRect() const { return Laid().laidOut_; }
+    float LaidOutScale() const { return Laid().laidOutScale_; }
+    bool IsLaidOut() const { return Laid().laidOutPass_ != 0; }
 
     // Written by the layout pass.
     void StoreLayout(const ScreenRect& rect, float scale, unsigned pass) {
@@ -50,9 +52,11 @@ public:
         laidOutScale_ = scale;
         laidOutPass_ = pass;
     }
-    unsigned LayoutPass() const { return laidOutPass_; }
+    unsigned LayoutPass() const { return Laid().laidOutPass_; }
 
 private:
+    const RectTransform& Laid() const;  // after this frame's layout
+
     glm::vec2 anchorMin_{0.5f};
     glm::vec2 anchorMax_{0.5f};
     glm::vec2 pivot_{0.5f};
