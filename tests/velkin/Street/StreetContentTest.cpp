@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <map>
+#include <stdexcept>
 #include <string>
 
 #include "engine/content/ContentLibrary.h"
@@ -9,7 +12,10 @@
 #include "engine/physics/SphereCollider.h"
 #include "tests/velkin/Street/StreetFixture.h"
 #include "velkin/Gameplay/Aim.h"
+#include "velkin/Core/GameStateMachine.h"
 #include "velkin/Gameplay/Finish.h"
+#include "velkin/Gameplay/Player.h"
+#include "velkin/Utilities/LazySugar.h"
 
 namespace {
 
@@ -18,6 +24,11 @@ class StreetContent : public StreetTest::Fixture {
 protected:
     StreetContent() {
         runtime.SetContent(std::make_unique<Engine::ContentLibrary>(PAPERROUTE_SOURCE_DIR "/content", runtime.Types()));
+    }
+    static Engine::Transform& Child(const Engine::Transform& parent, const std::string& name) {
+        for (Engine::Transform* child : parent.Children())
+            if (child->GetSceneObject().Name() == name) return *child;
+        throw std::runtime_error("no child " + name);
     }
     Engine::SceneObject& Place(const std::string& name) {
         auto& library = static_cast<Engine::ContentLibrary&>(*runtime.Content());
@@ -67,6 +78,50 @@ TEST_F(StreetContent, TheFinishPartNamesBothLevelsAndStretchesItsTriggerAcrossTh
     ASSERT_NE(trigger, nullptr);
     EXPECT_TRUE(trigger->IsTrigger());
     EXPECT_GE(trigger->Size().x, 6) << "the whole road";
+}
+
+// The celebration plays on the line's own object but animates the banners and balloons
+// it names: the line, its arch and its trigger stay where the street put them, while the
+// banners hop and come back down and the balloons swell and shrink in place.
+TEST_F(StreetContent, CelebratingMovesTheBannersAndBalloonsAndLeavesTheLineOnTheRoad) {
+    Database();
+    Place("FinishPart");
+    Frames(1);
+    const auto finishes = runtime.Scenes().FindAll<Velkin::Finish>();
+    ASSERT_EQ(finishes.size(), 1u);
+    Engine::Transform& line = finishes[0]->GetTransform();
+    Engine::Transform& arch = Child(line, "Arch");
+    const glm::vec3 lineAt = line.Position();
+    const glm::vec3 archAt = arch.Position();
+    std::map<std::string, glm::vec3> start;
+    for (const char* name : {"Current banner", "Next banner", "Left balloons", "Right balloons"})
+        start[name] = Child(line, name).Position();
+
+    Dropped<Velkin::Player>("Rider", {0, 0.5f, 20});
+    std::map<std::string, float> highest;
+    std::map<std::string, float> largest;
+    float lineDrift = 0;
+    for (int frame = 0; frame < 180; ++frame) {
+        Frames(1);
+        lineDrift = std::max({lineDrift, glm::distance(line.Position(), lineAt), glm::distance(arch.Position(), archAt)});
+        for (const auto& [name, at] : start) {
+            const Engine::Transform& part = Child(line, name);
+            highest[name] = std::max(highest[name], part.Position().y - at.y);
+            largest[name] = std::max(largest[name], part.LocalScale().x);
+        }
+    }
+    ASSERT_TRUE(Velkin::Utilities::LazySugar::FindLazy<Velkin::Core::GameStateMachine>()->Was<Velkin::Core::WinState>()) << "the rider crossed";
+    EXPECT_LT(lineDrift, 1e-4f) << "the line and its arch stay on the road";
+    for (const char* banner : {"Current banner", "Next banner"}) {
+        SCOPED_TRACE(banner);
+        EXPECT_GT(highest[banner], 0.3f) << "it jumps";
+        EXPECT_LT(glm::distance(Child(line, banner).Position(), start[banner]), 1e-3f) << "and lands where it was";
+    }
+    for (const char* balloons : {"Left balloons", "Right balloons"}) {
+        SCOPED_TRACE(balloons);
+        EXPECT_GT(largest[balloons], 1.05f) << "they pulse";
+        EXPECT_LT(glm::distance(Child(line, balloons).Position(), start[balloons]), 1e-4f) << "in place";
+    }
 }
 
 }  // namespace
