@@ -14,6 +14,9 @@
 #include "velkin/Gameplay/Aim.h"
 #include "velkin/Core/GameStateMachine.h"
 #include "velkin/Gameplay/Finish.h"
+#include "velkin/Gameplay/Paper.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/ui/CanvasService.h"
 #include "velkin/Gameplay/Player.h"
 #include "velkin/Utilities/LazySugar.h"
 
@@ -122,6 +125,46 @@ TEST_F(StreetContent, CelebratingMovesTheBannersAndBalloonsAndLeavesTheLineOnThe
         EXPECT_GT(largest[balloons], 1.05f) << "they pulse";
         EXPECT_LT(glm::distance(Child(line, balloons).Position(), start[balloons]), 1e-4f) << "in place";
     }
+}
+
+// From the tap to money on the counter, with the shipped target, paper and HUD: a target
+// 40 units away is reached in 1.2 s of flight (0.03 s a unit), picked in the step the paper
+// arrives, and its icons reach the counter well under half a second later.
+TEST_F(StreetContent, ATargetFortyUnitsAwayPaysOnTheCounterSoonAfterThePaperArrives) {
+    runtime.AddService<Engine::CanvasService>();
+    runtime.SetScreenSize({540, 960});
+    Database();
+    auto& camera = scene->CreateObject("Camera").AddComponent<Engine::CameraComponent>();
+    camera.main = true;
+    camera.GetTransform().SetPosition({0, 1.75f, 0});
+    Place("Hud");
+    Engine::SceneObject& target = Place("Target");
+    target.GetTransform().SetPosition({4, 1.5f, 40});
+    Frames(1);
+    const Engine::Ref<Engine::SceneObject> aim(target);
+    const glm::vec3 from{0.24f, 1.5f, 0.55f};
+    auto& library = static_cast<Engine::ContentLibrary&>(*runtime.Content());
+    Engine::SceneObject& paper = Engine::Instantiate(library.LoadTemplate("Paper"), from, glm::quat(1, 0, 0, 0), nullptr);
+    // Aimed at the near side of the hit sphere, where the camera's ray would meet it.
+    const glm::vec3 hit = target.GetTransform().Position() - glm::normalize(target.GetTransform().Position() - from) * 0.75f;
+    const float flight = glm::distance(from, hit) * Velkin::Paper::kSecondsPerUnit;
+    paper.GetComponent<Velkin::Paper>()->ThrowToPoint(hit);
+    const float thrown = runtime.GetTime().GameTime();
+
+    float picked = -1;
+    float paid = -1;
+    for (int frame = 0; frame < 240 && paid < 0; ++frame) {
+        Frames(1);
+        const float now = runtime.GetTime().GameTime() - thrown;
+        if (picked < 0 && aim.IsEmpty()) picked = now;
+        if (Money() > 0) paid = now;
+    }
+    ASSERT_GE(picked, 0) << "the paper picked the target";
+    ASSERT_GE(paid, 0) << "money reached the counter";
+    RecordProperty("flight", std::to_string(flight));
+    RecordProperty("tapToMoney", std::to_string(paid));
+    EXPECT_NEAR(picked, flight, 0.06f) << "the hit answers when the paper arrives";
+    EXPECT_LT(paid - picked, 0.45f) << "the icons' flight to the counter is short";
 }
 
 }  // namespace
