@@ -120,6 +120,12 @@ void ClaimRewardOnClick::FadeBody(float duration) {
     }
 }
 
+// Built outside the routine: a lambda held in a coroutine's frame has no linkage, which
+// batched builds reject.
+Engine::WaitUntil ClaimRewardOnClick::CoinsLanded() {
+    return Engine::WaitUntil{[this] { return _inFlight <= 0; }};
+}
+
 Engine::Routine ClaimRewardOnClick::Claim() {
     if (_isClaimed) co_return;
     _isClaimed = true;
@@ -135,7 +141,7 @@ Engine::Routine ClaimRewardOnClick::Claim() {
             Engine::Tweens::Scale(body->GetTransform(), glm::vec3(0.3f), kClaimAnimationDuration).SetRelative();
 
     co_await Engine::WaitSeconds{kPayDelay};
-    if (FlyRewardToCounter()) co_await Engine::WaitWhile{[this] { return _inFlight > 0; }};
+    if (FlyRewardToCounter()) co_await CoinsLanded();
     else AddRewardToMoney();
     co_await Engine::WaitSeconds{Utils::CoreSettings::InstanceOrDefaults().loadNextSceneDelayForClaimButton};
     LoadNextScene();

@@ -54,6 +54,7 @@ protected:
 
 private:
     Engine::Routine Claim();
+    Engine::WaitUntil CoinsLanded();
     void FadeBody(float duration);
     // False when there is nothing to fly with; the caller then pays at once.
     bool FlyRewardToCounter();
