@@ -15,6 +15,7 @@
 #include "velkin/Core/GameStateMachine.h"
 #include "velkin/Gameplay/Finish.h"
 #include "velkin/Gameplay/Paper.h"
+#include "velkin/Pools/Pool.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/ui/CanvasService.h"
 #include "velkin/Gameplay/Player.h"
@@ -138,6 +139,9 @@ TEST_F(StreetContent, ATargetFortyUnitsAwayPaysOnTheCounterSoonAfterThePaperArri
     camera.main = true;
     camera.GetTransform().SetPosition({0, 1.75f, 0});
     Place("Hud");
+    const auto pools = runtime.Scenes().FindAll<Velkin::Pool>();
+    ASSERT_EQ(pools.size(), 1u);
+    EXPECT_EQ(pools[0]->IdleCount(), 24u) << "the HUD's icons are made with the level, not at the first payout";
     Engine::SceneObject& target = Place("Target");
     target.GetTransform().SetPosition({4, 1.5f, 40});
     Frames(1);
