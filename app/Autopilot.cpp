@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsService.h"
 #include "engine/render/CameraComponent.h"
+#include "engine/ui/CanvasService.h"
 #include "velkin/Core/GameStateMachine.h"
 #include "velkin/Gameplay/Aim.h"
 #include "velkin/Gameplay/ClaimRewardOnClick.h"
@@ -203,6 +204,7 @@ bool Autopilot::TryThrow(long frame) {
 
     const glm::vec2 screen = runtime_.ScreenSize();
     auto* physics = runtime_.FindService<Engine::PhysicsService>();
+    auto* canvases = runtime_.FindService<Engine::CanvasService>();
     const auto* settings = Velkin::Gameplay::GameplaySettings::Instance();
     const Candidate* best = nullptr;
     glm::vec2 bestPoint{0};
@@ -213,6 +215,8 @@ bool Autopilot::TryThrow(long frame) {
         // What is about to slip out of view is let go, unless it is coming for the rider.
         if (!OnScreen(p, screen, c.priority >= kChaser ? 0.0f : kScreenMargin)) continue;
         if (RecentlyThrownAt(c.key)) continue;
+        // A tap there would land on the HUD, which throws nothing.
+        if (canvases && canvases->Raycast(glm::vec2(p))) continue;
         if (hand_ && !hand_->Notices(c.key, c.priority >= kChaser, now)) continue;
         if (best && (c.priority < best->priority || (c.priority == best->priority && p.z >= bestDepth))) continue;
         // Only what the throw's own ray would reach: a target behind a fence or a house

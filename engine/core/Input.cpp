@@ -88,8 +88,8 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
                 break;
         }
     }
-    anyHeld_ = std::any_of(held_.begin() + 1, held_.end(), [](bool b) { return b; }) || pointerHeld_;
     anyDown_ = anyDown_ || pointerDown_;
+    anyHeld_ = std::any_of(held_.begin() + 1, held_.end(), [](bool b) { return b; }) || pointerHeld_ || anyDown_;
 }
 
 }  // namespace Engine

@@ -55,15 +55,20 @@ public:
 
 // Input state of the current frame: what is held, and what went down or up in it.
 // Pointer button 0 is the primary pointer (mouse button 1 or the first touch).
+//
+// A press that began in this frame counts as held for this frame even when its release
+// arrived in the same frame: a touchpad tap or a quick click often brings down and up
+// between two polls, and a "held" query that read only the state at the end of the frame
+// would never see it. From the next frame on such a press is over.
 class Input {
 public:
-    bool GetKey(Key key) const { return held_[Index(key)]; }
+    bool GetKey(Key key) const { return held_[Index(key)] || down_[Index(key)]; }
     bool GetKeyDown(Key key) const { return down_[Index(key)]; }
     bool GetKeyUp(Key key) const { return up_[Index(key)]; }
     bool AnyKey() const { return anyHeld_; }
     bool AnyKeyDown() const { return anyDown_; }
 
-    bool GetPointer() const { return pointerHeld_; }
+    bool GetPointer() const { return pointerHeld_ || pointerDown_; }
     bool GetPointerDown() const { return pointerDown_; }
     bool GetPointerUp() const { return pointerUp_; }
     glm::vec2 PointerPosition() const { return pointerPosition_; }

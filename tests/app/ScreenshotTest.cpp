@@ -38,6 +38,22 @@ protected:
     TestSupport::TempDir dir;
 };
 
+// The boot scene lasts one frame before the level replaces it; that frame is the game's
+// first picture and shows the sky's colour, not a black window. The level's own first
+// frame is drawn in full.
+TEST_F(Screenshot, TheFirstFramesAreDrawnNotBlack) {
+    for (const bool fromBoot : {true, false}) {
+        SCOPED_TRACE(fromBoot ? "boot" : "level");
+        PaperRoute::Options options = Run(1);
+        if (fromBoot) options.scene.clear();
+        ASSERT_EQ(PaperRoute::RunGame(options), 0);
+        const Engine::Image image = Engine::Image::Load((dir.Path() / "shot.png").string());
+        const glm::u8vec4 sky = image.At(270, 940);
+        EXPECT_GT(sky.b, 120);
+        EXPECT_GT(sky.b, sky.r + 40);
+    }
+}
+
 TEST_F(Screenshot, HeadlessLevelWritesALitPicture) {
     Engine::LogCapture log;
     ASSERT_EQ(PaperRoute::RunGame(Run(60)), 0);

@@ -2,6 +2,7 @@
 #include "velkin/Cameras/AttachSelfToCameraOnStart.h"
 #include "velkin/Cameras/CameraPlayerAutoFollow.h"
 #include "velkin/Cameras/CameraShaker.h"
+#include "velkin/Cameras/HideNearCamera.h"
 #include "velkin/Cameras/MainCameraShaker.h"
 #include "velkin/Cameras/SetCameraPriority.h"
 #include "velkin/Cameras/ShakeProfile.h"
@@ -15,6 +16,7 @@ void RegisterCameraTypes(Engine::TypeRegistry& types) {
     types.Register<Cameras::MainCameraShaker>();
     types.Register<Cameras::CameraPlayerAutoFollow>();
     types.Register<Cameras::AttachSelfToCameraOnStart>();
+    types.Register<Cameras::HideNearCamera>();
     types.Register<SetCameraPriorityOnGameRun>();
     types.Register<SetCameraPriorityOnGameWin>();
     types.Register<SetCameraPriorityAfter>();

@@ -5,7 +5,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/CanvasText.h"
+#include "engine/core/Transform.h"
 #include "velkin/Gameplay/LevelReward.h"
+#include "velkin/Pools/Pool.h"
 #include "velkin/UI/ButtonListener.h"
 
 namespace Velkin {
@@ -13,12 +15,21 @@ namespace Velkin {
 // The finish screen's claim button: pays the level reward with a short animation, then
 // loads the next level. Leaving the screen any other way pays it when the scene starts
 // loading; it is never paid twice.
+//
+// With a coin pool the claim pays through coins that fly from `_coinsFrom` to the money
+// counter (the scene's FlyingUITarget), each adding its share as it lands; the load waits
+// for the last one. What is still in flight when the scene starts loading another way is
+// paid at once then, so nothing is lost.
 class ClaimRewardOnClick : public UI::ButtonListener {
 public:
     Engine::Ref<Engine::SceneObject> _body;
     bool _pickWithAnimation = false;
     Engine::Ref<Engine::SceneObject> _popup;
     Engine::Ref<Engine::CanvasText> _popupText;
+    Engine::Ref<Pool> _coinPool;             // none: the reward is added at once
+    Engine::Ref<Engine::Transform> _coinsFrom;  // where the coins rise; the panel when unset
+    int _coinCount = 10;
+    float _coinFlight = 0.35f;  // seconds of each coin's flight
 
     bool IsRewarded() const { return _isRewarded; }
     bool IsClaimed() const { return _isClaimed; }
@@ -31,7 +42,11 @@ public:
         type.Field("_body", &ClaimRewardOnClick::_body)
             .Field("_pickWithAnimation", &ClaimRewardOnClick::_pickWithAnimation)
             .Field("_popup", &ClaimRewardOnClick::_popup)
-            .Field("_popupText", &ClaimRewardOnClick::_popupText);
+            .Field("_popupText", &ClaimRewardOnClick::_popupText)
+            .Field("_coinPool", &ClaimRewardOnClick::_coinPool)
+            .Field("_coinsFrom", &ClaimRewardOnClick::_coinsFrom)
+            .Field("_coinCount", &ClaimRewardOnClick::_coinCount)
+            .Field("_coinFlight", &ClaimRewardOnClick::_coinFlight);
     }
 
 protected:
@@ -39,7 +54,13 @@ protected:
 
 private:
     Engine::Routine Claim();
+    Engine::WaitUntil CoinsLanded();
     void FadeBody(float duration);
+    // False when there is nothing to fly with; the caller then pays at once.
+    bool FlyRewardToCounter();
+    void Pay(float amount);
+
+    float _inFlight = 0;  // paid by coins that have not landed yet
 
     bool _isRewarded = false;
     bool _isClaimed = false;

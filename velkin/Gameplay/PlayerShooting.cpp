@@ -27,6 +27,9 @@ void PlayerShooting::OnStart() { _camera = Engine::Ref<Engine::CameraComponent>(
 
 void PlayerShooting::OnUpdate() {
     if (!_canShot || !Utilities::DInput::IsMousePressed()) return;
+    // A tap on the HUD (a pill, a bar, a button) is meant for it, not for the street: thrown
+    // anyway it would fly off into the sky above the road. It spends no throw interval.
+    if (Utilities::DInput::IsMouseOverGameObject()) return;
     const float now = Engine::Runtime::Current().GetTime().UnscaledTime();
     // Strictly later: a tap landing exactly on the boundary is still too early.
     if (now <= _timeOfNextPossibleShot) return;

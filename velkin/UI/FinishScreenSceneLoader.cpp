@@ -11,7 +11,7 @@ void FinishScreenSceneLoader::OnEnabled() {
     ButtonListener::OnEnabled();
 }
 
-void FinishScreenSceneLoader::OnUpdate() {
+void FinishScreenSceneLoader::OnLateUpdate() {
     if (!_isButton && Utilities::DInput::IsMouseReleased()) OnClick();
 }
 

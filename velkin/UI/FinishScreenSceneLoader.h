@@ -19,7 +19,10 @@ public:
 
 protected:
     void OnEnabled() override;
-    void OnUpdate() override;
+    // Late, after the canvas has handed this frame's pointer events to the buttons: the
+    // release that pressed the claim button is then always the claim's, and the screen does
+    // not also move on under the claim's animation.
+    void OnLateUpdate() override;
     void OnClick() override;
     virtual void LoadScene() = 0;
 

@@ -6,6 +6,7 @@
 #include "velkin/Registration.h"
 #include "velkin/UI/CanvasChild.h"
 #include "velkin/UI/DefaultFontInjection.h"
+#include "velkin/UI/DeliverySubtitle.h"
 #include "velkin/UI/Dot.h"
 #include "velkin/UI/FPSLabel.h"
 #include "velkin/UI/FastConfettiMaker.h"
@@ -39,6 +40,7 @@ void RegisterScreenTypes(Engine::TypeRegistry& types) {
     types.Register<UI::LevelRewardLabel>();
     types.Register<LevelMultiplierLabel>();
     types.Register<UI::RandomPhraseLabel>();
+    types.Register<UI::DeliverySubtitle>();
     types.Register<Gameplay::HealthBar>();
     types.Register<UI::Dot>();
 

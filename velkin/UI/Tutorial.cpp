@@ -15,4 +15,8 @@ void Tutorial::OnUpdate() {
     Engine::Destroy(GetSceneObject());
 }
 
+void Tutorial::OnGameFinish() {
+    if (!GetSceneObject().IsBeingDestroyed()) Engine::Destroy(GetSceneObject());
+}
+
 }  // namespace Velkin::UI

@@ -46,6 +46,38 @@ TEST(ScriptedInput, FeedsKeysAndTapsFrameByFrame) {
     }
 }
 
+// A quick click or a touchpad tap brings its press and release between two polls. The
+// press is seen as held in the frame it began, so "is it held?" catches it; it is over in
+// the next frame. A press held across frames is released as before.
+TEST(ScriptedInput, APressReleasedInTheFrameItBeganCountsAsHeldForThatFrame) {
+    Runtime runtime;
+    auto script = std::make_unique<ScriptedInput>();
+    script->Queue(2, {InputEvent::Type::PointerDown, Key::Unknown, {5, 6}});
+    script->Queue(2, {InputEvent::Type::PointerUp, Key::Unknown, {5, 6}});
+    script->Queue(2, {InputEvent::Type::KeyDown, Key::Enter});
+    script->Queue(2, {InputEvent::Type::KeyUp, Key::Enter});
+    runtime.SetInputBackend(std::move(script));
+    Input& input = runtime.GetInput();
+
+    runtime.Step(1.0f / 60);
+    EXPECT_FALSE(input.AnyKey());
+    runtime.Step(1.0f / 60);
+    EXPECT_TRUE(input.GetPointerDown());
+    EXPECT_TRUE(input.GetPointer());
+    EXPECT_TRUE(input.GetPointerUp());
+    EXPECT_TRUE(input.GetKeyDown(Key::Enter));
+    EXPECT_TRUE(input.GetKey(Key::Enter));
+    EXPECT_TRUE(input.GetKeyUp(Key::Enter));
+    EXPECT_TRUE(input.AnyKey());
+    EXPECT_EQ(input.PointerPosition(), glm::vec2(5, 6));
+
+    runtime.Step(1.0f / 60);
+    EXPECT_FALSE(input.GetPointer());
+    EXPECT_FALSE(input.GetPointerUp()) << "released once, in the frame it happened";
+    EXPECT_FALSE(input.GetKey(Key::Enter));
+    EXPECT_FALSE(input.AnyKey());
+}
+
 struct BadLine {
     const char* text;
     const char* error;

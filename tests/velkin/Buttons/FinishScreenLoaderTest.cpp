@@ -113,16 +113,22 @@ TEST_F(FinishScreens, TheTapThatPressedTheClaimFirstIsDroppedOnceAndTheNextOneLo
     EXPECT_EQ(loader.loads, 1);
 }
 
-TEST_F(FinishScreens, WhenTheLoaderHearsTheReleaseFirstItLoadsAndTheRewardIsPaidOnce) {
+// The claim clicks on release, in the same frame as the loader's release: the canvas has
+// handed the click to the claim before the loader looks, so the tap is the claim's and the
+// screen stays for its animation; the next tap anywhere goes on, and the reward is paid once.
+TEST_F(FinishScreens, ATapOnAClaimThatClicksOnReleaseIsTheClaimsAndTheNextTapGoesOn) {
     StartLevel(1);
     ASSERT_FLOAT_EQ(Money(), 0);
-    Claim(false);
+    ClaimRewardOnClick& claim = Claim(false);
     const float reward = runtime.Scenes().FindFirst<Gameplay::LevelReward>()->Reward();
     ASSERT_GT(reward, 0);
     OnScreen<UI::GoNextLevelOnClick>("Screen", {400, 800}, {}, false);
     Tap(kOnButton);
-    EXPECT_EQ(Active(), "Level_2");
+    EXPECT_TRUE(claim.IsClaimed());
+    EXPECT_EQ(Active(), "Level_1");
+    Tap(kOffButton);
     Frames(60);
+    EXPECT_EQ(Active(), "Level_2");
     EXPECT_FLOAT_EQ(Money(), reward);
 }
 

@@ -15,7 +15,7 @@
 
 namespace VelkinTest {
 
-// Physics, tweens and animation installed, a state machine in the scene, and a rider put
+// Physics, tweens and animation installed, a state machine in the scene that starts the run, and a rider put
 // together in code the way its template puts it together: a root with the unit's own
 // capsule and a gravity-free kinematic body, a full body with one limb, the hand and its
 // riding pose, the bike apart from the rider, both end cameras and the confetti.
@@ -27,7 +27,14 @@ protected:
         Engine::RegisterRenderTypes(runtime.Types());
         runtime.AddService<Engine::PhysicsService>();
         runtime.AddService<Engine::TweenService>();
-        machine = &scene->CreateObject("Flow").AddComponent<Velkin::Core::GameStateMachine>();
+        machine = &MakeMachine();
+    }
+
+    // A machine that starts the run by itself, as in a level without a tutorial.
+    Velkin::Core::GameStateMachine& MakeMachine(bool startsRunning = true) {
+        auto& made = scene->CreateObject("Flow").AddComponent<Velkin::Core::GameStateMachine>();
+        if (startsRunning) made._startState = Velkin::Core::CommonGameState::Running;
+        return made;
     }
 
     struct Rider {

@@ -44,7 +44,7 @@ TEST_F(RiderTest, SpeedGrowsWithGameTimeAlongTheRidersOwnForward) {
     for (const Case c : {Case{1, 0, {0, 0, 1}}, Case{0.25f, 90, {1, 0, 0}}}) {
         SCOPED_TRACE(c.timeScale);
         scene = &runtime.Scenes().ReplaceWithEmpty("Test");
-        machine = &scene->CreateObject("Flow").AddComponent<Velkin::Core::GameStateMachine>();
+        machine = &MakeMachine();
         runtime.GetTime().SetTimeScale(c.timeScale);
         Rider r = MakeRider({0, 0, 0}, c.yaw);
         r.movement->_speed = 4;
@@ -64,6 +64,34 @@ TEST_F(RiderTest, SpeedGrowsWithGameTimeAlongTheRidersOwnForward) {
         EXPECT_NEAR(glm::length(moved) / real, 6 * c.timeScale, 1e-3f);
         EXPECT_NEAR(glm::dot(glm::normalize(moved), c.forward), 1, 1e-5f);
     }
+}
+
+// Under the tutorial nothing has started: the rider stands, however long the player
+// waits, and the speed grows from the moment the run begins, not from the scene's start.
+TEST_F(RiderTest, TheRiderWaitsForTheRunAndItsSpeedGrowsFromTheRunsStart) {
+    scene = &runtime.Scenes().ReplaceWithEmpty("Test");
+    machine = &MakeMachine(false);
+    Rider r = MakeRider();
+    r.movement->_speed = 4;
+    r.movement->_speedGrow.range = {0, 10};
+    r.movement->_speedGrow.curve = Engine::AnimationCurve::Linear(0, 1, 1, 1.5f);
+    for (int i = 0; i < 300; ++i) runtime.Step(0.05f);  // 15 s of waiting
+    EXPECT_EQ(r.root->GetTransform().Position(), glm::vec3(0));
+    EXPECT_FALSE(r.movement->IsRiding());
+
+    machine->Push<RunningState>();
+    const float started = runtime.GetTime().GameTime();
+    EXPECT_TRUE(r.movement->IsRiding());
+    EXPECT_FLOAT_EQ(r.movement->_timeOfStart, started);
+    runtime.Step(0.05f);
+    const float firstStep = r.root->GetTransform().Position().z;
+    EXPECT_NEAR(firstStep, 4 * 0.05f, 0.01f) << "the growth clock starts at the run, so the first speed is the base one";
+
+    // A second run state (after a pause) does not restart the clock.
+    for (int i = 0; i < 40; ++i) runtime.Step(0.05f);
+    machine->Push<Velkin::Core::PauseState>();
+    machine->Push<RunningState>();
+    EXPECT_FLOAT_EQ(r.movement->_timeOfStart, started);
 }
 
 TEST_F(RiderTest, ALossStopsTheRiderWhereItIsAndThrowsItOffTheBike) {
@@ -98,7 +126,7 @@ TEST_F(RiderTest, TheLosePunchComesFromAFixedWorldOffsetOfTheRider) {
     for (float yaw : {0.0f, 90.0f, 200.0f}) {
         SCOPED_TRACE(yaw);
         scene = &runtime.Scenes().ReplaceWithEmpty("Test");
-        machine = &scene->CreateObject("Flow").AddComponent<Velkin::Core::GameStateMachine>();
+        machine = &MakeMachine();
         Rider r = MakeRider({3, 1, -4}, yaw);
         Frames(1);
         machine->Push<LoseState>();

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/ui/Ui.h"
 #include "tests/velkin/Rider/RiderFixture.h"
 #include "velkin/Core/GameState.h"
 #include "velkin/Gameplay/GameplaySettings.h"
@@ -119,6 +120,31 @@ TEST_F(ShootingTest, ATapOnTheAimLayerJumpsAFreshPaperFromTheShotPointToTheHit) 
     for (int i = 0; i < 60 && paper.TweenAnim().IsActive(); ++i) Frames(1);
     EXPECT_FALSE(paper.TweenAnim().IsActive());
     EXPECT_LT(glm::distance(paper.GetTransform().Position(), hit), 0.2f) << "it lands where the ray met the board";
+}
+
+// The HUD's pills and bars catch the pointer: a tap on one throws nothing and leaves the
+// throw interval unspent, so the next tap on the street throws at once.
+TEST_F(ShootingTest, ATapOnTheHudThrowsNothing) {
+    Engine::RegisterUiTypes(runtime.Types());
+    auto& ui = runtime.AddService<Engine::CanvasService>();
+    SetUpScene();
+    Engine::SceneObject& hud = scene->CreateObject("Hud");
+    hud.AddComponent<Engine::Canvas>();
+    hud.AddComponent<Engine::RectTransform>();
+    Engine::SceneObject& pill = scene->CreateObject("Pill", &hud.GetTransform());
+    auto& rect = pill.AddComponent<Engine::RectTransform>();
+    rect.SetAnchors({0.5f, 1}, {0.5f, 1});
+    rect.SetPivot({0.5f, 1});
+    rect.SetSizeDelta({200, 100});
+    pill.AddComponent<Engine::CanvasImage>();
+    (void)ui;
+    Input().QueueTap(2, {270, 930});
+    Frames(3);
+    EXPECT_TRUE(Papers().empty());
+    EXPECT_FALSE(Attacked());
+    Input().QueueTap(5, kCentre);
+    Frames(2);
+    EXPECT_EQ(Papers().size(), 1u);
 }
 
 TEST_F(ShootingTest, WithNothingOnTheAimLayersThePaperFliesAlongTheRayFromTheShotPoint) {

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "tests/velkin/Screens/ScreensFixture.h"
 #include "velkin/Gameplay/LevelReward.h"
+#include "velkin/UI/DeliverySubtitle.h"
 #include "velkin/UI/FPSLabel.h"
 #include "velkin/UI/LevelLabel.h"
 #include "velkin/UI/LevelMultiplierLabel.h"
@@ -321,6 +322,39 @@ TEST_F(Labels, RandomPhraseNeedsALabelAndShowsOneOfItsPhrases) {
     text.GetSceneObject().SetActive(true);
     Frames(1);
     EXPECT_THAT(text.Text(), ::testing::AnyOf("Nice!", "Great!", "Wow!"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DeliverySubtitleText, SaysWhatTheRunDelivered) {
+    struct Case {
+        int hit, existing;
+        const char* text;
+    } const cases[] = {
+        {5, 5, "Every paper delivered!"},
+        {0, 5, "No paper delivered this time"},
+        {3, 7, "3 of 7 papers delivered"},
+        {0, 0, "The street is done!"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Velkin::UI::DeliverySubtitle::Text(c.hit, c.existing), c.text) << c.hit << " of " << c.existing;
+}
+
+class DeliverySubtitleTest : public ScreensTest::Fixture {};
+
+TEST_F(DeliverySubtitleTest, TheLineIsWrittenWhenTheWindowOpens) {
+    Engine::CanvasText& text = Text("Subtitle");
+    text.SetText("Every paper delivered!");
+    Engine::SceneObject& window = text.GetSceneObject();
+    window.SetActive(false);
+    window.AddComponent<Velkin::UI::DeliverySubtitle>()._label = Engine::Ref<Engine::CanvasText>(&text);
+    Frames(1);
+    EXPECT_EQ(text.Text(), "Every paper delivered!") << "a closed window is left alone";
+    window.SetActive(true);
+    Frames(1);
+    EXPECT_EQ(text.Text(), "The street is done!") << "a street without targets";
 }
 
 }  // namespace

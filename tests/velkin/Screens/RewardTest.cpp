@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "tests/velkin/Screens/ScreensFixture.h"
@@ -8,13 +9,20 @@
 #include "velkin/Core/SceneLoader.h"
 #include "velkin/Gameplay/ClaimRewardOnClick.h"
 #include "velkin/Gameplay/LevelReward.h"
+#include "velkin/Pools/Pool.h"
 
 using namespace Velkin;
 
 namespace {
 
 // Two levels; the first has a finish screen whose claim panel covers the screen's centre.
-std::string LevelScene(int number, float reward, bool animated, bool withLevelReward = true) {
+std::string LevelScene(int number, float reward, bool animated, bool withLevelReward = true, bool coins = false) {
+    const std::string coinFields = coins ? R"(, "_coinPool": "coins", "_coinCount": 4, "_coinFlight": 0.3)" : "";
+    const std::string coinObjects = coins ? R"(,
+        {"name": "Coins", "id": "coins", "components": [{"type": "RectTransform"}, {"type": "Pool", "_poolType": {"asset": "TestCoins"}}]},
+        {"name": "Counter", "components": [{"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "sizeDelta": [50, 50]},
+                                           {"type": "FlyingUITarget"}]})"
+                                          : "";
     const std::string levelReward =
         withLevelReward ? R"(, {"type": "LevelReward", "_reward": )" + std::to_string(reward) + "}" : "";
     return R"({"objects": [
@@ -28,18 +36,23 @@ std::string LevelScene(int number, float reward, bool animated, bool withLevelRe
           {"type": "CanvasImage"},
           {"type": "DButton"},
           {"type": "ClaimRewardOnClick", "_body": "claim", "_pickWithAnimation": )" + (animated ? "true" : "false") + R"(,
-           "_popup": "popup", "_popupText": "popupText"}],
+           "_popup": "popup", "_popupText": "popupText")" + coinFields + R"(}],
          "children": [{"name": "Caption", "components": [{"type": "RectTransform"}, {"type": "CanvasText", "text": "CLAIM"}]}]},
         {"name": "Popup", "id": "popup", "active": false, "components": [{"type": "RectTransform"}], "children": [
-          {"name": "PopupText", "id": "popupText", "components": [{"type": "RectTransform"}, {"type": "CanvasText"}]}]}
+          {"name": "PopupText", "id": "popupText", "components": [{"type": "RectTransform"}, {"type": "CanvasText"}]}]})" +
+           coinObjects + R"(
       ]}
     ]})";
 }
 
 class Rewards : public ScreensTest::Fixture {
 protected:
-    void UseLevels(float reward, bool animated, bool withLevelReward = true) {
-        UseContent({{"scenes/Level_1.json", LevelScene(1, reward, animated, withLevelReward)},
+    void UseLevels(float reward, bool animated, bool withLevelReward = true, bool coins = false) {
+        UseContent({{"scenes/Level_1.json", LevelScene(1, reward, animated, withLevelReward, coins)},
+                    {"templates/Coin.json",
+                     R"({"name": "Coin", "components": [{"type": "PoolMember"}, {"type": "RectTransform"}, {"type": "CanvasImage"}]})"},
+                    {"resources/TestCoins.json",
+                     R"({"type": "PoolType", "poolName": "Coins", "prefab": {"template": "Coin"}, "size": 4, "lifetime": 1})"},
                     {"scenes/Level_2.json", LevelScene(2, reward, animated)},
                     {"resources/CoreSettings.json",
                      R"({"type": "CoreSettings", "veryFirstNextLevelLoadDelay": 0, "levelTransitionDuration": 0,
@@ -98,6 +111,40 @@ TEST_F(Rewards, TappingClaimTwicePaysOnceAfterAFifthOfASecondThenLoadsTheNextLev
     Frames(10);
     EXPECT_EQ(Active(), "Level_2");
     EXPECT_EQ(StoredMoney(), 55) << "the loading state found the reward paid";
+}
+
+// With a coin pool the reward reaches the counter as coins: four shares of 55 land one
+// after another once the coins have flown, they add up to the reward exactly, and the
+// next level loads only after the last one landed.
+TEST_F(Rewards, AClaimWithCoinsPaysAsTheyLandAndLoadsAfterTheLast) {
+    UseLevels(50, false, true, true);
+    Win();
+    ASSERT_EQ(runtime.Scenes().FindFirst<Pool>()->IdleCount(), 4u) << "the coins are made when the window opens";
+    std::vector<float> steps;
+    Db().Money.Changed.Add([&](float value) { steps.push_back(value); });
+    Claim().OnClick();
+    Seconds(0.2f);
+    EXPECT_TRUE(Claim().IsRewarded());
+    EXPECT_TRUE(steps.empty()) << "nothing lands before the coins arrive";
+    Seconds(0.45f);
+    ASSERT_EQ(steps.size(), 4u);
+    EXPECT_FLOAT_EQ(steps.front(), 13.75f);
+    EXPECT_FLOAT_EQ(steps.back(), 55);
+    EXPECT_EQ(Active(), "Level_1");
+    Seconds(0.6f);
+    EXPECT_EQ(Active(), "Level_2");
+    EXPECT_EQ(StoredMoney(), 55);
+}
+
+TEST_F(Rewards, CoinsStillFlyingWhenTheSceneGoesAnotherWayArePaidThen) {
+    UseLevels(50, false, true, true);
+    Win();
+    Claim().OnClick();
+    Seconds(0.25f);  // launched, none landed
+    runtime.Scenes().FindFirst<Core::SceneLoader>()->LoadLevel(2);
+    EXPECT_EQ(StoredMoney(), 55);
+    Seconds(1);
+    EXPECT_EQ(StoredMoney(), 55) << "the coins landing later pay nothing more";
 }
 
 TEST_F(Rewards, AnimatedClaimFadesAndGrowsThePanelAPlainOneHidesItAtOnce) {

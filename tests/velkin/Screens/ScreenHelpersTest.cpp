@@ -109,6 +109,31 @@ TEST_F(ScreenHelpers, AFingerHeldFromThePreviousScreenStartsTheRunInTheFirstFram
     EXPECT_THAT(Machine().PushedStatesNames(), ElementsAre("RunningState"));
 }
 
+// A fast click or a touchpad tap: down and up arrive between the same two frames.
+TEST_F(ScreenHelpers, AClickPressedAndReleasedWithinOneFrameStartsTheRun) {
+    scene->CreateObject("Tutorial").AddComponent<UI::Tutorial>();
+    Frames(3);
+    Input().Queue(4, {Engine::InputEvent::Type::PointerDown, Engine::Key::Unknown, {40, 50}});
+    Input().Queue(4, {Engine::InputEvent::Type::PointerUp, Engine::Key::Unknown, {40, 50}});
+    Frames(1);
+    EXPECT_THAT(Machine().PushedStatesNames(), ElementsAre("RunningState"));
+}
+
+TEST_F(ScreenHelpers, ALevelThatEndsUnderTheTutorialTakesTheTutorialAway) {
+    for (bool win : {false, true}) {
+        SCOPED_TRACE(win);
+        scene = &runtime.Scenes().ReplaceWithEmpty("Test");
+        Engine::SceneObject& overlay = scene->CreateObject("Tutorial");
+        overlay.AddComponent<UI::Tutorial>();
+        const Engine::Ref<Engine::SceneObject> ref(overlay);
+        Frames(2);
+        if (win) Machine().Push<Core::WinState>();
+        else Machine().Push<Core::LoseState>();
+        Frames(1);
+        EXPECT_TRUE(ref.IsEmpty());
+    }
+}
+
 TEST_F(ScreenHelpers, AHeldKeyStartsTheRunToo) {
     scene->CreateObject("Tutorial").AddComponent<UI::Tutorial>();
     // Not space: that is the debug shortcut for a win.
