@@ -4,6 +4,7 @@
 #include "velkin/Cameras/CameraShaker.h"
 #include "velkin/Cameras/MainCameraShaker.h"
 #include "velkin/Cameras/SetCameraPriority.h"
+#include "velkin/Cameras/ShakeCameraOnEnable.h"
 #include "velkin/Cameras/ShakeProfile.h"
 #include "velkin/Registration.h"
 
@@ -18,6 +19,7 @@ void RegisterCameraTypes(Engine::TypeRegistry& types) {
     types.Register<SetCameraPriorityOnGameRun>();
     types.Register<SetCameraPriorityOnGameWin>();
     types.Register<SetCameraPriorityAfter>();
+    types.Register<Cameras::ShakeCameraOnEnable>();
 }
 
 }  // namespace Velkin
