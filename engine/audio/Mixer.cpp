@@ -53,9 +53,9 @@ void Mixer::SetVolume(std::uint64_t id, float volume) {
 
 float Mixer::Limit(float sample) {
     const float magnitude = std::abs(sample);
+    gain_ += (1.0f - gain_) * releasePerSample_;
     // Instant attack: the gain drops at once to what keeps this sample at the ceiling.
     if (magnitude * gain_ > kCeiling) gain_ = kCeiling / magnitude;
-    else gain_ += (1.0f - gain_) * releasePerSample_;
     meters_.lowestGain = std::min(meters_.lowestGain, gain_);
     return SoftCeiling(sample * gain_);
 }

@@ -6,6 +6,7 @@
 #include "tests/velkin/Fixture.h"
 #include "velkin/Cameras/CameraShaker.h"
 #include "velkin/Cameras/MainCameraShaker.h"
+#include "velkin/Cameras/ShakeCameraOnEnable.h"
 #include "velkin/Cameras/ShakeProfile.h"
 #include "velkin/Core/GameStateMachine.h"
 
@@ -128,6 +129,33 @@ TEST_F(Shakers, AMainShakerWhoseObjectIsGoneIsNotCalled) {
     machine.Push<Velkin::Core::WinState>();
     Frames(2);
     EXPECT_TRUE(machine.Was<Velkin::Core::WinState>());
+}
+
+// An impact effect shakes the main camera each time it is switched on, with its own profile;
+// without a main shaker in the scene it does nothing.
+TEST_F(Shakers, AnImpactSwitchedOnShakesTheMainCameraEachTime) {
+    auto& shaker = rig.AddComponent<MainCameraShaker>();
+    const auto bang = Profile(1.5f, 0.5f, 0.0f, 12.0f);
+    Engine::SceneObject& effect = scene->CreateObject("Explosion");
+    effect.SetActive(false);
+    effect.AddComponent<ShakeCameraOnEnable>()._profile = bang.get();
+    effect.SetActive(true);
+    Frames(1);
+    EXPECT_EQ(shaker.Profile(), bang.get());
+    EXPECT_EQ(vcam.FrequencyGain(), 12.0f);
+    EXPECT_NEAR(vcam.AmplitudeGain(), 1.5f, 0.1f);
+    Seconds(0.6f);
+    EXPECT_EQ(vcam.AmplitudeGain(), 0.0f);
+
+    effect.SetActive(false);
+    effect.SetActive(true);
+    Frames(1);
+    EXPECT_NEAR(vcam.AmplitudeGain(), 1.5f, 0.1f) << "switched on again, it shakes again";
+
+    Engine::DestroyImmediate(rig);
+    effect.SetActive(false);
+    effect.SetActive(true);
+    Frames(1);  // no shaker left: nothing to reach, nothing fails
 }
 
 }  // namespace
