@@ -3,6 +3,7 @@
 #include "velkin/Cameras/CameraPlayerAutoFollow.h"
 #include "velkin/Cameras/CameraShaker.h"
 #include "velkin/Cameras/MainCameraShaker.h"
+#include "velkin/Cameras/ScreenFlash.h"
 #include "velkin/Cameras/SetCameraPriority.h"
 #include "velkin/Cameras/ShakeCameraOnEnable.h"
 #include "velkin/Cameras/ShakeProfile.h"
@@ -20,6 +21,7 @@ void RegisterCameraTypes(Engine::TypeRegistry& types) {
     types.Register<SetCameraPriorityOnGameWin>();
     types.Register<SetCameraPriorityAfter>();
     types.Register<Cameras::ShakeCameraOnEnable>();
+    types.Register<Cameras::ScreenFlash>();
 }
 
 }  // namespace Velkin

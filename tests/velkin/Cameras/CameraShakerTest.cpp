@@ -6,6 +6,8 @@
 #include "tests/velkin/Fixture.h"
 #include "velkin/Cameras/CameraShaker.h"
 #include "velkin/Cameras/MainCameraShaker.h"
+#include "engine/ui/CanvasImage.h"
+#include "velkin/Cameras/ScreenFlash.h"
 #include "velkin/Cameras/ShakeCameraOnEnable.h"
 #include "velkin/Cameras/ShakeProfile.h"
 #include "velkin/Core/GameStateMachine.h"
@@ -156,6 +158,31 @@ TEST_F(Shakers, AnImpactSwitchedOnShakesTheMainCameraEachTime) {
     effect.SetActive(false);
     effect.SetActive(true);
     Frames(1);  // no shaker left: nothing to reach, nothing fails
+}
+
+// An explosion lights the whole view for a moment; the light fades in real time, so the
+// slow motion that follows a blast does not hold the screen white.
+TEST_F(Shakers, AnImpactWithAFlashLightsTheScreenWhichFadesInRealTime) {
+    Engine::SceneObject& screen = scene->CreateObject("Flash");
+    auto& image = screen.AddComponent<Engine::CanvasImage>();
+    image.SetColor({1, 1, 1, 0});
+    auto& flash = screen.AddComponent<ScreenFlash>();
+    flash._fadeTime = 0.5f;
+    Engine::SceneObject& effect = scene->CreateObject("Explosion");
+    effect.SetActive(false);
+    auto& impact = effect.AddComponent<ShakeCameraOnEnable>();
+    impact._flash = 0.6f;
+    Frames(1);
+    effect.SetActive(true);
+    EXPECT_FLOAT_EQ(image.GetColor().a, 0.6f);
+
+    runtime.GetTime().SetTimeScale(0.1f);
+    Seconds(0.25f);
+    EXPECT_NEAR(image.GetColor().a, 0.3f, 0.02f) << "half faded after half the fade, whatever the time scale";
+    flash.Flash(0.1f);
+    EXPECT_NEAR(flash.Alpha(), 0.3f, 0.02f) << "a weaker flash does not dim a stronger one";
+    Seconds(0.3f);
+    EXPECT_EQ(image.GetColor().a, 0.0f);
 }
 
 }  // namespace
