@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::filesystem::path kContent = PAPERROUTE_SOURCE_DIR "/content";
+const std::filesystem::path kShippedMixContent = PAPERROUTE_SOURCE_DIR "/content";
 
 // The shipped level mix as the sound card would get it, rendered on the silent back end
 // frame by frame while the built-in player plays the second level (windows, a crate, a
@@ -24,7 +24,7 @@ TEST(GameMix, ALevelOfGlassExplosionsKnockOutsAndCoinsNeverClips) {
     PaperRoute::Options options;
     options.headless = true;
     options.dataDir = dir.Path() / "data";
-    options.contentDir = kContent;
+    options.contentDir = kShippedMixContent;
     options.autoplay = PaperRoute::Options::Autoplay::Full;
     options.levels = 1;
     options.frames = 4000;
