@@ -1,9 +1,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "velkin/Audio/AudioData.h"
 #include "velkin/Audio/AudioPlayer.h"
-#include "velkin/Audio/ButtonSound.h"
 #include "velkin/Audio/CrossSceneAudio.h"
-#include "velkin/Audio/MoneyGainSound.h"
 #include "velkin/Registration.h"
 
 namespace Velkin {
@@ -12,8 +10,6 @@ void RegisterAudioTypes(Engine::TypeRegistry& types) {
     types.Register<Audio::AudioData>();
     types.Register<Audio::AudioPlayer>();
     types.Register<Audio::CrossSceneAudio>();
-    types.Register<Audio::MoneyGainSound>();
-    types.Register<Audio::ButtonSound>();
 }
 
 }  // namespace Velkin

@@ -1,8 +1,8 @@
-#include "velkin/Audio/ButtonSound.h"
+#include "velkin/UI/ButtonSound.h"
 
 #include "engine/core/SceneObject.h"
 
-namespace Velkin::Audio {
+namespace Velkin::UI {
 
 void ButtonSound::OnStart() {
     _source = GetSceneObject().GetComponent<Engine::AudioSource>();
@@ -13,4 +13,4 @@ void ButtonSound::OnClick() {
     if (Engine::AudioSource* source = _source.Get()) source->Play();
 }
 
-}  // namespace Velkin::Audio
+}  // namespace Velkin::UI

@@ -8,10 +8,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Synth.h"
 #include "tests/velkin/Fixture.h"
-#include "velkin/Audio/MoneyGainSound.h"
+#include "velkin/UI/MoneyGainSound.h"
 #include "velkin/Databases/GameProgressionDatabase.h"
 
-using namespace Velkin::Audio;
+using Velkin::UI::MoneyGainSound;
 
 namespace VelkinTest {
 namespace {

@@ -7,7 +7,7 @@
 #include "velkin/Common/Event.h"
 #include "velkin/Databases/GameProgressionDatabase.h"
 
-namespace Velkin::Audio {
+namespace Velkin::UI {
 
 // The money counter's voice: every time the balance grows (each reward icon that lands
 // adds one), the audio source on this object plays. Landings that follow each other
@@ -44,4 +44,4 @@ private:
     float _lastLanding = -1e9f;
 };
 
-}  // namespace Velkin::Audio
+}  // namespace Velkin::UI

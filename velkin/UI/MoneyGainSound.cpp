@@ -1,4 +1,4 @@
-#include "velkin/Audio/MoneyGainSound.h"
+#include "velkin/UI/MoneyGainSound.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "velkin/Utilities/LazySugar.h"
 
-namespace Velkin::Audio {
+namespace Velkin::UI {
 namespace {
 
 float RealNow() { return Engine::Runtime::Current().GetTime().UnscaledTime(); }
@@ -67,4 +67,4 @@ void MoneyGainSound::Heard(float balance) {
     source->pitch = _basePitch;
 }
 
-}  // namespace Velkin::Audio
+}  // namespace Velkin::UI

@@ -5,11 +5,11 @@
 #include "engine/core/TypeRegistry.h"
 #include "velkin/UI/ButtonListener.h"
 
-namespace Velkin::Audio {
+namespace Velkin::UI {
 
 // A button that answers a press with a sound: the audio source on the same object plays
 // on each click of the DButton beside it.
-class ButtonSound : public UI::ButtonListener {
+class ButtonSound : public ButtonListener {
 public:
     static void Describe(Engine::TypeBuilder&) {}
 
@@ -21,4 +21,4 @@ private:
     Engine::Ref<Engine::AudioSource> _source;
 };
 
-}  // namespace Velkin::Audio
+}  // namespace Velkin::UI
