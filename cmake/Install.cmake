@@ -46,11 +46,10 @@ set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
 set(CPACK_COMPONENT_GAME_DESCRIPTION "one-finger 3D action game: throw newspapers from a bike\n\
 A paper carrier rolls down a street and taps to throw newspapers at targets, windows,\n\
 crates and the residents and dogs that chase the rider.")
-# The libraries the executable links are found by dpkg-shlibdeps; what it opens at run time
-# no link shows: OpenGL and EGL through libepoxy, and the sound mixer once a sound device is
-# used (engine/audio/MixerLibrary.cpp).
+# The libraries the executable links are found by dpkg-shlibdeps; OpenGL and EGL are
+# opened at run time through libepoxy, which no link shows.
 set(CPACK_DEBIAN_GAME_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "libgl1, libegl1, libgl1-mesa-dri | libgl1-amber-dri, libsdl2-mixer-2.0-0")
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "libgl1, libegl1, libgl1-mesa-dri | libgl1-amber-dri")
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME paperroute-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_COMPONENT_DEV_DESCRIPTION "Paper Route's engine and framework as a CMake package\n\
@@ -58,5 +57,5 @@ Static libraries, headers and find_package(PaperRouteEngine) for games built on 
 # What the engine package's config file looks for: the public headers' libraries and the
 # ones the static libraries link.
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "cmake, pkg-config, libglm-dev, nlohmann-json3-dev, libsqlite3-dev, \
-libbullet-dev, librecast-dev, libsdl2-dev, libsdl2-mixer-dev, libepoxy-dev, libstb-dev")
+libbullet-dev, librecast-dev, libsdl2-dev, libepoxy-dev, libstb-dev")
 include(CPack)

@@ -61,12 +61,17 @@ std::unique_ptr<AudioClip> AudioClip::Generated(std::string_view name) {
 std::unique_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<std::int16_t> samples) {
     auto clip = std::make_unique<AudioClip>();
     clip->SetName(std::move(name));
-    clip->samples_ = std::move(samples);
+    *clip->samples_ = std::move(samples);
     clip->loaded_ = true;
     return clip;
 }
 
 const std::vector<std::int16_t>& AudioClip::Samples() const {
+    if (!loaded_) Load();
+    return *samples_;
+}
+
+std::shared_ptr<const std::vector<std::int16_t>> AudioClip::SharedSamples() const {
     if (!loaded_) Load();
     return samples_;
 }
@@ -80,7 +85,7 @@ void AudioClip::Load() const {
     const std::string label = "Audio clip '" + Name() + "': ";
     if (!file.empty()) {
         std::string error;
-        samples_ = ReadWav(file, error);
+        *samples_ = ReadWav(file, error);
         if (!error.empty()) Log::Error(label + "cannot read the WAV file " + file + ": " + error);
         return;
     }
@@ -89,7 +94,7 @@ void AudioClip::Load() const {
         return;
     }
     if (auto generated = Synth::Generate(sound))
-        samples_ = std::move(*generated);
+        *samples_ = std::move(*generated);
     else
         Log::Error(label + "unknown sound '" + sound + "' (known: " + KnownSounds() + ").");
 }

@@ -29,6 +29,8 @@ public:
     static std::unique_ptr<AudioClip> FromSamples(std::string name, std::vector<std::int16_t> samples);
 
     const std::vector<std::int16_t>& Samples() const;
+    // The same samples, kept alive for as long as a voice of the mixer reads them.
+    std::shared_ptr<const std::vector<std::int16_t>> SharedSamples() const;
     int SampleRate() const;
     // Seconds: the sample count over the sample rate.
     float Length() const;
@@ -39,7 +41,7 @@ private:
 
     // Filled lazily: content sets the fields after construction, and a clip that is
     // never played never pays for synthesis.
-    mutable std::vector<std::int16_t> samples_;
+    mutable std::shared_ptr<std::vector<std::int16_t>> samples_ = std::make_shared<std::vector<std::int16_t>>();
     mutable bool loaded_ = false;
 };
 

@@ -1,9 +1,9 @@
 #include "engine/audio/AudioService.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -15,58 +15,40 @@
 namespace Engine {
 namespace {
 
-constexpr int kChannels = 32;
-
-// SDL drivers that open without making a sound: playing through them would only keep a
-// mixer thread busy.
+// SDL drivers that open without making a sound: playing through them would only keep an
+// audio thread busy.
 bool IsSilentDriver(const char* driver) {
     return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0);
 }
 
-void PutLittleEndian(std::vector<Uint8>& out, Uint32 value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(Uint8(value >> (8 * i)));
-}
-
-// The clip as an in-memory WAV file, so the mixer converts it to the device format.
-std::vector<Uint8> AsWav(const AudioClip& clip) {
-    const auto& samples = clip.Samples();
-    const Uint32 dataBytes = Uint32(samples.size() * 2);
-    std::vector<Uint8> wav;
-    wav.reserve(44 + dataBytes);
-    auto tag = [&wav](const char* four) { wav.insert(wav.end(), four, four + 4); };
-    tag("RIFF");
-    PutLittleEndian(wav, 36 + dataBytes, 4);
-    tag("WAVE");
-    tag("fmt ");
-    PutLittleEndian(wav, 16, 4);
-    PutLittleEndian(wav, 1, 2);  // PCM
-    PutLittleEndian(wav, 1, 2);  // mono
-    PutLittleEndian(wav, Uint32(clip.SampleRate()), 4);
-    PutLittleEndian(wav, Uint32(clip.SampleRate()) * 2, 4);
-    PutLittleEndian(wav, 2, 2);
-    PutLittleEndian(wav, 16, 2);
-    tag("data");
-    PutLittleEndian(wav, dataBytes, 4);
-    for (std::int16_t s : samples) PutLittleEndian(wav, Uint32(Uint16(s)), 2);
-    return wav;
-}
+// Small enough that a tap is heard within about 12 ms, large enough for a busy machine.
+constexpr Uint16 kDeviceSamples = 512;
 
 }  // namespace
 
-void AudioService::ChunkFree::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+class AudioService::DeviceLock {
+public:
+    explicit DeviceLock(std::uint32_t device) : device_(device) {
+        if (device_) SDL_LockAudioDevice(device_);
+    }
+    ~DeviceLock() {
+        if (device_) SDL_UnlockAudioDevice(device_);
+    }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
 
-AudioService::AudioService(Runtime& runtime, AudioOutput output) : runtime_(runtime) {
+private:
+    std::uint32_t device_;
+};
+
+AudioService::AudioService(Runtime& runtime, AudioOutput output) : runtime_(runtime), mixer_(Synth::kSampleRate) {
     if (output != AudioOutput::Silent) OpenDevice(output == AudioOutput::MixerOnAnyDriver);
 }
 
 AudioService::AudioService(AudioOutput output) : AudioService(Runtime::Current(), output) {}
 
 AudioService::~AudioService() {
-    if (deviceOpen_) {
-        Mix_HaltChannel(-1);
-        chunks_.clear();
-        Mix_CloseAudio();
-    }
+    if (device_) SDL_CloseAudioDevice(device_);  // waits for the callback to return
     if (subsystemOpen_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -76,13 +58,21 @@ void AudioService::OpenDevice(bool acceptSilentDrivers) {
         reason = SDL_GetError();
     } else {
         subsystemOpen_ = true;
+        SDL_AudioSpec wanted{};
+        wanted.freq = Synth::kSampleRate;
+        wanted.format = AUDIO_F32SYS;
+        wanted.channels = 1;
+        wanted.samples = kDeviceSamples;
+        wanted.callback = &AudioService::FillDevice;
+        wanted.userdata = this;
         if (!acceptSilentDrivers && IsSilentDriver(SDL_GetCurrentAudioDriver())) {
             reason = std::string("SDL audio driver '") + SDL_GetCurrentAudioDriver() + "'";
-        } else if (Mix_OpenAudio(Synth::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
-            reason = Mix_GetError();
+        } else if (const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0); device == 0) {
+            // No changes allowed: SDL converts the mono float stream to what the card takes.
+            reason = SDL_GetError();
         } else {
-            deviceOpen_ = true;
-            Mix_AllocateChannels(kChannels);
+            device_ = device;
+            SDL_PauseAudioDevice(device_, 0);
             return;
         }
     }
@@ -91,6 +81,15 @@ void AudioService::OpenDevice(bool acceptSilentDrivers) {
         subsystemOpen_ = false;
     }
     Log::Info("No audio device (" + reason + "): the game runs without sound.");
+}
+
+// On SDL's audio thread, with the device locked by SDL.
+void AudioService::FillDevice(void* self, std::uint8_t* stream, int bytes) {
+    auto& service = *static_cast<AudioService*>(self);
+    const std::size_t count = std::size_t(bytes) / sizeof(float);
+    service.deviceBuffer_.resize(count);  // the first callback sizes it; later ones reuse it
+    service.mixer_.Render(service.deviceBuffer_);
+    std::memcpy(stream, service.deviceBuffer_.data(), count * sizeof(float));
 }
 
 double AudioService::Now() const { return double(runtime_.GetTime().UnscaledTime()); }
@@ -102,49 +101,36 @@ const AudioService::Voice* AudioService::Find(VoiceId id) const {
     return it == voices_.end() ? nullptr : &*it;
 }
 
-Mix_Chunk* AudioService::ChunkFor(const AudioClip& clip) {
-    const ObjectId id = clip.Id();
-    const ChunkKey key{id.index, id.generation};
-    if (auto it = chunks_.find(key); it != chunks_.end()) return it->second.get();
-    const std::vector<Uint8> wav = AsWav(clip);
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
-    if (!chunk) {
-        Log::Error("Audio clip '" + clip.Name() + "': the mixer refused it: " + Mix_GetError());
-        return nullptr;
-    }
-    chunks_.emplace(key, chunk);
-    return chunk;
-}
-
-VoiceId AudioService::Play(const AudioClip& clip, float volume, bool loop) {
+VoiceId AudioService::Play(const AudioClip& clip, float volume, bool loop, float pitch) {
     if (clip.IsEmpty()) return 0;
-    Voice voice{nextId_++, Now(), double(clip.Samples().size()) / double(clip.SampleRate()), loop, -1, nullptr};
-    if (deviceOpen_) {
-        if ((voice.chunk = ChunkFor(clip))) {
-            voice.channel = Mix_PlayChannel(-1, voice.chunk, loop ? -1 : 0);
-            if (voice.channel >= 0) Mix_Volume(voice.channel, int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-        }
+    pitch = std::clamp(pitch, 0.05f, 20.0f);
+    const Voice voice{nextId_++, Now(), double(clip.Samples().size()) / double(clip.SampleRate()) / double(pitch), loop};
+    {
+        const DeviceLock lock(device_);
+        mixer_.Add(voice.id, clip.SharedSamples(), clip.SampleRate(),
+                   Mixer::VoiceSettings{std::clamp(volume, 0.0f, 1.0f), pitch, loop});
     }
     voices_.push_back(voice);
     return voice.id;
 }
 
-void AudioService::Halt(const Voice& voice) {
-    // The channel may have been handed to a newer voice once this one's sound ended.
-    if (deviceOpen_ && voice.channel >= 0 && Mix_GetChunk(voice.channel) == voice.chunk && Mix_Playing(voice.channel))
-        Mix_HaltChannel(voice.channel);
+void AudioService::Drop(const Voice& voice) {
+    const DeviceLock lock(device_);
+    mixer_.Remove(voice.id);
 }
 
 void AudioService::Stop(VoiceId id) {
     auto it = std::find_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; });
     if (it == voices_.end()) return;
-    if (!Ended(*it)) Halt(*it);
+    Drop(*it);
     voices_.erase(it);
 }
 
 void AudioService::StopAll() {
-    for (const Voice& voice : voices_)
-        if (!Ended(voice)) Halt(voice);
+    {
+        const DeviceLock lock(device_);
+        mixer_.Clear();
+    }
     voices_.clear();
 }
 
@@ -155,8 +141,9 @@ bool AudioService::IsPlaying(VoiceId id) const {
 
 void AudioService::SetVolume(VoiceId id, float volume) {
     const Voice* voice = Find(id);
-    if (voice && deviceOpen_ && voice->channel >= 0 && !Ended(*voice) && Mix_GetChunk(voice->channel) == voice->chunk)
-        Mix_Volume(voice->channel, int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    if (!voice || Ended(*voice)) return;
+    const DeviceLock lock(device_);
+    mixer_.SetVolume(id, std::clamp(volume, 0.0f, 1.0f));
 }
 
 std::size_t AudioService::PlayingCount() const {
@@ -164,7 +151,16 @@ std::size_t AudioService::PlayingCount() const {
 }
 
 void AudioService::OnUpdate() {
-    std::erase_if(voices_, [this](const Voice& v) { return Ended(v); });
+    std::erase_if(voices_, [this](const Voice& v) {
+        if (!Ended(v)) return false;
+        Drop(v);
+        return true;
+    });
+}
+
+void AudioService::RenderMix(std::span<float> out) {
+    const DeviceLock lock(device_);
+    mixer_.Render(out);
 }
 
 }  // namespace Engine

@@ -1,15 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <memory>
-#include <utility>
+#include <span>
 #include <vector>
 
-#include "engine/core/Object.h"
+#include "engine/audio/Mixer.h"
+#include "engine/core/Random.h"
 #include "engine/core/Service.h"
-
-struct Mix_Chunk;
 
 namespace Engine {
 
@@ -17,20 +14,22 @@ class AudioClip;
 class Runtime;
 
 enum class AudioOutput {
-    Device,  // the sound card through SDL2_mixer; silent when there is none
+    Device,  // the sound card through SDL's audio device; silent when there is none
     Silent,  // never opens a device (tests, headless runs)
-    // As Device, but also mixes on SDL's drivers that make no sound (dummy, disk), so
-    // tests can run the mixer without a sound card.
+    // As Device, but also opens SDL's drivers that make no sound (dummy, disk), so
+    // tests can run the device without a sound card.
     MixerOnAnyDriver,
 };
 
 // Names one playback; 0 names none. Ids are never reused.
 using VoiceId = std::uint64_t;
 
-// Plays clips. Whether a voice is still playing is decided by the runtime's unscaled
-// time, not by the device, so a silent back end (no audio device, SDL's dummy driver,
-// or AudioOutput::Silent) answers IsPlaying exactly as a real one does, and stepping the
-// clock in a test ends a clip.
+// Plays clips through one Mixer. Whether a voice is still playing is decided by the
+// runtime's unscaled time, not by the device, so a silent back end (no audio device, SDL's
+// dummy driver, or AudioOutput::Silent) answers IsPlaying exactly as a real one does, and
+// stepping the clock in a test ends a clip. The device is opened by the constructor and
+// only for AudioOutput::Device or MixerOnAnyDriver: a silent service never initialises
+// SDL's audio at all.
 class AudioService final : public Service {
 public:
     explicit AudioService(Runtime& runtime, AudioOutput output = AudioOutput::Device);
@@ -39,11 +38,12 @@ public:
     AudioService(const AudioService&) = delete;
     AudioService& operator=(const AudioService&) = delete;
 
-    bool IsSilent() const { return !deviceOpen_; }
+    bool IsSilent() const { return device_ == 0; }
 
     // Starts the clip from its beginning; a looping voice plays until stopped. An empty
-    // clip starts nothing and answers 0. Volume is clamped to 0..1.
-    VoiceId Play(const AudioClip& clip, float volume = 1.0f, bool loop = false);
+    // clip starts nothing and answers 0. Volume is clamped to 0..1; a pitch of 2 plays an
+    // octave up and lasts half as long.
+    VoiceId Play(const AudioClip& clip, float volume = 1.0f, bool loop = false, float pitch = 1.0f);
     void Stop(VoiceId voice);
     void StopAll();
     bool IsPlaying(VoiceId voice) const;
@@ -53,32 +53,41 @@ public:
     // Drops the voices whose clip has ended.
     void OnUpdate() override;
 
+    // The mix of what plays now, as the sound card would get it next, advancing the
+    // voices by `out.size()` samples at Synth::kSampleRate. For a silent service (tests
+    // measure the mix this way); with a device open the device's own reads interleave.
+    void RenderMix(std::span<float> out);
+    const Mixer::Meters& MixMeters() const { return mixer_.GetMeters(); }
+    void ResetMixMeters() { mixer_.ResetMeters(); }
+
+    // Pitch variation for the sources: its own generator, so sound never shifts the
+    // game's random sequence (seeded runs repeat with or without it).
+    Random& PitchRandom() { return pitchRandom_; }
+
 private:
     struct Voice {
         VoiceId id;
         double start;
         double length;
         bool loop;
-        int channel;  // -1 when silent
-        Mix_Chunk* chunk;
     };
-    struct ChunkFree {
-        void operator()(Mix_Chunk* chunk) const;
-    };
-    using ChunkKey = std::pair<std::uint32_t, std::uint32_t>;
+    // Holds the device's lock for as long as it lives (nothing without a device).
+    class DeviceLock;
 
     void OpenDevice(bool acceptSilentDrivers);
+    static void FillDevice(void* self, std::uint8_t* stream, int bytes);
     double Now() const;
     bool Ended(const Voice& voice) const;
     const Voice* Find(VoiceId id) const;
-    Mix_Chunk* ChunkFor(const AudioClip& clip);
-    void Halt(const Voice& voice);
+    void Drop(const Voice& voice);
 
     Runtime& runtime_;
-    bool deviceOpen_ = false;
+    std::uint32_t device_ = 0;  // SDL's device id; 0 when silent
     bool subsystemOpen_ = false;
     std::vector<Voice> voices_;
-    std::map<ChunkKey, std::unique_ptr<Mix_Chunk, ChunkFree>> chunks_;
+    Mixer mixer_;
+    std::vector<float> deviceBuffer_;
+    Random pitchRandom_{0x50D5u};
     VoiceId nextId_ = 1;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
@@ -10,6 +12,8 @@ void AudioSource::Describe(TypeBuilder& type) {
         .Field("volume", &AudioSource::volume)
         .Field("loop", &AudioSource::loop)
         .Field("playOnCreation", &AudioSource::playOnCreation)
+        .Field("pitch", &AudioSource::pitch)
+        .Field("pitchVariation", &AudioSource::pitchVariation)
         .Method("Play", &AudioSource::Play)
         .Method("Stop", &AudioSource::Stop);
 }
@@ -30,7 +34,9 @@ void AudioSource::Play() {
     AudioService* audio = Audio();
     if (!audio) return;
     if (voice_) audio->Stop(voice_);
-    voice_ = audio->Play(*current, volume, loop);
+    const float spread = std::clamp(pitchVariation, 0.0f, 0.9f);
+    const float drawn = spread > 0.0f ? pitch * audio->PitchRandom().Range(1.0f - spread, 1.0f + spread) : pitch;
+    voice_ = audio->Play(*current, volume, loop, drawn);
 }
 
 void AudioSource::Stop() {

@@ -10,7 +10,7 @@ namespace Engine {
 
 // Plays one clip at a time through the runtime's AudioService. Content:
 //   {"type": "AudioSource", "clip": {"asset": "Coin"}, "volume": 1, "loop": false,
-//    "playOnCreation": true}
+//    "playOnCreation": true, "pitch": 1, "pitchVariation": 0.08}
 // Disabling or destroying the source stops it.
 class AudioSource : public Component {
 public:
@@ -19,6 +19,10 @@ public:
     bool loop = false;
     // Plays the clip as soon as the component is created (nothing when it has no clip).
     bool playOnCreation = true;
+    float pitch = 1.0f;
+    // Each Play draws its pitch from pitch * (1 - v .. 1 + v), so a sound heard many
+    // times (hits, coins) never repeats exactly.
+    float pitchVariation = 0.0f;
 
     static void Describe(TypeBuilder& type);
 

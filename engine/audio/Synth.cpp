@@ -189,6 +189,57 @@ Buffer Music() {
     return out;
 }
 
+Buffer Leap() {  // the attacker springs: a rising growl under a whoosh that opens up
+    Buffer out(Samples(0.5f));
+    Noise noise(0x1EA9u);
+    float low = 0, phase = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const float t = float(i) / kRate;
+        const float x = t / 0.5f;
+        const float hz = 90.0f + 160.0f * x * x + 6.0f * std::sin(kTwoPi * 28.0f * t);  // a rough, rising voice
+        phase += hz / kRate;
+        const float saw = 2.0f * (phase - std::floor(phase)) - 1.0f;
+        low += (0.03f + 0.3f * x) * (noise.Next() - low);
+        const float swell = std::min(1.0f, t / 0.06f) * std::exp(-std::max(0.0f, t - 0.3f) / 0.07f);
+        out[i] = (0.55f * saw + 0.9f * low) * swell * Edges(i, out.size());
+    }
+    // Softens the saw's buzz.
+    float smooth = 0;
+    for (float& v : out) v = smooth += 0.35f * (v - smooth);
+    return out;
+}
+
+Buffer KnockOut() {  // a cartoon bonk: a hollow block struck, over a body's thud
+    Buffer out(Samples(0.32f));
+    Noise noise(0xB07Cu);
+    float phase = 0, thud = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const float t = float(i) / kRate;
+        const float hz = 320.0f + 380.0f * std::exp(-t / 0.03f);
+        phase += hz / kRate;
+        const float block = std::sin(kTwoPi * phase) + 0.35f * std::sin(kTwoPi * phase * 2.7f);
+        thud += (55.0f + 60.0f * std::exp(-t / 0.02f)) / kRate;
+        const float click = t < 0.004f ? noise.Next() * (1.0f - t / 0.004f) : 0.0f;
+        out[i] = (0.7f * block * std::exp(-t / 0.07f) + 0.8f * std::sin(kTwoPi * thud) * std::exp(-t / 0.09f) + 0.5f * click) *
+                 Edges(i, out.size(), 0.001f);
+    }
+    return out;
+}
+
+Buffer Click() {  // a button: a short, soft tick with a hint of pitch
+    Buffer out(Samples(0.07f));
+    Noise noise(0xC11Cu);
+    float previous = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const float t = float(i) / kRate;
+        const float n = noise.Next();
+        out[i] = (0.8f * std::sin(kTwoPi * 1400.0f * t) * std::exp(-t / 0.012f) + 0.4f * (n - previous) * std::exp(-t / 0.003f)) *
+                 Edges(i, out.size(), 0.001f);
+        previous = n;
+    }
+    return out;
+}
+
 std::vector<std::int16_t> ToPcm(const Buffer& in) {
     float peak = 0;
     for (float v : in) peak = std::max(peak, std::abs(v));
@@ -200,8 +251,9 @@ std::vector<std::int16_t> ToPcm(const Buffer& in) {
     return out;
 }
 
-constexpr std::array<std::string_view, 8> kNames{"throw", "hit", "coin", "glass", "explosion", "win", "lose", "music"};
-constexpr std::array<Buffer (*)(), 8> kMakers{Throw, Hit, Coin, Glass, Explosion, Win, Lose, Music};
+constexpr std::array<std::string_view, 11> kNames{"throw", "hit",  "coin",  "glass",    "explosion", "win",
+                                                  "lose",  "music", "leap", "knockout", "click"};
+constexpr std::array<Buffer (*)(), 11> kMakers{Throw, Hit, Coin, Glass, Explosion, Win, Lose, Music, Leap, KnockOut, Click};
 
 }  // namespace
 

@@ -19,7 +19,8 @@ inline constexpr int kMusicBeatsPerMinute = 120;
 inline constexpr int kMusicBeats = 16;
 inline constexpr std::size_t kSamplesPerMusicBeat = std::size_t(kSampleRate) * 60 / kMusicBeatsPerMinute;
 
-// "throw", "hit", "coin", "glass", "explosion", "win", "lose" and "music".
+// "throw", "hit", "coin", "glass", "explosion", "win", "lose", "music", "leap",
+// "knockout" and "click".
 std::span<const std::string_view> SoundNames();
 
 // The named sound, the same samples on every call; nothing for an unknown name.

@@ -8,7 +8,15 @@ namespace Velkin::Audio {
 void CrossSceneAudio::OnCreated() {
     AudioPlayer::OnCreated();
     RemoveDuplicates();
-    if (!GetSceneObject().IsBeingDestroyed()) Engine::Runtime::Current().Scenes().KeepAcrossLoads(GetSceneObject());
+    if (GetSceneObject().IsBeingDestroyed()) return;
+    // Only the music's own object survives: kept where it sits, it would carry its whole
+    // hierarchy (a level's shared services) into the next scene beside that scene's own.
+    GetTransform().SetParent(nullptr, true);
+    Engine::Runtime::Current().Scenes().KeepAcrossLoads(GetSceneObject());
+}
+
+void CrossSceneAudio::OnStart() {
+    if (!GetSceneObject().IsBeingDestroyed()) AudioPlayer::OnStart();
 }
 
 void CrossSceneAudio::RemoveDuplicates() {

@@ -17,6 +17,8 @@ public:
 
 protected:
     void OnCreated() override;
+    // A copy that removed itself never starts: its music would sound until the frame ends.
+    void OnStart() override;
 };
 
 }  // namespace Velkin::Audio

@@ -4,7 +4,9 @@
 #include "velkin/Cameras/CameraShaker.h"
 #include "velkin/Cameras/HideNearCamera.h"
 #include "velkin/Cameras/MainCameraShaker.h"
+#include "velkin/Cameras/ScreenFlash.h"
 #include "velkin/Cameras/SetCameraPriority.h"
+#include "velkin/Cameras/ShakeCameraOnEnable.h"
 #include "velkin/Cameras/ShakeProfile.h"
 #include "velkin/Registration.h"
 
@@ -20,6 +22,8 @@ void RegisterCameraTypes(Engine::TypeRegistry& types) {
     types.Register<SetCameraPriorityOnGameRun>();
     types.Register<SetCameraPriorityOnGameWin>();
     types.Register<SetCameraPriorityAfter>();
+    types.Register<Cameras::ShakeCameraOnEnable>();
+    types.Register<Cameras::ScreenFlash>();
 }
 
 }  // namespace Velkin

@@ -23,6 +23,7 @@ void Dog::Attack() {
     }
     const float distanceBefore = _distanceToPlayer;
     ChasePlayer(glm::vec3(0, 1, 0), false, false);
+    HoldLeapInView(kLungeHoldDistance);
     if (distanceBefore <= kBiteDistance) {
         Connect();
         PlayIdleAnimation();

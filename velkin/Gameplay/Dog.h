@@ -11,6 +11,8 @@ class Dog : public Enemy {
 public:
     // Measured before the step's movement.
     static constexpr float kBiteDistance = 1.5f;
+    // Just inside the bite, so the lunge still connects.
+    static constexpr float kLungeHoldDistance = 1.45f;
 
     void Attack() override;
     void Death() override;

@@ -169,6 +169,32 @@ void Enemy::Attack() {
     if (_distanceToPlayer <= kStrikeDistance && !IsPlaying(_attack)) Play(_attack, kStrikeFade);
     // The leap: straight at the rider's chest, without gravity.
     ChasePlayer(glm::vec3(0, 1, 0), false, false);
+    HoldLeapInView(kLeapHoldDistance);
+}
+
+void Enemy::HoldLeapInView(float holdDistance) {
+    Player* player = _player.Get();
+    Engine::CharacterController* controller = _characterController.Get();
+    if (!player || !controller) return;
+    const Engine::Transform& riderTransform = player->GetTransform();
+    glm::vec3 ahead = riderTransform.Forward();
+    ahead.y = 0;
+    if (glm::length(ahead) < 1e-4f) return;
+    ahead = glm::normalize(ahead);
+    const glm::vec3 side(ahead.z, 0, -ahead.x);
+    const glm::vec3 rider = riderTransform.Position();
+    const glm::vec3 at = GetTransform().Position();
+    const glm::vec3 offset = at - rider;
+    // Ahead of the rider, not merely away from it: the rider rolls on, and an attacker held
+    // beside its path would slide out of the side of the view.
+    const float forward = glm::dot(offset, ahead);
+    if (forward > kLeapViewDistance) return;
+    const float heldForward = std::max(forward, holdDistance);
+    const float maxSide = kLeapViewWidth * heldForward;
+    const float heldSide = std::clamp(glm::dot(offset, side), -maxSide, maxSide);
+    glm::vec3 held = rider + ahead * heldForward + side * heldSide;
+    held.y = std::min(at.y, rider.y + kLeapMaxRise);
+    if (held != at) controller->Move(held - at);
 }
 
 // ---- the two ends of an attack

@@ -37,6 +37,16 @@ public:
     static constexpr float kKnockOutPower = 120.0f;
     static constexpr float kKnockOutRadius = 1.5f;
     static constexpr float kKnockOutUpward = 0.1f;
+    // The leap ends short of the rider and low, so the rider's view never enters the body
+    // and the whole attacker stays in sight (and tappable) through the slowed moment: it
+    // comes no nearer than this along the ground, inside the strike distance...
+    static constexpr float kLeapHoldDistance = 1.9f;
+    // ...and rises no higher than this above the rider's feet. Within the view distance
+    // it is also kept within kLeapViewWidth times its distance of the rider's path, which
+    // keeps a body in the narrow portrait view.
+    static constexpr float kLeapMaxRise = 0.25f;
+    static constexpr float kLeapViewDistance = 4.0f;
+    static constexpr float kLeapViewWidth = 0.15f;
 
     Engine::Ref<Engine::ClipPlayer> _clipPlayer;
     Engine::Ref<Engine::CharacterController> _characterController;
@@ -88,6 +98,8 @@ protected:
     void Play(const Engine::Ref<Engine::AnimationClip>& clip, float fadeDuration);
     bool IsPlaying(const Engine::Ref<Engine::AnimationClip>& clip) const;
     void ShowAimIcon(bool shown);
+    // Keeps a leaping attacker at `holdDistance` or more from the rider and under the rise.
+    void HoldLeapInView(float holdDistance);
     void WithdrawSlowMotion();
     void RequestSlowMotion();
     void PushLose();

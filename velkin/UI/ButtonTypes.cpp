@@ -7,11 +7,13 @@
 #include "velkin/Pools/SpawnTrigger.h"
 #include "velkin/Pools/TimeSpawner.h"
 #include "velkin/Registration.h"
+#include "velkin/UI/ButtonSound.h"
 #include "velkin/UI/ColorUIAnim.h"
 #include "velkin/UI/DButton.h"
 #include "velkin/UI/GoNextLevelOnClick.h"
 #include "velkin/UI/GoRecentLevelOnClick.h"
 #include "velkin/UI/LoadLevelOnClick.h"
+#include "velkin/UI/MoneyGainSound.h"
 #include "velkin/UI/PurchaseButton.h"
 #include "velkin/UI/ReloadCurrentLevelOnClick.h"
 #include "velkin/UI/RoundnessUIAnim.h"
@@ -26,6 +28,9 @@ void RegisterButtonTypes(Engine::TypeRegistry& types) {
     types.Register<UI::DButton>();
     types.Register<UI::SpriteButton>();
     types.Register<UI::PurchaseButton>();
+    // Their sounds: a press, and the money counter's clinks.
+    types.Register<UI::ButtonSound>();
+    types.Register<UI::MoneyGainSound>();
 
     // Click loaders.
     types.Register<UI::GoNextLevelOnClick>();

@@ -17,7 +17,7 @@ int Peak(const std::vector<std::int16_t>& samples) {
 }
 
 TEST(Synth, EverySoundIsAudibleRepeatableAndAsLongAsItsSamples) {
-    ASSERT_EQ(Synth::SoundNames().size(), 8u);
+    ASSERT_EQ(Synth::SoundNames().size(), 11u);
     for (std::string_view name : Synth::SoundNames()) {
         SCOPED_TRACE(std::string(name));
         const auto samples = Synth::Generate(name);

@@ -112,10 +112,14 @@ TEST_F(Players, AnEmptySetFailsWithTheEmptyListError) {
     }
 }
 
+// The music sits inside the level's shared objects, as levels place it: only the music
+// itself may survive, never the objects around it.
 TEST_F(Players, TheMusicCarriesOnAcrossALevelLoadWithOneInstance) {
-    const std::string level = R"({"objects": [{"name": "Music", "components": [
-        {"type": "AudioSource", "playOnCreation": false},
-        {"type": "CrossSceneAudio", "audioResource": {"asset": "Tracks"}, "playOnStart": true, "isLooped": true}]}]})";
+    const std::string level = R"({"objects": [{"name": "Level Common",
+        "components": [{"type": "AudioSource", "playOnCreation": false}],
+        "children": [{"name": "Music", "components": [
+            {"type": "AudioSource", "playOnCreation": false},
+            {"type": "CrossSceneAudio", "audioResource": {"asset": "Tracks"}, "playOnStart": true, "isLooped": true}]}]}]})";
     UseContent({{"resources/Song.json", R"({"type": "AudioClip", "sound": "music"})"},
                 {"resources/Tracks.json", R"({"type": "AudioData", "clips": [{"asset": "Song"}]})"},
                 {"scenes/Level_1.json", level},
@@ -137,6 +141,8 @@ TEST_F(Players, TheMusicCarriesOnAcrossALevelLoadWithOneInstance) {
     EXPECT_EQ(found[0], first.Get()) << "the one already playing survives";
     EXPECT_TRUE(first->audioSource->IsPlaying());
     EXPECT_EQ(audio.PlayingCount(), 1u) << "the newcomer never started a second voice";
+    EXPECT_EQ(runtime.Scenes().FindAll<Engine::AudioSource>().size(), 2u)
+        << "the new level's holder and the music: the old holder stayed behind";
 
     ASSERT_TRUE(runtime.Scenes().LoadNow("Level_1"));
     Frames(2);

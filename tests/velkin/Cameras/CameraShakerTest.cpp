@@ -6,6 +6,9 @@
 #include "tests/velkin/Fixture.h"
 #include "velkin/Cameras/CameraShaker.h"
 #include "velkin/Cameras/MainCameraShaker.h"
+#include "engine/ui/CanvasImage.h"
+#include "velkin/Cameras/ScreenFlash.h"
+#include "velkin/Cameras/ShakeCameraOnEnable.h"
 #include "velkin/Cameras/ShakeProfile.h"
 #include "velkin/Core/GameStateMachine.h"
 
@@ -128,6 +131,58 @@ TEST_F(Shakers, AMainShakerWhoseObjectIsGoneIsNotCalled) {
     machine.Push<Velkin::Core::WinState>();
     Frames(2);
     EXPECT_TRUE(machine.Was<Velkin::Core::WinState>());
+}
+
+// An impact effect shakes the main camera each time it is switched on, with its own profile;
+// without a main shaker in the scene it does nothing.
+TEST_F(Shakers, AnImpactSwitchedOnShakesTheMainCameraEachTime) {
+    auto& shaker = rig.AddComponent<MainCameraShaker>();
+    const auto bang = Profile(1.5f, 0.5f, 0.0f, 12.0f);
+    Engine::SceneObject& effect = scene->CreateObject("Explosion");
+    effect.SetActive(false);
+    effect.AddComponent<ShakeCameraOnEnable>()._profile = bang.get();
+    effect.SetActive(true);
+    Frames(1);
+    EXPECT_EQ(shaker.Profile(), bang.get());
+    EXPECT_EQ(vcam.FrequencyGain(), 12.0f);
+    EXPECT_NEAR(vcam.AmplitudeGain(), 1.5f, 0.1f);
+    Seconds(0.6f);
+    EXPECT_EQ(vcam.AmplitudeGain(), 0.0f);
+
+    effect.SetActive(false);
+    effect.SetActive(true);
+    Frames(1);
+    EXPECT_NEAR(vcam.AmplitudeGain(), 1.5f, 0.1f) << "switched on again, it shakes again";
+
+    Engine::DestroyImmediate(rig);
+    effect.SetActive(false);
+    effect.SetActive(true);
+    Frames(1);  // no shaker left: nothing to reach, nothing fails
+}
+
+// An explosion lights the whole view for a moment; the light fades in real time, so the
+// slow motion that follows a blast does not hold the screen white.
+TEST_F(Shakers, AnImpactWithAFlashLightsTheScreenWhichFadesInRealTime) {
+    Engine::SceneObject& screen = scene->CreateObject("Flash");
+    auto& image = screen.AddComponent<Engine::CanvasImage>();
+    image.SetColor({1, 1, 1, 0});
+    auto& flash = screen.AddComponent<ScreenFlash>();
+    flash._fadeTime = 0.5f;
+    Engine::SceneObject& effect = scene->CreateObject("Explosion");
+    effect.SetActive(false);
+    auto& impact = effect.AddComponent<ShakeCameraOnEnable>();
+    impact._flash = 0.6f;
+    Frames(1);
+    effect.SetActive(true);
+    EXPECT_FLOAT_EQ(image.GetColor().a, 0.6f);
+
+    runtime.GetTime().SetTimeScale(0.1f);
+    Seconds(0.25f);
+    EXPECT_NEAR(image.GetColor().a, 0.3f, 0.02f) << "half faded after half the fade, whatever the time scale";
+    flash.Flash(0.1f);
+    EXPECT_NEAR(flash.Alpha(), 0.3f, 0.02f) << "a weaker flash does not dim a stronger one";
+    Seconds(0.3f);
+    EXPECT_EQ(image.GetColor().a, 0.0f);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <glm/vec3.hpp>
 
 #include "engine/anim/Anim.h"
+#include "engine/audio/AudioService.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/MaterialAsset.h"
@@ -54,6 +56,9 @@ protected:
         Engine::RegisterRenderTypes(runtime.Types());
         Engine::RegisterUiTypes(runtime.Types());
         runtime.AddService<Engine::PhysicsService>();
+        // The shipped templates carry their sounds; they play into the silent back end.
+        Engine::RegisterAudioTypes(runtime.Types());
+        runtime.AddService<Engine::AudioService>(runtime, Engine::AudioOutput::Silent);
         runtime.AddService<Engine::TweenService>();
         haptics = &runtime.AddService<Engine::LocalHaptics>(runtime.GetTime());
         UseContent({{"resources/Layers.json", GameLayers()},

@@ -145,6 +145,36 @@ TEST_F(Enemies, ADogConnectsByReachingTheRider) {
     EXPECT_TRUE(object.IsEmpty());
 }
 
+// The rider's view sits just above and behind its origin: a leap that ended at the rider
+// would put the view inside the attacker's body in the moment the player has to tap it.
+class Leaps : public Enemies, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Leaps, StopShortAheadOfTheRiderAndLowSoTheAttackerStaysInViewAndStillConnects) {
+    const bool dog = GetParam();
+    const float hold = dog ? Dog::kLungeHoldDistance : Enemy::kLeapHoldDistance;
+    Velkin::Player& rider = Rider();
+    // From ahead and to one side, as residents step off the pavement.
+    const glm::vec3 start(1.2f, 0, dog ? kDogAttackRange - 1 : kHumanAttackRange - 1);
+    Enemy& attacker = dog ? static_cast<Enemy&>(Resident<Dog>(start, "Dog")) : Resident(start);
+    float nearest = 1e9f, highest = -1e9f, widest = 0;
+    const bool lost = FramesUntil([&] {
+        const glm::vec3 offset = attacker.GetTransform().Position() - rider.GetTransform().Position();
+        if (attacker.IsAttackBegan() && offset.z < Enemy::kLeapViewDistance) {
+            nearest = std::min(nearest, offset.z);
+            highest = std::max(highest, offset.y);
+            widest = std::max(widest, std::abs(offset.x) / offset.z);
+        }
+        return Machine().Was<Velkin::Core::LoseState>();
+    });
+    EXPECT_TRUE(lost) << "held short, the attack still connects";
+    EXPECT_GE(nearest, hold - 1e-3f);
+    EXPECT_LE(highest, Enemy::kLeapMaxRise + 1e-3f);
+    EXPECT_LE(widest, Enemy::kLeapViewWidth + 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Attackers, Leaps, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "Dog" : "Resident"); });
+
 TEST_F(Enemies, OnlyALiveNewspaperKnocksOutAndPays) {
     Rider({0, 0, -30});  // out of view: the residents wait
     Enemy& resident = Resident({0, 0, 10});

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/anim/Anim.h"
+#include "engine/audio/AudioService.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/RenderTypes.h"
@@ -24,9 +26,12 @@ protected:
     RiderFixture() {
         Engine::RegisterPhysicsTypes(runtime.Types());
         Engine::RegisterAnimTypes(runtime.Types());
+        // The shipped papers whoosh as they are thrown; the sound goes to the silent back end.
+        Engine::RegisterAudioTypes(runtime.Types());
         Engine::RegisterRenderTypes(runtime.Types());
         runtime.AddService<Engine::PhysicsService>();
         runtime.AddService<Engine::TweenService>();
+        runtime.AddService<Engine::AudioService>(runtime, Engine::AudioOutput::Silent);
         machine = &MakeMachine();
     }
 

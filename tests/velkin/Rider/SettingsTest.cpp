@@ -107,11 +107,11 @@ protected:
             {"templates/PaperAir.json", ReadShipped("templates/PaperAir.json")},
             {"resources/GameplaySettings.json", R"({"type": "GameplaySettings", "paperLayer": ["Aim"],
                 "paperPrefab": {"template": "Paper"}, "paperAirPrefab": {"template": "PaperAir"}})"}};
-        // The rider's and the papers' materials and animations.
+        // The rider's and the papers' materials, animations and sounds.
         const auto resources = std::filesystem::path(PAPERROUTE_SOURCE_DIR) / "content" / "resources";
         for (const auto& entry : std::filesystem::directory_iterator(resources)) {
             const std::string name = entry.path().filename().string();
-            if (name.rfind("Rider", 0) == 0 || name.rfind("Paper", 0) == 0)
+            if (name.rfind("Rider", 0) == 0 || name.rfind("Paper", 0) == 0 || name.rfind("Sound", 0) == 0)
                 files.emplace_back("resources/" + name, ReadShipped("resources/" + name));
         }
         UseContent(files);

@@ -5,6 +5,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/audio/AudioService.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/RenderTypes.h"
@@ -31,6 +33,9 @@ protected:
         Engine::RegisterRenderTypes(runtime.Types());
         Engine::RegisterUiTypes(runtime.Types());
         Engine::RegisterPhysicsTypes(runtime.Types());
+        // The shipped templates carry their sounds; they play into the silent back end.
+        Engine::RegisterAudioTypes(runtime.Types());
+        runtime.AddService<Engine::AudioService>(runtime, Engine::AudioOutput::Silent);
         runtime.AddService<Engine::PhysicsService>();
         runtime.AddService<Engine::TweenService>();
         haptics = &runtime.AddService<Engine::LocalHaptics>(runtime.GetTime());
