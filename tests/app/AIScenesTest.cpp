@@ -13,10 +13,11 @@
 #include "velkin/AI/GathererStates.h"
 #include "velkin/AI/SampleAI.h"
 #include "velkin/AI/StockPile.h"
+#include "tests/app/ShippedContent.h"
 
 namespace {
 
-const std::filesystem::path kShippedContent = PAPERROUTE_SOURCE_DIR "/content";
+using TestSupport::kShippedContent;
 
 class AIScenes : public ::testing::Test {
 protected:

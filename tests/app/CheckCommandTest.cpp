@@ -6,13 +6,14 @@
 
 #include "app/CheckCommand.h"
 #include "tests/support/TempDir.h"
+#include "tests/app/ShippedContent.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
 
-const std::filesystem::path kShippedContent = PAPERROUTE_SOURCE_DIR "/content";
+using TestSupport::kShippedContent;
 
 class Check : public ::testing::Test {
 protected:
