@@ -30,6 +30,10 @@ struct DrawList {
 
     // Reuses the vectors' storage, so a steady frame allocates nothing.
     void Build(std::span<const DrawItem> items, glm::vec3 cameraPosition);
+    // The shadow casters inside the sun's view, visible to the camera or not, batched by
+    // mesh alone (a depth pass needs no material). Outlines, sky and transparent kinds
+    // cast nothing.
+    void BuildShadowCasters(std::span<const DrawItem> items, const glm::mat4& lightViewProjection);
 
 private:
     struct Entry {

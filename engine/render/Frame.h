@@ -33,6 +33,24 @@ struct Sky {
     glm::vec3 bottom{0.85f, 0.9f, 1.0f};
 };
 
+// Real-time sun shadows: a shadow map fitted to the part of the view nearer than
+// `distance`. `strength` 1 leaves shadowed faces with the ambient share only.
+struct Shadows {
+    bool enabled = false;
+    float distance = 45.0f;
+    float strength = 0.85f;
+    int resolution = 2048;  // texels along each side of the map
+};
+
+// The grading pass over the 3D image (the UI is drawn after it, untouched): a tone curve
+// and a vignette, applied after the saturation.
+struct PostEffects {
+    float exposure = 1.0f;    // scales colours before the curve
+    float contrast = 0.0f;    // 0 a straight line, 1 a strong S-curve about mid grey
+    glm::vec3 tint{1.0f};     // multiplies the result: a warm or cold cast
+    float vignette = 0.0f;    // how much the corners darken, 0..1
+};
+
 // One mesh to draw. The pointers only need to live until Render returns. `visible` is
 // written by the renderer's culling: the caller reads it back after the frame.
 struct DrawItem {
@@ -68,8 +86,10 @@ struct Frame {
     std::vector<DrawItem> items;
     std::vector<DebugLine> lines;
     std::vector<Sprite> sprites;
+    Shadows shadows;
     // Colour grading after the 3D pass: 1 leaves colours as they are, 0 turns them grey.
     float saturation = 1.0f;
+    PostEffects post;
 };
 
 }  // namespace Engine

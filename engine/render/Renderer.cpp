@@ -2,7 +2,9 @@
 
 #include "engine/render/Culling.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Shadows.h"
 #include "engine/render/UiGeometry.h"
+#include "engine/render/detail/SceneBuffers.h"
 #include "engine/render/detail/ShaderProgram.h"
 #include "engine/render/detail/ShaderSources.h"
 #include "engine/render/detail/VertexLayout.h"
@@ -59,6 +61,7 @@ struct Renderer::Impl {
     ShaderProgram skyProgram{"sky", detail::FullscreenVertexSource(), detail::SkyFragmentSource()};
     ShaderProgram gradeProgram{"grade", detail::FullscreenVertexSource(), detail::GradeFragmentSource()};
     ShaderProgram uiProgram{"ui", detail::UiVertexSource(), detail::UiFragmentSource()};
+    ShaderProgram shadowProgram{"shadow", detail::ShadowVertexSource(), detail::ShadowFragmentSource()};
 
     std::shared_ptr<Texture> white = std::make_shared<Texture>(Image(1, 1, {255, 255, 255, 255}), false);
     detail::GlVertexArray emptyVao = detail::MakeVertexArray();
@@ -77,6 +80,13 @@ struct Renderer::Impl {
     std::size_t uiVertexCapacity = 0, uiIndexCapacity = 0;
 
     std::optional<RenderTarget> scene;  // the 3D image before grading, sized to the output
+    // What the 3D pass draws into when the driver multisamples; resolved into `scene`.
+    std::optional<detail::MultisampleBuffer> sceneSamples;
+    const int sampleCount = detail::SceneSampleCount();
+    std::optional<detail::ShadowMap> shadowMap;
+    DrawList casters;
+    detail::GlBuffer casterBuffer = detail::MakeBuffer();
+    std::size_t casterCapacity = 0;
     std::unordered_map<std::uint64_t, detail::GlTexture> atlasTextures;  // by FontAtlas::Serial
 
     DrawList drawList;
@@ -89,6 +99,8 @@ struct Renderer::Impl {
     Impl();
     FrameStats Render(Frame& frame, const UiLayer& ui, glm::ivec2 size, GLuint framebuffer);
     void SetFrameUniforms(const Frame& frame, const glm::mat4& viewProjection, glm::vec3 cameraPosition);
+    // Draws the sun's depth and sets the receivers' shadow uniforms; returns its draw calls.
+    int DrawShadowMap(const Frame& frame);
     int DrawMeshes();
     int DrawSprites(const Frame& frame);
     int DrawLines(const Frame& frame);
@@ -148,6 +160,66 @@ void Renderer::Impl::SetFrameUniforms(const Frame& frame, const glm::mat4& viewP
     spriteProgram.Set("uTexture", 0);
     lineProgram.Use();
     lineProgram.Set("uViewProjection", viewProjection);
+}
+
+int Renderer::Impl::DrawShadowMap(const Frame& frame) {
+    const Shadows& settings = frame.shadows;
+    const bool on = settings.enabled && settings.strength > 0.0f && frame.sun.intensity > 0.0f;
+    ShadowView view;
+    if (on) {
+        const int resolution = std::clamp(settings.resolution, 256, 4096);
+        if (!shadowMap || shadowMap->Resolution() != resolution) {
+            shadowMap.reset();
+            shadowMap.emplace(resolution);
+        }
+        view = FitShadowView(frame.camera, frame.sun.direction, settings.distance, resolution);
+        casters.BuildShadowCasters(frame.items, view.viewProjection);
+    }
+    int draws = 0;
+    if (on) {
+        Upload(GL_ARRAY_BUFFER, casterBuffer, casters.instances.data(), casters.instances.size() * sizeof(glm::mat4),
+               casterCapacity);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowMap->Framebuffer());
+        glViewport(0, 0, shadowMap->Resolution(), shadowMap->Resolution());
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        // Both faces, so open shapes (a plane, a quad) cast too; the slope-scaled offset keeps
+        // surfaces from shadowing themselves at grazing sun.
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        shadowProgram.Use();
+        shadowProgram.Set("uViewProjection", view.viewProjection);
+        for (const DrawBatch& batch : casters.batches) {
+            glBindVertexArray(batch.mesh->VertexArray());
+            glBindBuffer(GL_ARRAY_BUFFER, casterBuffer.Id());
+            detail::SetInstanceAttributes(batch.firstInstance * sizeof(glm::mat4));
+            glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->IndexCount(), GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(batch.instanceCount));
+            ++draws;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindVertexArray(0);
+    }
+    // Clip space to texture space: [-1, 1] to [0, 1] on every axis.
+    const glm::mat4 toTexture(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1.0f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, on ? shadowMap->Texture() : 0);
+    glActiveTexture(GL_TEXTURE0);
+    for (auto& program : meshPrograms) {
+        program->Use();
+        program->Set("uShadowMap", 1);
+        program->Set("uShadowStrength", on ? settings.strength : 0.0f);
+        if (!on) continue;
+        program->Set("uShadowMatrix", toTexture * view.viewProjection);
+        program->Set("uShadowTexel", 1.0f / static_cast<float>(shadowMap->Resolution()));
+        program->Set("uShadowWorldTexel", view.texelSize);
+        program->Set("uShadowDistance", settings.distance);
+    }
+    return draws;
 }
 
 int Renderer::Impl::DrawMeshes() {
@@ -320,12 +392,18 @@ FrameStats Renderer::Impl::Render(Frame& frame, const UiLayer& ui, glm::ivec2 si
 
     if (!scene || scene->Size() != size) {
         scene.reset();
+        sceneSamples.reset();
         scene.emplace(size.x, size.y);
+        if (sampleCount > 1) sceneSamples.emplace(size, sampleCount);
     }
     const Viewport& v = frame.camera.viewport;
     const Viewport viewport = v.IsEmpty() ? Viewport{0, 0, size.x, size.y} : v;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, scene->Framebuffer());
+    const int shadowDraws = DrawShadowMap(frame);
+    stats.shadowDrawCalls = shadowDraws;
+    stats.drawCalls += shadowDraws;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneSamples ? sceneSamples->Framebuffer() : scene->Framebuffer());
     glViewport(0, 0, size.x, size.y);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -357,6 +435,7 @@ FrameStats Renderer::Impl::Render(Frame& frame, const UiLayer& ui, glm::ivec2 si
     stats.drawCalls += DrawSprites(frame);
     stats.drawCalls += DrawLines(frame);
 
+    if (sceneSamples) sceneSamples->Resolve(scene->Framebuffer());
     // Grading copies the 3D image to the output; the UI goes on top, ungraded.
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, size.x, size.y);
@@ -365,6 +444,11 @@ FrameStats Renderer::Impl::Render(Frame& frame, const UiLayer& ui, glm::ivec2 si
     gradeProgram.Use();
     gradeProgram.Set("uScene", 0);
     gradeProgram.Set("uSaturation", frame.saturation);
+    gradeProgram.Set("uExposure", frame.post.exposure);
+    gradeProgram.Set("uContrast", frame.post.contrast);
+    gradeProgram.Set("uTint", frame.post.tint);
+    gradeProgram.Set("uVignette", frame.post.vignette);
+    gradeProgram.Set("uAspect", static_cast<float>(size.x) / static_cast<float>(std::max(1, size.y)));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scene->ColorTexture());
     glBindVertexArray(emptyVao.Id());

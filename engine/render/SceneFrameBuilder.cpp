@@ -33,6 +33,11 @@ void ApplySettings(const RenderSettings* settings, const CameraComponent& camera
     frame.sky.top = glm::vec3(s.skyTop.ToVec4());
     frame.sky.bottom = glm::vec3(s.skyBottom.ToVec4());
     frame.saturation = s.saturation;
+    frame.shadows.enabled = s.shadows;
+    frame.shadows.distance = std::max(1.0f, s.shadowDistance);
+    frame.shadows.strength = std::clamp(s.shadowStrength, 0.0f, 1.0f);
+    frame.post = PostEffects{.exposure = std::max(0.0f, s.exposure), .contrast = std::clamp(s.contrast, 0.0f, 1.0f),
+                             .tint = glm::vec3(s.tint.ToVec4()), .vignette = std::clamp(s.vignette, 0.0f, 1.0f)};
     frame.clearColor = camera.backgroundColor.ToVec4();
 }
 
@@ -68,6 +73,8 @@ bool SceneFrameBuilder::Build(Runtime& runtime, RenderResources& resources, Fram
         frame.sky.enabled = false;
         frame.clearColor = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
         frame.saturation = 1.0f;
+        frame.shadows.enabled = false;
+        frame.post = PostEffects{};
         return false;
     }
     frame.camera = camera->FrameCamera();
