@@ -14,13 +14,13 @@ RenderPass PassOf(const Material& material) {
     return RenderPass::Opaque;
 }
 
-bool CastsShadow(const Material& material) {
+}  // namespace
+
+bool DrawList::CastsShadow(const Material& material) {
     const ShaderKind kind = material.Kind();
     return !material.IsTransparent() && kind != ShaderKind::Outline && kind != ShaderKind::Sky &&
            kind != ShaderKind::Particles;
 }
-
-}  // namespace
 
 void DrawList::Build(std::span<const DrawItem> items, glm::vec3 cameraPosition) {
     batches.clear();
@@ -71,7 +71,7 @@ void DrawList::BuildShadowCasters(std::span<const DrawItem> items, const glm::ma
     const Frustum frustum(lightViewProjection);
     for (std::uint32_t i = 0; i < items.size(); ++i) {
         const DrawItem& item = items[i];
-        if (!item.mesh || !item.material || !CastsShadow(*item.material)) continue;
+        if (item.visible || !item.mesh || !item.material || !CastsShadow(*item.material)) continue;
         if (!frustum.Intersects(item.mesh->LocalBounds().Transformed(item.model))) continue;
         entries_.push_back({RenderPass::Opaque, ShaderKind::Lit, 0, reinterpret_cast<std::uintptr_t>(item.mesh), 0.0f, i});
     }

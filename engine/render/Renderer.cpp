@@ -193,14 +193,17 @@ int Renderer::Impl::DrawShadowMap(const Frame& frame) {
         glPolygonOffset(1.5f, 2.0f);
         shadowProgram.Use();
         shadowProgram.Set("uViewProjection", view.viewProjection);
-        for (const DrawBatch& batch : casters.batches) {
+        const auto draw = [&](const DrawBatch& batch, const detail::GlBuffer& buffer) {
             glBindVertexArray(batch.mesh->VertexArray());
-            glBindBuffer(GL_ARRAY_BUFFER, casterBuffer.Id());
+            glBindBuffer(GL_ARRAY_BUFFER, buffer.Id());
             detail::SetInstanceAttributes(batch.firstInstance * sizeof(glm::mat4));
             glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->IndexCount(), GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(batch.instanceCount));
             ++draws;
-        }
+        };
+        for (const DrawBatch& batch : drawList.batches)
+            if (batch.pass == RenderPass::Opaque && DrawList::CastsShadow(*batch.material)) draw(batch, instanceBuffer);
+        for (const DrawBatch& batch : casters.batches) draw(batch, casterBuffer);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindVertexArray(0);
     }
@@ -223,8 +226,6 @@ int Renderer::Impl::DrawShadowMap(const Frame& frame) {
 }
 
 int Renderer::Impl::DrawMeshes() {
-    Upload(GL_ARRAY_BUFFER, instanceBuffer, drawList.instances.data(), drawList.instances.size() * sizeof(glm::mat4),
-           instanceCapacity);
     int draws = 0;
     const ShaderProgram* program = nullptr;
     const Material* material = nullptr;
@@ -399,6 +400,8 @@ FrameStats Renderer::Impl::Render(Frame& frame, const UiLayer& ui, glm::ivec2 si
     const Viewport& v = frame.camera.viewport;
     const Viewport viewport = v.IsEmpty() ? Viewport{0, 0, size.x, size.y} : v;
 
+    Upload(GL_ARRAY_BUFFER, instanceBuffer, drawList.instances.data(), drawList.instances.size() * sizeof(glm::mat4),
+           instanceCapacity);
     const int shadowDraws = DrawShadowMap(frame);
     stats.shadowDrawCalls = shadowDraws;
     stats.drawCalls += shadowDraws;
