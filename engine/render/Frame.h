@@ -67,13 +67,23 @@ struct DebugLine {
 };
 
 // A camera-facing quad (particles, sprites): unlit and alpha-blended; untextured when
-// `texture` is null.
+// `texture` is null, then a soft round spot when `round`.
 struct Sprite {
     glm::vec3 position{0.0f};
     glm::vec2 size{1.0f};
     glm::vec4 color{1.0f};
     float rotation = 0.0f;  // radians, around the view axis
     const Texture* texture = nullptr;
+    bool round = false;
+};
+
+// One point of a camera-facing ribbon (trails): the ribbon runs through consecutive points,
+// widening and colouring between them; a point with `start` begins a new ribbon.
+struct RibbonPoint {
+    glm::vec3 position{0.0f};
+    float width = 0.1f;
+    glm::vec4 color{1.0f};
+    bool start = false;
 };
 
 // Everything the renderer needs for one 3D frame.
@@ -86,6 +96,7 @@ struct Frame {
     std::vector<DrawItem> items;
     std::vector<DebugLine> lines;
     std::vector<Sprite> sprites;
+    std::vector<RibbonPoint> ribbons;  // drawn blended, with the sprites
     Shadows shadows;
     // Colour grading after the 3D pass: 1 leaves colours as they are, 0 turns them grey.
     float saturation = 1.0f;

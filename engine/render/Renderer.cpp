@@ -37,6 +37,22 @@ void Attribute(GLuint location, GLint size, GLsizei stride, std::size_t offset) 
     glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
 }
 
+// White with alpha falling off smoothly from the centre: particles read as puffs and
+// sparks, not squares.
+Image SoftSpot() {
+    constexpr int kSide = 32;
+    Image image(kSide, kSide);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / kSide * 2.0f - 1.0f;
+            const float dy = (static_cast<float>(y) + 0.5f) / kSide * 2.0f - 1.0f;
+            const float r = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
+            const float a = std::min(1.0f, 1.6f * (1.0f - r * r * (3.0f - 2.0f * r)));
+            image.Set(x, y, {255, 255, 255, static_cast<std::uint8_t>(std::lround(255.0f * a))});
+        }
+    return image;
+}
+
 void UseStandardBlending() { glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); }
 
 }  // namespace
@@ -64,6 +80,7 @@ struct Renderer::Impl {
     ShaderProgram shadowProgram{"shadow", detail::ShadowVertexSource(), detail::ShadowFragmentSource()};
 
     std::shared_ptr<Texture> white = std::make_shared<Texture>(Image(1, 1, {255, 255, 255, 255}), false);
+    std::shared_ptr<Texture> softSpot = std::make_shared<Texture>(SoftSpot());
     detail::GlVertexArray emptyVao = detail::MakeVertexArray();
     detail::GlBuffer instanceBuffer = detail::MakeBuffer();
     std::size_t instanceCapacity = 0;
@@ -103,6 +120,8 @@ struct Renderer::Impl {
     int DrawShadowMap(const Frame& frame);
     int DrawMeshes();
     int DrawSprites(const Frame& frame);
+    // Two triangles per segment, each entered in `spriteTextures` like a sprite.
+    void AppendRibbons(const std::vector<RibbonPoint>& points, glm::vec3 eye, glm::vec3 cameraRight);
     int DrawLines(const Frame& frame);
     int DrawUi(glm::ivec2 size);
     GLuint AtlasTexture(const FontAtlas& atlas);
@@ -281,7 +300,7 @@ int Renderer::Impl::DrawMeshes() {
 }
 
 int Renderer::Impl::DrawSprites(const Frame& frame) {
-    if (frame.sprites.empty()) return 0;
+    if (frame.sprites.empty() && frame.ribbons.size() < 2) return 0;
     const glm::vec3 eye = frame.camera.Position();
     const glm::vec3 right = frame.camera.Right(), up = frame.camera.Up();
     // Back to front, so overlapping translucent sprites blend in the right order.
@@ -303,8 +322,9 @@ int Renderer::Impl::DrawSprites(const Frame& frame) {
                                          {s.position + x + y, {1, 1}, s.color},
                                          {s.position - x + y, {0, 1}, s.color}};
         for (int k : {0, 1, 2, 0, 2, 3}) spriteVertices.push_back(corners[k]);
-        spriteTextures.push_back(s.texture ? s.texture : white.get());
+        spriteTextures.push_back(s.texture ? s.texture : s.round ? softSpot.get() : white.get());
     }
+    AppendRibbons(frame.ribbons, eye, right);
     Upload(GL_ARRAY_BUFFER, spriteBuffer, spriteVertices.data(), spriteVertices.size() * sizeof(SpriteVertex),
            spriteCapacity);
     spriteProgram.Use();
@@ -323,6 +343,32 @@ int Renderer::Impl::DrawSprites(const Frame& frame) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     return draws;
+}
+
+void Renderer::Impl::AppendRibbons(const std::vector<RibbonPoint>& points, glm::vec3 eye, glm::vec3 cameraRight) {
+    // Each point's edge is across the path as seen from the camera, so the strip keeps its
+    // width however it turns; the sides are shared between segments, so it has no seams.
+    const auto edge = [&](std::size_t i, glm::vec3& left, glm::vec3& right) {
+        const std::size_t before = points[i].start ? i : i - 1;
+        const std::size_t after = i + 1 < points.size() && !points[i + 1].start ? i + 1 : i;
+        const glm::vec3 along = points[after].position - points[before].position;
+        glm::vec3 side = glm::cross(along, eye - points[i].position);
+        const float length = glm::length(side);
+        side = length > 1e-6f ? side / length : cameraRight;
+        left = points[i].position - side * (points[i].width * 0.5f);
+        right = points[i].position + side * (points[i].width * 0.5f);
+    };
+    glm::vec3 leftA, rightA, leftB, rightB;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        if (points[i + 1].start) continue;
+        edge(i, leftA, rightA);
+        edge(i + 1, leftB, rightB);
+        const glm::vec4 a = points[i].color, b = points[i + 1].color;
+        const float va = static_cast<float>(i), vb = static_cast<float>(i + 1);
+        const SpriteVertex corners[4] = {{leftA, {0, va}, a}, {rightA, {1, va}, a}, {rightB, {1, vb}, b}, {leftB, {0, vb}, b}};
+        for (int k : {0, 1, 2, 0, 2, 3}) spriteVertices.push_back(corners[k]);
+        spriteTextures.push_back(white.get());
+    }
 }
 
 int Renderer::Impl::DrawLines(const Frame& frame) {

@@ -66,6 +66,7 @@ bool SceneFrameBuilder::Build(Runtime& runtime, RenderResources& resources, Fram
     ++frameNumber_;
     frame.items.clear();
     frame.sprites.clear();
+    frame.ribbons.clear();
     frame.lines.clear();
     owners_.clear();
     CameraComponent* camera = CameraComponent::Main();
@@ -116,12 +117,18 @@ bool SceneFrameBuilder::Build(Runtime& runtime, RenderResources& resources, Fram
     }
     for (ParticleSystem* system : runtime.Scenes().FindAll<ParticleSystem>()) {
         if (!system->Enabled()) continue;
-        for (const Particle& p : system->Particles())
-            frame.sprites.push_back(
-                Sprite{p.position, glm::vec2(system->startSize), system->ColorAt(p.age / p.lifetime), 0.0f, nullptr});
+        const auto& particles = system->Particles();
+        const float spin = glm::radians(system->spin);
+        for (std::size_t i = 0; i < particles.size(); ++i) {
+            const Particle& p = particles[i];
+            const float share = p.age / p.lifetime;
+            const float turn = (i % 2 ? -spin : spin) * p.age + static_cast<float>(i);
+            frame.sprites.push_back(Sprite{p.position, glm::vec2(system->SizeAt(share)), system->ColorAt(share, i),
+                                           spin != 0.0f ? turn : 0.0f, nullptr, system->round});
+        }
     }
     for (TrailRenderer* trail : runtime.Scenes().FindAll<TrailRenderer>())
-        if (trail->Enabled()) trail->AppendSprites(frame.sprites);
+        if (trail->Enabled()) trail->AppendRibbon(frame.ribbons);
     return true;
 }
 

@@ -304,5 +304,17 @@ TEST_F(ScenePixelTest, VignetteDarkensTheCornersAndContrastDeepensDarkTones) {
     EXPECT_LT(Draw().At(32, 32).r, plain - 10);  // 0.3 on the S-curve is 0.216
 }
 
+TEST_F(ScenePixelTest, RibbonIsOneUnbrokenStripThatTapers) {
+    for (int i = 0; i <= 4; ++i)
+        frame_.ribbons.push_back({{1.5f - 0.75f * static_cast<float>(i), 0, 0}, 0.5f - 0.1f * static_cast<float>(i),
+                                  {1, 0, 0, 1}, i == 0});
+    const Image image = Draw();
+    const auto from = PixelOf(frame_.camera, {1.4f, 0, 0}), to = PixelOf(frame_.camera, {-1.4f, 0, 0});
+    for (int x = to.x; x <= from.x; ++x) EXPECT_GT(image.At(x, from.y).r, 200) << "a gap at x " << x;
+    const auto wide = PixelOf(frame_.camera, {1.4f, 0.15f, 0}), narrow = PixelOf(frame_.camera, {-1.4f, 0.15f, 0});
+    EXPECT_GT(image.At(wide.x, wide.y).r, 200);
+    EXPECT_LT(image.At(narrow.x, narrow.y).r, 30);
+}
+
 }  // namespace
 }  // namespace Engine::Testing
