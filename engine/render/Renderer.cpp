@@ -123,7 +123,9 @@ struct Renderer::Impl {
     // Two triangles per segment, each entered in `spriteTextures` like a sprite.
     void AppendRibbons(const std::vector<RibbonPoint>& points, glm::vec3 eye, glm::vec3 cameraRight);
     int DrawLines(const Frame& frame);
-    int DrawUi(glm::ivec2 size);
+    // The batches that are depth-tested (world-space labels, into the 3D image) or not
+    // (everything else, over the graded picture).
+    int DrawUi(glm::ivec2 size, bool depthTested);
     GLuint AtlasTexture(const FontAtlas& atlas);
 };
 
@@ -153,6 +155,7 @@ Renderer::Impl::Impl() {
     Attribute(4, 2, sizeof(UiVertex), offsetof(UiVertex, halfSize));
     Attribute(5, 4, sizeof(UiVertex), offsetof(UiVertex, radii));
     Attribute(6, 4, sizeof(UiVertex), offsetof(UiVertex, params));
+    Attribute(7, 1, sizeof(UiVertex), offsetof(UiVertex, depth));
     glBindVertexArray(0);
 }
 
@@ -403,20 +406,18 @@ GLuint Renderer::Impl::AtlasTexture(const FontAtlas& atlas) {
     return it->second.Id();
 }
 
-int Renderer::Impl::DrawUi(glm::ivec2 size) {
-    if (uiGeometry.Batches().empty()) return 0;
+int Renderer::Impl::DrawUi(glm::ivec2 size, bool depthTested) {
+    const auto& batches = uiGeometry.Batches();
+    if (std::none_of(batches.begin(), batches.end(), [&](const UiBatch& b) { return b.depthTested == depthTested; }))
+        return 0;
     glBindVertexArray(uiVao.Id());
-    Upload(GL_ARRAY_BUFFER, uiVertices, uiGeometry.Vertices().data(), uiGeometry.Vertices().size() * sizeof(UiVertex),
-           uiVertexCapacity);
-    Upload(GL_ELEMENT_ARRAY_BUFFER, uiIndices, uiGeometry.Indices().data(),
-           uiGeometry.Indices().size() * sizeof(std::uint32_t), uiIndexCapacity);
     uiProgram.Use();
     uiProgram.Set("uScreenSize", glm::vec2(size));
     uiProgram.Set("uTexture", 0);
     glEnable(GL_BLEND);
     int draws = 0;
-    for (const UiBatch& batch : uiGeometry.Batches()) {
-        if (batch.indexCount == 0) continue;
+    for (const UiBatch& batch : batches) {
+        if (batch.indexCount == 0 || batch.depthTested != depthTested) continue;
         const GLuint texture = batch.atlas ? AtlasTexture(*batch.atlas) : (batch.texture ? batch.texture : white.get())->Id();
         glBindTexture(GL_TEXTURE_2D, texture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
@@ -484,6 +485,20 @@ FrameStats Renderer::Impl::Render(Frame& frame, const UiLayer& ui, glm::ivec2 si
     stats.drawCalls += DrawSprites(frame);
     stats.drawCalls += DrawLines(frame);
 
+    // World-space labels: tested against the scene's depth, not writing it, so a character
+    // in front hides a label behind it and labels do not hide each other.
+    glBindVertexArray(uiVao.Id());
+    Upload(GL_ARRAY_BUFFER, uiVertices, uiGeometry.Vertices().data(), uiGeometry.Vertices().size() * sizeof(UiVertex),
+           uiVertexCapacity);
+    Upload(GL_ELEMENT_ARRAY_BUFFER, uiIndices, uiGeometry.Indices().data(),
+           uiGeometry.Indices().size() * sizeof(std::uint32_t), uiIndexCapacity);
+    glViewport(0, 0, size.x, size.y);
+    glDepthMask(GL_FALSE);
+    const int worldUi = DrawUi(size, true);
+    glDepthMask(GL_TRUE);
+    stats.uiDrawCalls += worldUi;
+    stats.drawCalls += worldUi;
+
     if (sceneSamples) sceneSamples->Resolve(scene->Framebuffer());
     // Grading copies the 3D image to the output; the UI goes on top, ungraded.
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -504,8 +519,9 @@ FrameStats Renderer::Impl::Render(Frame& frame, const UiLayer& ui, glm::ivec2 si
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
 
-    stats.uiDrawCalls = DrawUi(size);
-    stats.drawCalls += stats.uiDrawCalls;
+    const int screenUi = DrawUi(size, false);
+    stats.uiDrawCalls += screenUi;
+    stats.drawCalls += screenUi;
 
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -34,6 +34,12 @@ public:
     // Pixels per canvas unit of a screen-space canvas on a screen of `screenSize` pixels.
     float ScaleFactor(glm::vec2 screenSize) const;
 
+    // A world-space canvas fades out between `fadeStart` and `fadeEnd` units from the camera
+    // (a far label is clutter); a `fadeEnd` of 0 keeps it whole at any distance.
+    float fadeStart = 0.0f;
+    float fadeEnd = 0.0f;
+    float DistanceFade(float distance) const;
+
 private:
     CanvasMode mode_ = CanvasMode::ScreenSpace;
     int sortOrder_ = 0;

@@ -245,6 +245,7 @@ layout(location = 3) in vec2 aLocal;
 layout(location = 4) in vec2 aHalfSize;
 layout(location = 5) in vec4 aRadii;
 layout(location = 6) in vec4 aParams;
+layout(location = 7) in float aDepth;
 uniform vec2 uScreenSize;
 out vec2 vUv;
 out vec4 vColor;
@@ -259,7 +260,7 @@ void main() {
     vHalfSize = aHalfSize;
     vRadii = aRadii;
     vParams = aParams;
-    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, aDepth >= 0.0 ? aDepth * 2.0 - 1.0 : 0.0, 1.0);
 }
 )";
 }
