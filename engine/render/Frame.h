@@ -39,7 +39,7 @@ struct Shadows {
     bool enabled = false;
     float distance = 45.0f;
     float strength = 0.85f;
-    int resolution = 2048;  // texels along each side of the map
+    int resolution = 1536;  // texels along each side of the map
 };
 
 // The grading pass over the 3D image (the UI is drawn after it, untouched): a tone curve

@@ -76,8 +76,9 @@ uniform float uShadowTexel;     // shadow-map texel, in texture units
 uniform float uShadowWorldTexel;
 uniform float uShadowDistance;
 out vec4 fragColor;
-// 0 in full shadow, 1 in full sun. Nine comparison taps (each a 2 x 2 filtered one) a
-// texel apart soften the edge; the receiver is pushed out along its normal by a texel or
+// 0 in full shadow, 1 in full sun. Four comparison taps (each a 2 x 2 filtered one) in a
+// square a texel and a half across soften the edge at a quarter of the cost of a 3 x 3 grid
+// on a software renderer; the receiver is pushed out along its normal by a texel or
 // so, more where the surface is turned from the sun, which keeps acne off the street
 // without the large depth bias that would lift shadows off their casters.
 float SunVisibility(vec3 worldPosition, vec3 normal, float facing) {
@@ -89,10 +90,12 @@ float SunVisibility(vec3 worldPosition, vec3 normal, float facing) {
     vec3 p = (uShadowMatrix * vec4(worldPosition + offset, 1.0)).xyz;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * 1.25, p.z - 0.0005));
-    return 1.0 - uShadowStrength * fade * (1.0 - lit / 9.0);
+    float reach = 0.75 * uShadowTexel;
+    lit += texture(uShadowMap, vec3(p.xy + vec2(-reach, -reach), p.z - 0.0005));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(reach, -reach), p.z - 0.0005));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(-reach, reach), p.z - 0.0005));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(reach, reach), p.z - 0.0005));
+    return 1.0 - uShadowStrength * fade * (1.0 - lit * 0.25);
 }
 void main() {
 #if defined(OUTLINE)
