@@ -75,6 +75,7 @@ struct Sprite {
     float rotation = 0.0f;  // radians, around the view axis
     const Texture* texture = nullptr;
     bool round = false;
+    bool flat = false;  // lying on the ground (x along world x, y along world z) instead of facing the camera
 };
 
 // One point of a camera-facing ribbon (trails): the ribbon runs through consecutive points,

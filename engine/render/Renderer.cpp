@@ -318,8 +318,10 @@ int Renderer::Impl::DrawSprites(const Frame& frame) {
     for (const auto index : spriteOrder) {
         const Sprite& s = frame.sprites[index];
         const float c = std::cos(s.rotation), sn = std::sin(s.rotation);
-        const glm::vec3 x = (right * c + up * sn) * (s.size.x * 0.5f);
-        const glm::vec3 y = (up * c - right * sn) * (s.size.y * 0.5f);
+        const glm::vec3 spriteRight = s.flat ? glm::vec3(1, 0, 0) : right;
+        const glm::vec3 spriteUp = s.flat ? glm::vec3(0, 0, 1) : up;
+        const glm::vec3 x = (spriteRight * c + spriteUp * sn) * (s.size.x * 0.5f);
+        const glm::vec3 y = (spriteUp * c - spriteRight * sn) * (s.size.y * 0.5f);
         const SpriteVertex corners[4] = {{s.position - x - y, {0, 0}, s.color},
                                          {s.position + x - y, {1, 0}, s.color},
                                          {s.position + x + y, {1, 1}, s.color},

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentHooks.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
@@ -127,6 +128,17 @@ bool SceneFrameBuilder::Build(Runtime& runtime, RenderResources& resources, Fram
                                            spin != 0.0f ? turn : 0.0f, nullptr, system->round});
         }
     }
+    if (!frame.shadows.enabled)
+        for (BlobShadow* blob : runtime.Scenes().FindAll<BlobShadow>()) {
+            if (!blob->IsActiveAndEnabled()) continue;
+            const glm::vec3 at = blob->GetTransform().Position();
+            // Fades and shrinks over two units of height above the ground it was put on.
+            const float lift = std::clamp((at.y - blob->GroundHeight()) / 2.0f, 0.0f, 1.0f);
+            if (lift >= 1.0f) continue;
+            const float side = 2.0f * blob->radius * (1.0f - 0.4f * lift);
+            frame.sprites.push_back(Sprite{{at.x, blob->GroundHeight() + 0.03f, at.z}, glm::vec2(side),
+                                           {0, 0, 0, blob->opacity * (1.0f - lift)}, 0.0f, nullptr, true, true});
+        }
     for (TrailRenderer* trail : runtime.Scenes().FindAll<TrailRenderer>())
         if (trail->Enabled()) trail->AppendRibbon(frame.ribbons);
     return true;
