@@ -1,7 +1,8 @@
 // Building a frame from a scene: 2,000 mesh renderers in 20 materials (five mesh
 // descriptions) along a street, and 300 UI elements. SceneFrameCpu is the CPU share of
 // one frame: the scene walk into draw items, culling, sorting and batching, visibility
-// bookkeeping and UI vertex building. SceneFrameOffscreen is the whole RenderService
+// bookkeeping and UI vertex building; SceneFrameCpuShadows adds what the sun's shadow map
+// costs the CPU (fitting its view, culling and batching the casters), beside it in one run. SceneFrameOffscreen is the whole RenderService
 // frame at 540 x 960, GPU included (Mesa's llvmpipe on a machine without a GPU).
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -13,6 +14,7 @@
 #include "engine/render/RenderService.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SceneFrameBuilder.h"
+#include "engine/render/Shadows.h"
 #include "engine/render/UiGeometry.h"
 #include "engine/render/Visibility.h"
 
@@ -98,7 +100,7 @@ SceneStreet& TheStreet() {
     return street;
 }
 
-void SceneFrameCpu(benchmark::State& state) {
+void SceneFrame(benchmark::State& state, bool shadows) {
     SceneStreet& street = TheStreet();
     SceneFrameBuilder builder;
     Frame frame;
@@ -109,10 +111,16 @@ void SceneFrameCpu(benchmark::State& state) {
     VisibilityService visibility(*street.runtime);
     street.ui.BuildUi(layer, {540, 960});
     ui.Build(layer, fonts);  // bake the atlases once, as the renderer keeps them
+    DrawList casters;
     for (auto _ : state) {
         builder.Build(*street.runtime, street.render->Resources(), frame);
         CullItems(frame.items, frame.camera.ViewProjection());
         drawList.Build(frame.items, frame.camera.Position());
+        if (shadows) {
+            const ShadowView view = FitShadowView(frame.camera, frame.sun.direction, frame.shadows.distance,
+                                                  frame.shadows.resolution);
+            casters.BuildShadowCasters(frame.items, view.viewProjection);
+        }
         visibility.Update();
         layer.Clear();
         street.ui.BuildUi(layer, {540, 960});
@@ -124,8 +132,12 @@ void SceneFrameCpu(benchmark::State& state) {
     state.counters["items"] = double(frame.items.size());
     state.counters["visible"] = double(visible);
     state.counters["batches"] = double(drawList.batches.size());
+    if (shadows) state.counters["casters"] = double(casters.instances.size());
 }
+void SceneFrameCpu(benchmark::State& state) { SceneFrame(state, false); }
+void SceneFrameCpuShadows(benchmark::State& state) { SceneFrame(state, true); }
 BENCHMARK(SceneFrameCpu)->Unit(benchmark::kMillisecond);
+BENCHMARK(SceneFrameCpuShadows)->Unit(benchmark::kMillisecond);
 
 void SceneFrameOffscreen(benchmark::State& state) {
     SceneStreet& street = TheStreet();

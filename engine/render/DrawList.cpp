@@ -1,5 +1,7 @@
 #include "engine/render/DrawList.h"
 
+#include "engine/render/Culling.h"
+
 #include <algorithm>
 
 namespace Engine {
@@ -13,6 +15,12 @@ RenderPass PassOf(const Material& material) {
 }
 
 }  // namespace
+
+bool DrawList::CastsShadow(const Material& material) {
+    const ShaderKind kind = material.Kind();
+    return !material.IsTransparent() && kind != ShaderKind::Outline && kind != ShaderKind::Sky &&
+           kind != ShaderKind::Particles;
+}
 
 void DrawList::Build(std::span<const DrawItem> items, glm::vec3 cameraPosition) {
     batches.clear();
@@ -52,6 +60,31 @@ void DrawList::Build(std::span<const DrawItem> items, glm::vec3 cameraPosition) 
         } else {
             batches.push_back({pass, item.mesh, item.material, static_cast<std::uint32_t>(instances.size()), 1});
         }
+        instances.push_back(item.model);
+    }
+}
+
+void DrawList::BuildShadowCasters(std::span<const DrawItem> items, const glm::mat4& lightViewProjection) {
+    batches.clear();
+    instances.clear();
+    entries_.clear();
+    const Frustum frustum(lightViewProjection);
+    for (std::uint32_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        if (item.visible || !item.mesh || !item.material || !CastsShadow(*item.material)) continue;
+        if (!frustum.Intersects(item.mesh->LocalBounds().Transformed(item.model))) continue;
+        entries_.push_back({RenderPass::Opaque, ShaderKind::Lit, 0, reinterpret_cast<std::uintptr_t>(item.mesh), 0.0f, i});
+    }
+    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+        return a.mesh != b.mesh ? a.mesh < b.mesh : a.item < b.item;
+    });
+    instances.reserve(entries_.size());
+    for (const Entry& entry : entries_) {
+        const DrawItem& item = items[entry.item];
+        if (!batches.empty() && batches.back().mesh == item.mesh)
+            ++batches.back().instanceCount;
+        else
+            batches.push_back({RenderPass::Opaque, item.mesh, item.material, static_cast<std::uint32_t>(instances.size()), 1});
         instances.push_back(item.model);
     }
 }

@@ -33,6 +33,24 @@ struct Sky {
     glm::vec3 bottom{0.85f, 0.9f, 1.0f};
 };
 
+// Real-time sun shadows: a shadow map fitted to the part of the view nearer than
+// `distance`. `strength` 1 leaves shadowed faces with the ambient share only.
+struct Shadows {
+    bool enabled = false;
+    float distance = 45.0f;
+    float strength = 0.85f;
+    int resolution = 1536;  // texels along each side of the map
+};
+
+// The grading pass over the 3D image (the UI is drawn after it, untouched): a tone curve
+// and a vignette, applied after the saturation.
+struct PostEffects {
+    float exposure = 1.0f;    // scales colours before the curve
+    float contrast = 0.0f;    // 0 a straight line, 1 a strong S-curve about mid grey
+    glm::vec3 tint{1.0f};     // multiplies the result: a warm or cold cast
+    float vignette = 0.0f;    // how much the corners darken, 0..1
+};
+
 // One mesh to draw. The pointers only need to live until Render returns. `visible` is
 // written by the renderer's culling: the caller reads it back after the frame.
 struct DrawItem {
@@ -49,13 +67,24 @@ struct DebugLine {
 };
 
 // A camera-facing quad (particles, sprites): unlit and alpha-blended; untextured when
-// `texture` is null.
+// `texture` is null, then a soft round spot when `round`.
 struct Sprite {
     glm::vec3 position{0.0f};
     glm::vec2 size{1.0f};
     glm::vec4 color{1.0f};
     float rotation = 0.0f;  // radians, around the view axis
     const Texture* texture = nullptr;
+    bool round = false;
+    bool flat = false;  // lying on the ground (x along world x, y along world z) instead of facing the camera
+};
+
+// One point of a camera-facing ribbon (trails): the ribbon runs through consecutive points,
+// widening and colouring between them; a point with `start` begins a new ribbon.
+struct RibbonPoint {
+    glm::vec3 position{0.0f};
+    float width = 0.1f;
+    glm::vec4 color{1.0f};
+    bool start = false;
 };
 
 // Everything the renderer needs for one 3D frame.
@@ -68,8 +97,11 @@ struct Frame {
     std::vector<DrawItem> items;
     std::vector<DebugLine> lines;
     std::vector<Sprite> sprites;
+    std::vector<RibbonPoint> ribbons;  // drawn blended, with the sprites
+    Shadows shadows;
     // Colour grading after the 3D pass: 1 leaves colours as they are, 0 turns them grey.
     float saturation = 1.0f;
+    PostEffects post;
 };
 
 }  // namespace Engine

@@ -33,6 +33,7 @@ MeshData BuildPrimitive(const MeshPart& part) {
         case PrimitiveShape::Cone: return Primitives::Cone(part.radius, part.height, segments);
         case PrimitiveShape::Plane: return Primitives::Plane({part.size.x, part.size.z});
         case PrimitiveShape::Quad: return Primitives::Quad({part.size.x, part.size.y});
+        case PrimitiveShape::RoundedBox: return Primitives::RoundedBox(part.size, part.radius, std::max(1, segments / 8));
     }
     return Primitives::Box(part.size);
 }

@@ -13,19 +13,19 @@
 
 namespace Engine {
 
-enum class PrimitiveShape { Box, Sphere, Capsule, Cylinder, Cone, Plane, Quad };
+enum class PrimitiveShape { Box, Sphere, Capsule, Cylinder, Cone, Plane, Quad, RoundedBox };
 
 template <>
-inline constexpr std::array<std::string_view, 7> kEnumNames<PrimitiveShape> = {"Box",  "Sphere", "Capsule", "Cylinder",
-                                                                             "Cone", "Plane",  "Quad"};
+inline constexpr std::array<std::string_view, 8> kEnumNames<PrimitiveShape> = {
+    "Box", "Sphere", "Capsule", "Cylinder", "Cone", "Plane", "Quad", "RoundedBox"};
 
 // One procedural primitive placed inside a mesh, as content writes it. Level designers
 // build houses and props from a list of these; parts that share a material slot merge
 // into one mesh.
 struct MeshPart {
     PrimitiveShape shape = PrimitiveShape::Box;
-    glm::vec3 size{1.0f};  // Box; Plane uses x and z, Quad x and y
-    float radius = 0.5f;   // Sphere, Capsule, Cylinder, Cone
+    glm::vec3 size{1.0f};  // Box, RoundedBox; Plane uses x and z, Quad x and y
+    float radius = 0.5f;   // Sphere, Capsule, Cylinder, Cone; RoundedBox: its edges' rounding
     float height = 1.0f;   // Capsule (whole length), Cylinder, Cone
     int segments = 24;     // round shapes, around the y axis
     glm::vec3 position{0.0f};

@@ -19,6 +19,10 @@ void ParticleSystem::Describe(TypeBuilder& type) {
         .Field("startSize", &ParticleSystem::startSize)
         .Field("startColor", &ParticleSystem::startColor)
         .Field("endColor", &ParticleSystem::endColor)
+        .Field("endSizeScale", &ParticleSystem::endSizeScale)
+        .Field("round", &ParticleSystem::round)
+        .Field("spin", &ParticleSystem::spin)
+        .Field("palette", &ParticleSystem::palette)
         .Field("spread", &ParticleSystem::spread)
         .Field("gravity", &ParticleSystem::gravity)
         .Field("maxParticles", &ParticleSystem::maxParticles);
@@ -101,6 +105,17 @@ void ParticleSystem::Simulate(float deltaTime) {
 
 glm::vec4 ParticleSystem::ColorAt(float ageShare) const {
     return Color::Lerp(startColor, endColor, std::clamp(ageShare, 0.0f, 1.0f)).ToVec4();
+}
+
+glm::vec4 ParticleSystem::ColorAt(float ageShare, std::size_t index) const {
+    const glm::vec4 faded = ColorAt(ageShare);
+    if (palette.empty()) return faded;
+    const glm::vec4 own = palette[index % palette.size()].ToVec4();
+    return {own.r, own.g, own.b, own.a * faded.a};
+}
+
+float ParticleSystem::SizeAt(float ageShare) const {
+    return startSize * (1.0f + (endSizeScale - 1.0f) * std::clamp(ageShare, 0.0f, 1.0f));
 }
 
 }  // namespace Engine

@@ -28,8 +28,11 @@ struct Particle {
 };
 
 // Particles simulated on the CPU in world space, in scaled game time, and drawn as
-// camera-facing quads. They leave within `spread` degrees of the object's Forward(),
-// fade from `startColor` to `endColor` and fall by `gravity` (units per second squared).
+// camera-facing quads: soft round spots unless `round` is off (confetti, shards). They
+// leave within `spread` degrees of the object's Forward(), fade from `startColor` to
+// `endColor`, grow or shrink from `startSize` to `startSize * endSizeScale`, turn by
+// `spin` degrees per second (alternate particles the other way) and fall by `gravity`
+// (units per second squared).
 class ParticleSystem : public Component {
 public:
     bool playOnAwake = true;
@@ -42,6 +45,12 @@ public:
     float startSize = 0.2f;
     Color startColor;
     Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
+    float endSizeScale = 1.0f;
+    bool round = true;
+    float spin = 0.0f;
+    // Non-empty: each particle takes one of these colours in turn, keeping the fade's alpha
+    // (confetti in several colours).
+    std::vector<Color> palette;
     float spread = 25.0f;
     float gravity = 0.0f;
     int maxParticles = 1000;
@@ -60,6 +69,9 @@ public:
     const std::vector<Particle>& Particles() const { return particles_; }
     // The colour of a particle of this age share (0 new, 1 about to go).
     glm::vec4 ColorAt(float ageShare) const;
+    float SizeAt(float ageShare) const;
+    // The colour of the `index`th particle at that age share, palette applied.
+    glm::vec4 ColorAt(float ageShare, std::size_t index) const;
 
     // Advances the simulation; OnUpdate calls it with the frame's scaled delta.
     void Simulate(float deltaTime);

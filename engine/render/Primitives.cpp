@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Engine::Primitives {
 namespace {
@@ -88,6 +89,58 @@ struct RingSample {
 };
 
 }  // namespace
+
+MeshData RoundedBox(glm::vec3 size, float radius, int bevelSteps) {
+    const glm::vec3 h = glm::max(size * 0.5f, glm::vec3(1e-4f));
+    const float r = std::clamp(radius, 0.0f, 0.999f * std::min({h.x, h.y, h.z}));
+    const int steps = std::max(1, bevelSteps);
+    // Grid lines along each axis of a face: both bevels in `steps` quarter-circle steps,
+    // nothing between them (the flat middle is one quad).
+    const auto lines = [&](float half) {
+        std::vector<float> at;
+        for (int k = steps; k >= 0; --k) at.push_back(-(half - r) - r * std::sin(glm::half_pi<float>() * k / steps));
+        for (int k = 0; k <= steps; ++k) at.push_back((half - r) + r * std::sin(glm::half_pi<float>() * k / steps));
+        return at;
+    };
+    MeshData mesh;
+    // Each face: a grid over the box's face pushed onto the rounded surface, its point's
+    // distance from the inner box (shrunk by r) becoming exactly r.
+    const auto face = [&](int axis, float sign) {
+        const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+        const std::vector<float> us = lines(h[u]), vs = lines(h[v]);
+        const auto first = static_cast<std::uint32_t>(mesh.positions.size());
+        for (std::size_t j = 0; j < vs.size(); ++j)
+            for (std::size_t i = 0; i < us.size(); ++i) {
+                glm::vec3 p(0.0f);
+                p[axis] = sign * h[axis];
+                p[u] = us[i];
+                p[v] = vs[j];
+                const glm::vec3 inner = glm::clamp(p, -(h - r), h - r);
+                glm::vec3 normal = p - inner;
+                const float length = glm::length(normal);
+                normal = length > 1e-7f ? normal / length : glm::vec3(0.0f);
+                if (length <= 1e-7f) normal[axis] = sign;
+                AddVertex(mesh, inner + normal * r, normal,
+                          {static_cast<float>(i) / static_cast<float>(us.size() - 1),
+                           static_cast<float>(j) / static_cast<float>(vs.size() - 1)});
+            }
+        const auto stride = static_cast<std::uint32_t>(us.size());
+        for (std::uint32_t j = 0; j + 1 < vs.size(); ++j)
+            for (std::uint32_t i = 0; i + 1 < stride; ++i) {
+                const std::uint32_t a = first + j * stride + i, b = a + 1, c = a + stride + 1, d = a + stride;
+                // u x v points along +axis: counter-clockwise from outside on the + face.
+                if (sign > 0)
+                    AddQuadIndices(mesh, a, b, c, d);
+                else
+                    AddQuadIndices(mesh, a, d, c, b);
+            }
+    };
+    for (int axis = 0; axis < 3; ++axis) {
+        face(axis, 1.0f);
+        face(axis, -1.0f);
+    }
+    return Finish(std::move(mesh));
+}
 
 MeshData Box(glm::vec3 size) {
     MeshData mesh;

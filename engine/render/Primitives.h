@@ -11,6 +11,9 @@ namespace Engine::Primitives {
 // ring count from pole to pole (at least 2).
 
 MeshData Box(glm::vec3 size = glm::vec3(1.0f));
+// A box whose edges and corners are rounded with `radius` (kept below half the smallest
+// side) in `bevelSteps` steps, with smooth normals: bodies, heads, kerbs.
+MeshData RoundedBox(glm::vec3 size = glm::vec3(1.0f), float radius = 0.1f, int bevelSteps = 3);
 MeshData Sphere(float radius = 0.5f, int segments = 24, int rings = 16);
 // Height is the whole length including both caps; it is raised to 2 * radius if smaller.
 MeshData Capsule(float radius = 0.5f, float height = 2.0f, int segments = 24, int rings = 16);

@@ -1,6 +1,7 @@
 #include "engine/render/RenderTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MaterialAsset.h"
@@ -22,6 +23,7 @@ void RegisterRenderTypes(TypeRegistry& types) {
     types.Register<SpriteRenderer>();
     types.Register<ParticleSystem>();
     types.Register<TrailRenderer>();
+    types.Register<BlobShadow>();
     types.Register<VirtualCamera>();
     types.Register<CameraBrain>();
 }

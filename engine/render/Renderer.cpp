@@ -2,7 +2,9 @@
 
 #include "engine/render/Culling.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Shadows.h"
 #include "engine/render/UiGeometry.h"
+#include "engine/render/detail/SceneBuffers.h"
 #include "engine/render/detail/ShaderProgram.h"
 #include "engine/render/detail/ShaderSources.h"
 #include "engine/render/detail/VertexLayout.h"
@@ -35,6 +37,22 @@ void Attribute(GLuint location, GLint size, GLsizei stride, std::size_t offset) 
     glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
 }
 
+// White with alpha falling off smoothly from the centre: particles read as puffs and
+// sparks, not squares.
+Image SoftSpot() {
+    constexpr int kSide = 32;
+    Image image(kSide, kSide);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / kSide * 2.0f - 1.0f;
+            const float dy = (static_cast<float>(y) + 0.5f) / kSide * 2.0f - 1.0f;
+            const float r = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
+            const float a = std::min(1.0f, 1.6f * (1.0f - r * r * (3.0f - 2.0f * r)));
+            image.Set(x, y, {255, 255, 255, static_cast<std::uint8_t>(std::lround(255.0f * a))});
+        }
+    return image;
+}
+
 void UseStandardBlending() { glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); }
 
 }  // namespace
@@ -59,8 +77,10 @@ struct Renderer::Impl {
     ShaderProgram skyProgram{"sky", detail::FullscreenVertexSource(), detail::SkyFragmentSource()};
     ShaderProgram gradeProgram{"grade", detail::FullscreenVertexSource(), detail::GradeFragmentSource()};
     ShaderProgram uiProgram{"ui", detail::UiVertexSource(), detail::UiFragmentSource()};
+    ShaderProgram shadowProgram{"shadow", detail::ShadowVertexSource(), detail::ShadowFragmentSource()};
 
     std::shared_ptr<Texture> white = std::make_shared<Texture>(Image(1, 1, {255, 255, 255, 255}), false);
+    std::shared_ptr<Texture> softSpot = std::make_shared<Texture>(SoftSpot());
     detail::GlVertexArray emptyVao = detail::MakeVertexArray();
     detail::GlBuffer instanceBuffer = detail::MakeBuffer();
     std::size_t instanceCapacity = 0;
@@ -77,6 +97,13 @@ struct Renderer::Impl {
     std::size_t uiVertexCapacity = 0, uiIndexCapacity = 0;
 
     std::optional<RenderTarget> scene;  // the 3D image before grading, sized to the output
+    // What the 3D pass draws into when the driver multisamples; resolved into `scene`.
+    std::optional<detail::MultisampleBuffer> sceneSamples;
+    const int sampleCount = detail::SceneSampleCount();
+    std::optional<detail::ShadowMap> shadowMap;
+    DrawList casters;
+    detail::GlBuffer casterBuffer = detail::MakeBuffer();
+    std::size_t casterCapacity = 0;
     std::unordered_map<std::uint64_t, detail::GlTexture> atlasTextures;  // by FontAtlas::Serial
 
     DrawList drawList;
@@ -89,10 +116,16 @@ struct Renderer::Impl {
     Impl();
     FrameStats Render(Frame& frame, const UiLayer& ui, glm::ivec2 size, GLuint framebuffer);
     void SetFrameUniforms(const Frame& frame, const glm::mat4& viewProjection, glm::vec3 cameraPosition);
+    // Draws the sun's depth and sets the receivers' shadow uniforms; returns its draw calls.
+    int DrawShadowMap(const Frame& frame);
     int DrawMeshes();
     int DrawSprites(const Frame& frame);
+    // Two triangles per segment, each entered in `spriteTextures` like a sprite.
+    void AppendRibbons(const std::vector<RibbonPoint>& points, glm::vec3 eye, glm::vec3 cameraRight);
     int DrawLines(const Frame& frame);
-    int DrawUi(glm::ivec2 size);
+    // The batches that are depth-tested (world-space labels, into the 3D image) or not
+    // (everything else, over the graded picture).
+    int DrawUi(glm::ivec2 size, bool depthTested);
     GLuint AtlasTexture(const FontAtlas& atlas);
 };
 
@@ -122,6 +155,7 @@ Renderer::Impl::Impl() {
     Attribute(4, 2, sizeof(UiVertex), offsetof(UiVertex, halfSize));
     Attribute(5, 4, sizeof(UiVertex), offsetof(UiVertex, radii));
     Attribute(6, 4, sizeof(UiVertex), offsetof(UiVertex, params));
+    Attribute(7, 1, sizeof(UiVertex), offsetof(UiVertex, depth));
     glBindVertexArray(0);
 }
 
@@ -150,9 +184,70 @@ void Renderer::Impl::SetFrameUniforms(const Frame& frame, const glm::mat4& viewP
     lineProgram.Set("uViewProjection", viewProjection);
 }
 
+int Renderer::Impl::DrawShadowMap(const Frame& frame) {
+    const Shadows& settings = frame.shadows;
+    const bool on = settings.enabled && settings.strength > 0.0f && frame.sun.intensity > 0.0f;
+    ShadowView view;
+    if (on) {
+        const int resolution = std::clamp(settings.resolution, 256, 4096);
+        if (!shadowMap || shadowMap->Resolution() != resolution) {
+            shadowMap.reset();
+            shadowMap.emplace(resolution);
+        }
+        view = FitShadowView(frame.camera, frame.sun.direction, settings.distance, resolution);
+        casters.BuildShadowCasters(frame.items, view.viewProjection);
+    }
+    int draws = 0;
+    if (on) {
+        Upload(GL_ARRAY_BUFFER, casterBuffer, casters.instances.data(), casters.instances.size() * sizeof(glm::mat4),
+               casterCapacity);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowMap->Framebuffer());
+        glViewport(0, 0, shadowMap->Resolution(), shadowMap->Resolution());
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        // Both faces, so open shapes (a plane, a quad) cast too; the slope-scaled offset keeps
+        // surfaces from shadowing themselves at grazing sun.
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        shadowProgram.Use();
+        shadowProgram.Set("uViewProjection", view.viewProjection);
+        const auto draw = [&](const DrawBatch& batch, const detail::GlBuffer& buffer) {
+            glBindVertexArray(batch.mesh->VertexArray());
+            glBindBuffer(GL_ARRAY_BUFFER, buffer.Id());
+            detail::SetInstanceAttributes(batch.firstInstance * sizeof(glm::mat4));
+            glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->IndexCount(), GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(batch.instanceCount));
+            ++draws;
+        };
+        for (const DrawBatch& batch : drawList.batches)
+            if (batch.pass == RenderPass::Opaque && DrawList::CastsShadow(*batch.material)) draw(batch, instanceBuffer);
+        for (const DrawBatch& batch : casters.batches) draw(batch, casterBuffer);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindVertexArray(0);
+    }
+    // Clip space to texture space: [-1, 1] to [0, 1] on every axis.
+    const glm::mat4 toTexture(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1.0f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, on ? shadowMap->Texture() : 0);
+    glActiveTexture(GL_TEXTURE0);
+    for (auto& program : meshPrograms) {
+        program->Use();
+        program->Set("uShadowMap", 1);
+        program->Set("uShadowStrength", on ? settings.strength : 0.0f);
+        if (!on) continue;
+        program->Set("uShadowMatrix", toTexture * view.viewProjection);
+        program->Set("uShadowTexel", 1.0f / static_cast<float>(shadowMap->Resolution()));
+        program->Set("uShadowWorldTexel", view.texelSize);
+        program->Set("uShadowDistance", settings.distance);
+    }
+    return draws;
+}
+
 int Renderer::Impl::DrawMeshes() {
-    Upload(GL_ARRAY_BUFFER, instanceBuffer, drawList.instances.data(), drawList.instances.size() * sizeof(glm::mat4),
-           instanceCapacity);
     int draws = 0;
     const ShaderProgram* program = nullptr;
     const Material* material = nullptr;
@@ -208,7 +303,7 @@ int Renderer::Impl::DrawMeshes() {
 }
 
 int Renderer::Impl::DrawSprites(const Frame& frame) {
-    if (frame.sprites.empty()) return 0;
+    if (frame.sprites.empty() && frame.ribbons.size() < 2) return 0;
     const glm::vec3 eye = frame.camera.Position();
     const glm::vec3 right = frame.camera.Right(), up = frame.camera.Up();
     // Back to front, so overlapping translucent sprites blend in the right order.
@@ -223,15 +318,18 @@ int Renderer::Impl::DrawSprites(const Frame& frame) {
     for (const auto index : spriteOrder) {
         const Sprite& s = frame.sprites[index];
         const float c = std::cos(s.rotation), sn = std::sin(s.rotation);
-        const glm::vec3 x = (right * c + up * sn) * (s.size.x * 0.5f);
-        const glm::vec3 y = (up * c - right * sn) * (s.size.y * 0.5f);
+        const glm::vec3 spriteRight = s.flat ? glm::vec3(1, 0, 0) : right;
+        const glm::vec3 spriteUp = s.flat ? glm::vec3(0, 0, 1) : up;
+        const glm::vec3 x = (spriteRight * c + spriteUp * sn) * (s.size.x * 0.5f);
+        const glm::vec3 y = (spriteUp * c - spriteRight * sn) * (s.size.y * 0.5f);
         const SpriteVertex corners[4] = {{s.position - x - y, {0, 0}, s.color},
                                          {s.position + x - y, {1, 0}, s.color},
                                          {s.position + x + y, {1, 1}, s.color},
                                          {s.position - x + y, {0, 1}, s.color}};
         for (int k : {0, 1, 2, 0, 2, 3}) spriteVertices.push_back(corners[k]);
-        spriteTextures.push_back(s.texture ? s.texture : white.get());
+        spriteTextures.push_back(s.texture ? s.texture : s.round ? softSpot.get() : white.get());
     }
+    AppendRibbons(frame.ribbons, eye, right);
     Upload(GL_ARRAY_BUFFER, spriteBuffer, spriteVertices.data(), spriteVertices.size() * sizeof(SpriteVertex),
            spriteCapacity);
     spriteProgram.Use();
@@ -250,6 +348,32 @@ int Renderer::Impl::DrawSprites(const Frame& frame) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     return draws;
+}
+
+void Renderer::Impl::AppendRibbons(const std::vector<RibbonPoint>& points, glm::vec3 eye, glm::vec3 cameraRight) {
+    // Each point's edge is across the path as seen from the camera, so the strip keeps its
+    // width however it turns; the sides are shared between segments, so it has no seams.
+    const auto edge = [&](std::size_t i, glm::vec3& left, glm::vec3& right) {
+        const std::size_t before = points[i].start ? i : i - 1;
+        const std::size_t after = i + 1 < points.size() && !points[i + 1].start ? i + 1 : i;
+        const glm::vec3 along = points[after].position - points[before].position;
+        glm::vec3 side = glm::cross(along, eye - points[i].position);
+        const float length = glm::length(side);
+        side = length > 1e-6f ? side / length : cameraRight;
+        left = points[i].position - side * (points[i].width * 0.5f);
+        right = points[i].position + side * (points[i].width * 0.5f);
+    };
+    glm::vec3 leftA, rightA, leftB, rightB;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        if (points[i + 1].start) continue;
+        edge(i, leftA, rightA);
+        edge(i + 1, leftB, rightB);
+        const glm::vec4 a = points[i].color, b = points[i + 1].color;
+        const float va = static_cast<float>(i), vb = static_cast<float>(i + 1);
+        const SpriteVertex corners[4] = {{leftA, {0, va}, a}, {rightA, {1, va}, a}, {rightB, {1, vb}, b}, {leftB, {0, vb}, b}};
+        for (int k : {0, 1, 2, 0, 2, 3}) spriteVertices.push_back(corners[k]);
+        spriteTextures.push_back(white.get());
+    }
 }
 
 int Renderer::Impl::DrawLines(const Frame& frame) {
@@ -284,20 +408,18 @@ GLuint Renderer::Impl::AtlasTexture(const FontAtlas& atlas) {
     return it->second.Id();
 }
 
-int Renderer::Impl::DrawUi(glm::ivec2 size) {
-    if (uiGeometry.Batches().empty()) return 0;
+int Renderer::Impl::DrawUi(glm::ivec2 size, bool depthTested) {
+    const auto& batches = uiGeometry.Batches();
+    if (std::none_of(batches.begin(), batches.end(), [&](const UiBatch& b) { return b.depthTested == depthTested; }))
+        return 0;
     glBindVertexArray(uiVao.Id());
-    Upload(GL_ARRAY_BUFFER, uiVertices, uiGeometry.Vertices().data(), uiGeometry.Vertices().size() * sizeof(UiVertex),
-           uiVertexCapacity);
-    Upload(GL_ELEMENT_ARRAY_BUFFER, uiIndices, uiGeometry.Indices().data(),
-           uiGeometry.Indices().size() * sizeof(std::uint32_t), uiIndexCapacity);
     uiProgram.Use();
     uiProgram.Set("uScreenSize", glm::vec2(size));
     uiProgram.Set("uTexture", 0);
     glEnable(GL_BLEND);
     int draws = 0;
-    for (const UiBatch& batch : uiGeometry.Batches()) {
-        if (batch.indexCount == 0) continue;
+    for (const UiBatch& batch : batches) {
+        if (batch.indexCount == 0 || batch.depthTested != depthTested) continue;
         const GLuint texture = batch.atlas ? AtlasTexture(*batch.atlas) : (batch.texture ? batch.texture : white.get())->Id();
         glBindTexture(GL_TEXTURE_2D, texture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
@@ -320,12 +442,20 @@ FrameStats Renderer::Impl::Render(Frame& frame, const UiLayer& ui, glm::ivec2 si
 
     if (!scene || scene->Size() != size) {
         scene.reset();
+        sceneSamples.reset();
         scene.emplace(size.x, size.y);
+        if (sampleCount > 1) sceneSamples.emplace(size, sampleCount);
     }
     const Viewport& v = frame.camera.viewport;
     const Viewport viewport = v.IsEmpty() ? Viewport{0, 0, size.x, size.y} : v;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, scene->Framebuffer());
+    Upload(GL_ARRAY_BUFFER, instanceBuffer, drawList.instances.data(), drawList.instances.size() * sizeof(glm::mat4),
+           instanceCapacity);
+    const int shadowDraws = DrawShadowMap(frame);
+    stats.shadowDrawCalls = shadowDraws;
+    stats.drawCalls += shadowDraws;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneSamples ? sceneSamples->Framebuffer() : scene->Framebuffer());
     glViewport(0, 0, size.x, size.y);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -357,6 +487,21 @@ FrameStats Renderer::Impl::Render(Frame& frame, const UiLayer& ui, glm::ivec2 si
     stats.drawCalls += DrawSprites(frame);
     stats.drawCalls += DrawLines(frame);
 
+    // World-space labels: tested against the scene's depth, not writing it, so a character
+    // in front hides a label behind it and labels do not hide each other.
+    glBindVertexArray(uiVao.Id());
+    Upload(GL_ARRAY_BUFFER, uiVertices, uiGeometry.Vertices().data(), uiGeometry.Vertices().size() * sizeof(UiVertex),
+           uiVertexCapacity);
+    Upload(GL_ELEMENT_ARRAY_BUFFER, uiIndices, uiGeometry.Indices().data(),
+           uiGeometry.Indices().size() * sizeof(std::uint32_t), uiIndexCapacity);
+    glViewport(0, 0, size.x, size.y);
+    glDepthMask(GL_FALSE);
+    const int worldUi = DrawUi(size, true);
+    glDepthMask(GL_TRUE);
+    stats.uiDrawCalls += worldUi;
+    stats.drawCalls += worldUi;
+
+    if (sceneSamples) sceneSamples->Resolve(scene->Framebuffer());
     // Grading copies the 3D image to the output; the UI goes on top, ungraded.
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, size.x, size.y);
@@ -365,14 +510,20 @@ FrameStats Renderer::Impl::Render(Frame& frame, const UiLayer& ui, glm::ivec2 si
     gradeProgram.Use();
     gradeProgram.Set("uScene", 0);
     gradeProgram.Set("uSaturation", frame.saturation);
+    gradeProgram.Set("uExposure", frame.post.exposure);
+    gradeProgram.Set("uContrast", frame.post.contrast);
+    gradeProgram.Set("uTint", frame.post.tint);
+    gradeProgram.Set("uVignette", frame.post.vignette);
+    gradeProgram.Set("uAspect", static_cast<float>(size.x) / static_cast<float>(std::max(1, size.y)));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scene->ColorTexture());
     glBindVertexArray(emptyVao.Id());
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
 
-    stats.uiDrawCalls = DrawUi(size);
-    stats.drawCalls += stats.uiDrawCalls;
+    const int screenUi = DrawUi(size, false);
+    stats.uiDrawCalls += screenUi;
+    stats.drawCalls += screenUi;
 
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -12,7 +12,8 @@
 namespace Engine {
 
 struct FrameStats {
-    int drawCalls = 0;    // every draw call of the frame: sky, meshes, sprites, lines, grading, UI
+    int drawCalls = 0;    // every draw call of the frame: shadow map, sky, meshes, sprites, lines, grading, UI
+    int shadowDrawCalls = 0;  // instanced draws of the sun's shadow map (0 with shadows off)
     int meshBatches = 0;  // instanced mesh draws after sorting by material
     int visibleItems = 0;
     int culledItems = 0;

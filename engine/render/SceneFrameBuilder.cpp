@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
@@ -32,6 +33,11 @@ void ApplySettings(const RenderSettings* settings, const CameraComponent& camera
     frame.sky.top = glm::vec3(s.skyTop.ToVec4());
     frame.sky.bottom = glm::vec3(s.skyBottom.ToVec4());
     frame.saturation = s.saturation;
+    frame.shadows.enabled = s.shadows;
+    frame.shadows.distance = std::max(1.0f, s.shadowDistance);
+    frame.shadows.strength = std::clamp(s.shadowStrength, 0.0f, 1.0f);
+    frame.post = PostEffects{.exposure = std::max(0.0f, s.exposure), .contrast = std::clamp(s.contrast, 0.0f, 1.0f),
+                             .tint = glm::vec3(s.tint.ToVec4()), .vignette = std::clamp(s.vignette, 0.0f, 1.0f)};
     frame.clearColor = camera.backgroundColor.ToVec4();
 }
 
@@ -46,12 +52,15 @@ bool SceneFrameBuilder::Build(Runtime& runtime, RenderResources& resources, Fram
     ++frameNumber_;
     frame.items.clear();
     frame.sprites.clear();
+    frame.ribbons.clear();
     frame.lines.clear();
     CameraComponent* camera = CameraComponent::Main();
     if (!camera) {
         frame.sky.enabled = false;
         frame.clearColor = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
         frame.saturation = 1.0f;
+        frame.shadows.enabled = false;
+        frame.post = PostEffects{};
         return false;
     }
     frame.camera = camera->FrameCamera();
@@ -92,12 +101,29 @@ bool SceneFrameBuilder::Build(Runtime& runtime, RenderResources& resources, Fram
     }
     for (ParticleSystem* system : runtime.Scenes().FindAll<ParticleSystem>()) {
         if (!system->Enabled()) continue;
-        for (const Particle& p : system->Particles())
-            frame.sprites.push_back(
-                Sprite{p.position, glm::vec2(system->startSize), system->ColorAt(p.age / p.lifetime), 0.0f, nullptr});
+        const auto& particles = system->Particles();
+        const float spin = glm::radians(system->spin);
+        for (std::size_t i = 0; i < particles.size(); ++i) {
+            const Particle& p = particles[i];
+            const float share = p.age / p.lifetime;
+            const float turn = (i % 2 ? -spin : spin) * p.age + static_cast<float>(i);
+            frame.sprites.push_back(Sprite{p.position, glm::vec2(system->SizeAt(share)), system->ColorAt(share, i),
+                                           spin != 0.0f ? turn : 0.0f, nullptr, system->round});
+        }
     }
+    if (!frame.shadows.enabled)
+        for (BlobShadow* blob : runtime.Scenes().FindAll<BlobShadow>()) {
+            if (!blob->IsActiveAndEnabled()) continue;
+            const glm::vec3 at = blob->GetTransform().Position();
+            // Fades and shrinks over two units of height above the ground it was put on.
+            const float lift = std::clamp((at.y - blob->GroundHeight()) / 2.0f, 0.0f, 1.0f);
+            if (lift >= 1.0f) continue;
+            const float side = 2.0f * blob->radius * (1.0f - 0.4f * lift);
+            frame.sprites.push_back(Sprite{{at.x, blob->GroundHeight() + 0.03f, at.z}, glm::vec2(side),
+                                           {0, 0, 0, blob->opacity * (1.0f - lift)}, 0.0f, nullptr, true, true});
+        }
     for (TrailRenderer* trail : runtime.Scenes().FindAll<TrailRenderer>())
-        if (trail->Enabled()) trail->AppendSprites(frame.sprites);
+        if (trail->Enabled()) trail->AppendRibbon(frame.ribbons);
     return true;
 }
 

@@ -47,24 +47,13 @@ float TrailRenderer::WidthAt(float ageShare) const {
     return startWidth + (endWidth - startWidth) * t;
 }
 
-void TrailRenderer::AppendSprites(std::vector<Sprite>& sprites) const {
+void TrailRenderer::AppendRibbon(std::vector<RibbonPoint>& ribbons) const {
     if (points_.size() < 2 || time <= 0.0f) return;
-    for (std::size_t i = points_.size() - 1; i > 0; --i) {
-        const Point& head = points_[i];
-        const Point& tail = points_[i - 1];
-        const float length = glm::distance(head.position, tail.position);
-        const float narrowest = std::max(1e-3f, 0.5f * std::min(WidthAt(head.age / time), WidthAt(tail.age / time)));
-        // Enough quads that neighbours overlap; capped so a teleporting object cannot
-        // flood the frame with one long streak.
-        const int steps = std::clamp(static_cast<int>(std::ceil(length / narrowest)), 1, 64);
-        for (int s = 0; s < steps; ++s) {
-            const float f = static_cast<float>(s) / static_cast<float>(steps);
-            const float share = (head.age + (tail.age - head.age) * f) / time;
-            const float width = WidthAt(share);
-            if (width <= 0.0f) continue;
-            sprites.push_back(Sprite{glm::mix(head.position, tail.position, f), glm::vec2(width), ColorAt(share), 0.0f,
-                                     nullptr});
-        }
+    bool start = true;
+    for (std::size_t i = points_.size(); i-- > 0;) {
+        const float share = points_[i].age / time;
+        ribbons.push_back({points_[i].position, WidthAt(share), ColorAt(share), start});
+        start = false;
     }
 }
 

@@ -12,9 +12,9 @@
 namespace Engine {
 
 // A fading ribbon behind a moving object (a thrown paper, a spark): it records the
-// object's world position every frame for `time` seconds of game time and is drawn as a
-// dense row of camera-facing quads from the newest point (`startWidth`, `startColor`) to
-// the oldest (`endWidth`, `endColor`). Disabling it, or its object, drops the ribbon, so a
+// object's world position every frame for `time` seconds of game time and is drawn as one
+// camera-facing strip tapering from the newest point (`startWidth`, `startColor`) to the
+// oldest (`endWidth`, `endColor`). Disabling it, or its object, drops the ribbon, so a
 // re-enabled trail starts afresh instead of drawing a streak across the gap.
 class TrailRenderer : public Component {
 public:
@@ -42,8 +42,8 @@ public:
     // 0 at the object, 1 at the tail.
     glm::vec4 ColorAt(float ageShare) const;
     float WidthAt(float ageShare) const;
-    // Appends the ribbon's quads, spaced at most half a width apart along the path.
-    void AppendSprites(std::vector<Sprite>& sprites) const;
+    // Appends the ribbon's points, newest first, with their width and colour.
+    void AppendRibbon(std::vector<RibbonPoint>& ribbons) const;
 
 protected:
     void OnDisabled() override;

@@ -24,9 +24,12 @@ void UiGeometry::Build(const UiLayer& layer, FontLibrary& fonts) {
     }
 }
 
-void UiGeometry::UseSource(const Texture* texture, const FontAtlas* atlas) {
-    if (batches_.empty() || batches_.back().texture != texture || batches_.back().atlas != atlas)
-        batches_.push_back({texture, atlas, static_cast<std::uint32_t>(indices_.size()), 0});
+void UiGeometry::UseSource(const Texture* texture, const FontAtlas* atlas, float depth) {
+    depth_ = depth;
+    const bool tested = depth >= 0.0f;
+    if (batches_.empty() || batches_.back().texture != texture || batches_.back().atlas != atlas ||
+        batches_.back().depthTested != tested)
+        batches_.push_back({texture, atlas, static_cast<std::uint32_t>(indices_.size()), 0, tested});
 }
 
 void UiGeometry::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color,
@@ -35,7 +38,7 @@ void UiGeometry::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec
     const glm::vec2 corners[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
     const glm::vec2 uvs[4] = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
     for (int i = 0; i < 4; ++i)
-        vertices_.push_back({corners[i], uvs[i], color, corners[i] - center, halfSize, radii, params});
+        vertices_.push_back({corners[i], uvs[i], color, corners[i] - center, halfSize, radii, params, depth_});
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     batches_.back().indexCount += 6;
 }
@@ -48,7 +51,7 @@ void UiGeometry::AddRect(const UiRect& rect) {
     // A radius beyond half the shorter side would overlap its neighbour.
     const glm::vec4 radii = glm::clamp(rect.cornerRadii, glm::vec4(0.0f), glm::vec4(std::min(half.x, half.y)));
     const float amount = rect.fillMode == FillMode::Whole ? 1.0f : std::min(rect.fillAmount, 1.0f);
-    UseSource(rect.texture, nullptr);
+    UseSource(rect.texture, nullptr, rect.depth);
     AddQuad(rect.position, rect.position + rect.size, {rect.uvRect.x, rect.uvRect.y}, {rect.uvRect.z, rect.uvRect.w},
             {glm::vec3(rect.color), alpha}, rect.position + half, half, radii,
             {0.0f, static_cast<float>(rect.fillMode), amount, rect.fillReversed ? 1.0f : 0.0f});
@@ -73,7 +76,7 @@ void UiGeometry::AddText(const UiText& text, FontLibrary& fonts) {
     // Whole pixels keep glyphs crisp: the atlas is baked on the pixel grid.
     float baseline = std::round(blockTop - ascent);
 
-    UseSource(nullptr, &atlas);
+    UseSource(nullptr, &atlas, text.depth);
     const glm::vec4 color(glm::vec3(text.color), alpha);
     const glm::vec4 params(1.0f, 0.0f, 1.0f, 0.0f);
     std::size_t lineStart = 0;

@@ -20,6 +20,7 @@ struct UiVertex {
     glm::vec2 halfSize;
     glm::vec4 radii;     // bottom-left, bottom-right, top-right, top-left
     glm::vec4 params;    // x: 1 for text, y: fill mode, z: fill amount, w: 1 when reversed
+    float depth;         // UiRect::depth
 };
 
 // One draw call: a run of elements sampling the same texture (null texture and no atlas
@@ -29,6 +30,7 @@ struct UiBatch {
     const FontAtlas* atlas = nullptr;
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
+    bool depthTested = false;  // world-space elements, drawn with the 3D image
 };
 
 // Turns a UI layer into vertex and index data on the CPU, reusing its storage frame to frame.
@@ -47,11 +49,12 @@ private:
     void AddText(const UiText& text, FontLibrary& fonts);
     void AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color, glm::vec2 center,
                  glm::vec2 halfSize, glm::vec4 radii, glm::vec4 params);
-    void UseSource(const Texture* texture, const FontAtlas* atlas);
+    void UseSource(const Texture* texture, const FontAtlas* atlas, float depth);
 
     std::vector<UiVertex> vertices_;
     std::vector<std::uint32_t> indices_;
     std::vector<UiBatch> batches_;
+    float depth_ = -1.0f;  // of the element being added
 };
 
 }  // namespace Engine

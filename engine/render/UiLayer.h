@@ -29,6 +29,9 @@ struct UiRect {
     float fillAmount = 1.0f;
     bool fillReversed = false;
     float alpha = 1.0f;
+    // World-space canvases: the window depth (0 near, 1 far) the element is tested at
+    // against the 3D image, so a character in front hides it. Negative: drawn over it all.
+    float depth = -1.0f;
 };
 
 enum class HorizontalAlign { Left, Center, Right };
@@ -45,6 +48,7 @@ struct UiText {
     HorizontalAlign horizontal = HorizontalAlign::Center;
     VerticalAlign vertical = VerticalAlign::Middle;
     float alpha = 1.0f;
+    float depth = -1.0f;  // as UiRect::depth
 };
 
 // The 2D elements of one frame, drawn over the 3D image in the order added.

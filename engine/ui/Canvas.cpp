@@ -13,7 +13,15 @@ void Canvas::Describe(TypeBuilder& type) {
     type.Field("renderMode", &Canvas::mode_)
         .Field("sortingOrder", &Canvas::sortOrder_)
         .Field("referenceResolution", &Canvas::referenceResolution_)
-        .Field("matchWidthOrHeight", &Canvas::match_);
+        .Field("matchWidthOrHeight", &Canvas::match_)
+        .Field("fadeStart", &Canvas::fadeStart)
+        .Field("fadeEnd", &Canvas::fadeEnd);
+}
+
+float Canvas::DistanceFade(float distance) const {
+    if (fadeEnd <= 0.0f) return 1.0f;
+    if (fadeEnd <= fadeStart) return distance <= fadeEnd ? 1.0f : 0.0f;
+    return std::clamp((fadeEnd - distance) / (fadeEnd - fadeStart), 0.0f, 1.0f);
 }
 
 void Canvas::OnEnabled() {

@@ -35,6 +35,12 @@ public:
     // Pixels per canvas unit of a screen-space canvas on a screen of `screenSize` pixels.
     float ScaleFactor(glm::vec2 screenSize) const;
 
+    // A world-space canvas fades out between `fadeStart` and `fadeEnd` units from the camera
+    // (a far label is clutter); a `fadeEnd` of 0 keeps it whole at any distance.
+    float fadeStart = 0.0f;
+    float fadeEnd = 0.0f;
+    float DistanceFade(float distance) const;
+
 protected:
     // Puts the canvas on the canvas service's list, so that layout need not search the
     // scenes for canvases. Subclasses that override it call it.

@@ -37,6 +37,7 @@ void CanvasImage::AppendTo(UiLayer& layer, const GraphicDraw& draw, UiTextures& 
     rect.fillAmount = std::clamp(fillAmount_, 0.0f, 1.0f);
     rect.fillReversed = fillReversed_;
     rect.alpha = draw.alpha;
+    rect.depth = draw.depth;
     layer.Add(rect);
 }
 

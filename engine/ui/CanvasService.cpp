@@ -24,9 +24,12 @@ struct CanvasService::Placement {
     bool raycastable = true;
     const glm::mat4* planeToClip = nullptr;  // world-space canvases only
     glm::vec2 screenSize{0.0f};
+    float depth = -1.0f;  // world-space canvases: the window depth their graphics are tested at
 };
 
 namespace {
+
+constexpr float kLabelLift = 0.6f;  // world units towards the camera, see LayoutCanvas
 
 // The screen-aligned box around a canvas-plane rectangle seen through the camera; empty
 // when any corner lies behind the camera.
@@ -194,6 +197,15 @@ void CanvasService::LayoutCanvas(Canvas& canvas, glm::vec2 screenSize, const std
         rootRect = {-size * pivot, size};
         planeToClip = worldCamera->ViewProjection() * root.GetTransform().LocalToWorld();
         placement.planeToClip = &planeToClip;
+        // The whole canvas is tested at the depth of its centre, drawn a little towards the
+        // camera so a label on a wall or a sign is not lost inside it.
+        const glm::vec3 centre = root.GetTransform().Position();
+        const glm::vec3 eye = worldCamera->Position();
+        const float distance = glm::distance(centre, eye);
+        const glm::vec3 tested = distance > kLabelLift ? centre + (eye - centre) * (kLabelLift / distance) : centre;
+        const glm::vec4 clip = worldCamera->ViewProjection() * glm::vec4(tested, 1.0f);
+        if (clip.w > 0.0f) placement.depth = std::clamp(clip.z / clip.w * 0.5f + 0.5f, 0.0f, 1.0f);
+        placement.alpha *= canvas.DistanceFade(distance);
     }
 
     // The root's own groups and graphics apply; its rectangle is the canvas itself.
@@ -216,7 +228,7 @@ void CanvasService::LayoutCanvas(Canvas& canvas, glm::vec2 screenSize, const std
     for (const auto& c : root.Components())
         if (const auto* graphic = (c->Kinds() & kKindUiGraphic) ? static_cast<const Graphic*>(c.get()) : nullptr;
             graphic && graphic->IsActiveAndEnabled()) {
-            if (placement.alpha > 0.0f) draws_.push_back({graphic, {drawn, placement.alpha, scale}});
+            if (placement.alpha > 0.0f) draws_.push_back({graphic, {drawn, placement.alpha, scale, placement.depth}});
             if (placement.raycastable && graphic->RaycastTarget()) hits_.push_back({Ref<SceneObject>(root), drawn});
         }
     for (Transform* child : root.GetTransform().Children()) Visit(child->GetSceneObject(), rootRect, placement);
@@ -270,7 +282,8 @@ void CanvasService::Visit(SceneObject& object, const ScreenRect& parentRect, con
     if (visible && drawable) {
         for (std::size_t i = firstGraphic; i < graphics_.size(); ++i) {
             const Graphic* graphic = graphics_[i];
-            if (placement.alpha > 0.0f) draws_.push_back({graphic, {drawn, placement.alpha, unitsToPixels}});
+            if (placement.alpha > 0.0f)
+                draws_.push_back({graphic, {drawn, placement.alpha, unitsToPixels, placement.depth}});
             if (placement.raycastable && graphic->RaycastTarget()) hits_.push_back({Ref<SceneObject>(object), drawn});
         }
     }

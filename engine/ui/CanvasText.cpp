@@ -31,6 +31,7 @@ void CanvasText::AppendTo(UiLayer& layer, const GraphicDraw& draw, UiTextures&) 
     text.horizontal = kHorizontal[index % 3];
     text.vertical = kVertical[(index / 3) % 3];
     text.alpha = draw.alpha;
+    text.depth = draw.depth;
     layer.Add(std::move(text));
 }
 

@@ -16,6 +16,7 @@ struct GraphicDraw {
     ScreenRect rect;
     float alpha = 1.0f;
     float unitsToPixels = 1.0f;
+    float depth = -1.0f;  // world-space canvases: see UiRect::depth
 };
 
 // Something a canvas draws in its object's rectangle. Graphics with `raycastTarget`

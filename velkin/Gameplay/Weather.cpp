@@ -2,6 +2,8 @@
 
 #include <glm/vec3.hpp>
 
+#include <string_view>
+
 #include "engine/content/Instantiate.h"
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
@@ -23,6 +25,13 @@ Engine::Color HorizonOf(const Engine::MaterialAsset& sky) {
         for (int i = 0; i < 3; ++i)
             if (value.name == Weather::kHorizonFloats[i]) *channels[i] = value.value;
     return horizon;
+}
+
+// The sky material's float of that name, or `fallback` when it has none.
+float SkyFloat(const Engine::MaterialAsset& sky, std::string_view name, float fallback) {
+    for (const Engine::MaterialFloat& value : sky.floats)
+        if (value.name == name) return value.value;
+    return fallback;
 }
 
 }  // namespace
@@ -60,6 +69,11 @@ void Weather::SetWeather(const WeatherPreset& preset) {
     if (const Engine::MaterialAsset* sky = preset.skyboxMaterial.Get()) {
         scene.skyTop = sky->color;
         scene.skyBottom = HorizonOf(*sky);
+        scene.exposure = SkyFloat(*sky, "_Exposure", scene.exposure);
+        scene.contrast = SkyFloat(*sky, "_Contrast", scene.contrast);
+        scene.vignette = SkyFloat(*sky, "_Vignette", scene.vignette);
+        scene.tint = Engine::Color(SkyFloat(*sky, "_TintR", scene.tint.r), SkyFloat(*sky, "_TintG", scene.tint.g),
+                                   SkyFloat(*sky, "_TintB", scene.tint.b), 1.0f);
     }
     scene.fogColor = preset.fogColor;
     scene.fogDensity = preset.fogIntensity;

@@ -19,7 +19,8 @@ namespace Velkin::Gameplay {
 //
 // The engine's sky is a gradient, so a sky material stands for one: its colour is the
 // zenith, and its floats "_HorizonR", "_HorizonG", "_HorizonB" the horizon (the zenith
-// colour when they are absent).
+// colour when they are absent). Its floats "_Exposure", "_Contrast", "_Vignette" and
+// "_TintR", "_TintG", "_TintB" grade the picture (the scene's own values when absent).
 class Weather : public Utilities::SmartScript {
 public:
     static constexpr const char* kHorizonFloats[3] = {"_HorizonR", "_HorizonG", "_HorizonB"};

@@ -69,7 +69,34 @@ uniform float uColorScale;
 uniform float uFade;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyBottom;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;     // world to shadow-map texture space (xy) and depth (z)
+uniform float uShadowStrength;  // 0: no shadow map this frame
+uniform float uShadowTexel;     // shadow-map texel, in texture units
+uniform float uShadowWorldTexel;
+uniform float uShadowDistance;
 out vec4 fragColor;
+// 0 in full shadow, 1 in full sun. Four comparison taps (each a 2 x 2 filtered one) in a
+// square a texel and a half across soften the edge at a quarter of the cost of a 3 x 3 grid
+// on a software renderer; the receiver is pushed out along its normal by a texel or
+// so, more where the surface is turned from the sun, which keeps acne off the street
+// without the large depth bias that would lift shadows off their casters.
+float SunVisibility(vec3 worldPosition, vec3 normal, float facing) {
+    if (uShadowStrength <= 0.0) return 1.0;
+    float fromCamera = length(worldPosition - uCameraPosition);
+    float fade = clamp((uShadowDistance - fromCamera) / (0.2 * uShadowDistance), 0.0, 1.0);
+    if (fade <= 0.0) return 1.0;
+    vec3 offset = normal * uShadowWorldTexel * (1.0 + 1.5 * (1.0 - facing));
+    vec3 p = (uShadowMatrix * vec4(worldPosition + offset, 1.0)).xyz;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float lit = 0.0;
+    float reach = 0.75 * uShadowTexel;
+    lit += texture(uShadowMap, vec3(p.xy + vec2(-reach, -reach), p.z - 0.0005));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(reach, -reach), p.z - 0.0005));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(-reach, reach), p.z - 0.0005));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(reach, reach), p.z - 0.0005));
+    return 1.0 - uShadowStrength * fade * (1.0 - lit * 0.25);
+}
 void main() {
 #if defined(OUTLINE)
     vec4 color = vec4(uBaseColor.rgb, uBaseColor.a * uFade);
@@ -80,8 +107,10 @@ void main() {
     vec4 color = vColor * uBaseColor * texture(uTexture, vUv);
 #endif
 #if defined(LIT)
-    float facing = max(dot(normalize(vNormal), -uSunDirection), 0.0);
-    color.rgb *= uSunColor * (uAmbient + uSunIntensity * facing);
+    vec3 normal = normalize(vNormal);
+    float facing = max(dot(normal, -uSunDirection), 0.0);
+    float sun = facing > 0.0 ? SunVisibility(vWorldPosition, normal, facing) : 1.0;
+    color.rgb *= uSunColor * (uAmbient + uSunIntensity * facing * sun);
 #endif
 #if defined(CHARACTER)
     float grey = dot(color.rgb, vec3(0.299, 0.587, 0.114));
@@ -93,6 +122,19 @@ void main() {
     fragColor = color;
 }
 )";
+}
+
+std::string ShadowVertexSource() {
+    return std::string(kHeader) + R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in mat4 aModel;
+uniform mat4 uViewProjection;
+void main() { gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0); }
+)";
+}
+
+std::string ShadowFragmentSource() {
+    return std::string(kHeader) + "void main() {}\n";
 }
 
 std::string SpriteVertexSource() {
@@ -175,11 +217,24 @@ std::string GradeFragmentSource() {
 in vec2 vUv;
 uniform sampler2D uScene;
 uniform float uSaturation;
+uniform float uExposure;
+uniform float uContrast;
+uniform vec3 uTint;
+uniform float uVignette;
+uniform float uAspect;  // width / height, so the vignette is round on any screen
 out vec4 fragColor;
 void main() {
     vec4 color = texture(uScene, vUv);
     float grey = dot(color.rgb, vec3(0.299, 0.587, 0.114));
-    fragColor = vec4(mix(vec3(grey), color.rgb, uSaturation), color.a);
+    vec3 c = mix(vec3(grey), color.rgb, uSaturation) * uExposure;
+    // A smoothstep S-curve blended in by the contrast: deeper shadows, brighter highlights,
+    // mid grey and both ends kept.
+    c = clamp(c, 0.0, 1.0);
+    c = mix(c, c * c * (3.0 - 2.0 * c), uContrast);
+    c *= uTint;
+    vec2 d = (vUv - 0.5) * vec2(uAspect, 1.0) * 1.4;
+    c *= 1.0 - uVignette * smoothstep(0.35, 1.0, dot(d, d));
+    fragColor = vec4(c, color.a);
 }
 )";
 }
@@ -193,6 +248,7 @@ layout(location = 3) in vec2 aLocal;
 layout(location = 4) in vec2 aHalfSize;
 layout(location = 5) in vec4 aRadii;
 layout(location = 6) in vec4 aParams;
+layout(location = 7) in float aDepth;
 uniform vec2 uScreenSize;
 out vec2 vUv;
 out vec4 vColor;
@@ -207,7 +263,7 @@ void main() {
     vHalfSize = aHalfSize;
     vRadii = aRadii;
     vParams = aParams;
-    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, aDepth >= 0.0 ? aDepth * 2.0 - 1.0 : 0.0, 1.0);
 }
 )";
 }

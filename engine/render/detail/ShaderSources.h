@@ -9,6 +9,8 @@ namespace Engine::detail {
 // GLSL 3.30 sources. The mesh passes share one source, specialised per kind by #defines.
 std::string MeshVertexSource();
 std::string MeshFragmentSource(ShaderKind kind);
+std::string ShadowVertexSource();
+std::string ShadowFragmentSource();
 std::string SpriteVertexSource();
 std::string SpriteFragmentSource();
 std::string LineVertexSource();

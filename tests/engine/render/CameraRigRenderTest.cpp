@@ -34,7 +34,7 @@ TEST_F(CameraRigRenderTest, TheLiveVirtualCameraFramesTheSceneAndTheTrailIsDrawn
         trail.GetTransform().Translate({0.1f, 0, 0});
         rig.Step();
     }
-    EXPECT_FALSE(render->LastFrame().sprites.empty());
+    EXPECT_FALSE(render->LastFrame().ribbons.empty());
     const glm::vec3 middle = camera.WorldToScreenPoint({0, 0, 5});
     ASSERT_GT(middle.z, 0.0f);
     const Image image = render->ReadFrame();
@@ -43,7 +43,7 @@ TEST_F(CameraRigRenderTest, TheLiveVirtualCameraFramesTheSceneAndTheTrailIsDrawn
 
     trail.SetEnabled(false);
     rig.Step();
-    EXPECT_TRUE(render->LastFrame().sprites.empty());
+    EXPECT_TRUE(render->LastFrame().ribbons.empty());
     EXPECT_THAT(render->ReadFrame().At(static_cast<int>(middle.x), static_cast<int>(middle.y)),
                 ColorNear(glm::u8vec4(0, 0, 0, 255), 2));
 }

@@ -28,6 +28,8 @@ std::vector<PrimitiveCase> Cases() {
         {"cone", [] { return Primitives::Cone(1.0f, 2.0f, 8); }, 9 * 2 + 10, 8 * 2 + 8, {-1, -1, -1}, {1, 1, 1}},
         {"plane", [] { return Primitives::Plane({4, 2}); }, 4, 2, {-2, 0, -1}, {2, 0, 1}},
         {"quad", [] { return Primitives::Quad({4, 2}); }, 4, 2, {-2, -1, 0}, {2, 1, 0}},
+        // Per face a 6 x 6 grid: two bevels of two steps (three lines each) on both axes.
+        {"rounded_box", [] { return Primitives::RoundedBox({2, 4, 6}, 0.5f, 2); }, 6 * 36, 6 * 50, {-1, -2, -3}, {1, 2, 3}},
     };
 }
 
@@ -73,6 +75,21 @@ INSTANTIATE_TEST_SUITE_P(Primitives, PrimitiveTest, ::testing::ValuesIn(Cases())
 TEST(PrimitiveTest, SphereVerticesLieOnTheRadius) {
     const MeshData mesh = Primitives::Sphere(2.0f, 12, 6);
     for (const auto& p : mesh.positions) ASSERT_NEAR(glm::length(p), 2.0f, 1e-4f);
+}
+
+// Every vertex sits the rounding radius from the box shrunk by it, its normal pointing
+// straight away from that box: no facets at the edges, flat faces in between.
+TEST(PrimitiveTest, RoundedBoxSurfaceIsTheRadiusOutFromTheInnerBox) {
+    const glm::vec3 inner(1.0f - 0.3f, 0.5f - 0.3f, 2.0f - 0.3f);
+    const MeshData mesh = Primitives::RoundedBox({2, 1, 4}, 0.3f, 3);
+    for (std::size_t i = 0; i < mesh.VertexCount(); ++i) {
+        const glm::vec3 p = mesh.positions[i];
+        const glm::vec3 offset = p - glm::clamp(p, -inner, inner);
+        ASSERT_NEAR(glm::length(offset), 0.3f, 1e-4f) << "vertex " << i;
+        ASSERT_NEAR(glm::length(mesh.normals[i] * 0.3f - offset), 0.0f, 1e-4f) << "vertex " << i;
+    }
+    // A radius past half the thinnest side is held just under it.
+    EXPECT_NEAR(Primitives::RoundedBox({2, 1, 4}, 5.0f).bounds.max.y, 0.5f, 1e-4f);
 }
 
 TEST(PrimitiveTest, CapsuleShorterThanItsDiameterBecomesASphere) {

@@ -103,5 +103,22 @@ TEST(ParticleSystemTest, NoPlayOnAwakeWaitsForPlay) {
     EXPECT_GT(system.ParticleCount(), 0u);
 }
 
+TEST(ParticleSystemTest, SizeChangesOverLifeAndAPaletteColoursParticlesInTurnKeepingTheFade) {
+    ParticleRig rig;
+    auto& system = rig.Add(0.0f);
+    system.startSize = 0.2f;
+    system.endSizeScale = 3.0f;
+    EXPECT_FLOAT_EQ(system.SizeAt(0.0f), 0.2f);
+    EXPECT_FLOAT_EQ(system.SizeAt(0.5f), 0.4f);
+    EXPECT_FLOAT_EQ(system.SizeAt(2.0f), 0.6f);  // past its life it stays at the end size
+
+    system.startColor = Color{1, 1, 1, 1};
+    system.endColor = Color{1, 1, 1, 0};
+    EXPECT_EQ(system.ColorAt(0.5f, 7), glm::vec4(1, 1, 1, 0.5f));  // no palette: the fade alone
+    system.palette = {Color{1, 0, 0, 1}, Color{0, 0, 1, 1}};
+    EXPECT_EQ(system.ColorAt(0.5f, 0), glm::vec4(1, 0, 0, 0.5f));
+    EXPECT_EQ(system.ColorAt(0.5f, 3), glm::vec4(0, 0, 1, 0.5f));
+}
+
 }  // namespace
 }  // namespace Engine::Testing

@@ -117,14 +117,18 @@ TEST_F(ScenePixelTest, OutlineShowsAroundTheMeshUntilFadedOut) {
     outline.SetFloat("_OutlineWidth", 0.15f);
     Add(*box_, red);
     Add(*box_, outline);
-    const auto rim = PixelOf(frame_.camera, {0.58f, 0, 0.5f});  // just outside the box's right edge
+    // Just outside the box's right edge; the hull there is a sliver seen edge-on, which
+    // multisampling covers only in part.
+    const auto rim = PixelOf(frame_.camera, {0.58f, 0, 0.5f});
     const Image shown = Draw();
-    EXPECT_THAT(shown.At(rim.x, rim.y), ColorNear(glm::u8vec4(0, 255, 0, 255), 0));
+    const int full = shown.At(rim.x, rim.y).g;
+    EXPECT_GT(full, 150);
+    EXPECT_THAT(shown.At(rim.x, rim.y), ColorNear(glm::u8vec4(0, full, 0, 255), 0));
     EXPECT_THAT(shown.At(32, 32), ColorNear(glm::u8vec4(255, 0, 0, 255), 0));  // the hull stays behind
     EXPECT_EQ(stats_.meshBatches, 2);
 
     outline.SetFloat("_Fade", 0.5f);
-    EXPECT_THAT(Draw().At(rim.x, rim.y), ColorNear(glm::u8vec4(0, 128, 0, 255), 2));
+    EXPECT_THAT(Draw().At(rim.x, rim.y), ColorNear(glm::u8vec4(0, full / 2, 0, 255), 2));
 
     outline.SetFloat("_Fade", 0.0f);
     EXPECT_THAT(Draw().At(rim.x, rim.y), ColorNear(glm::u8vec4(0, 0, 0, 255), 0));
@@ -218,9 +222,10 @@ TEST_F(ScenePixelTest, ParticlesMaterialIsBlendedOverWhatIsBehind) {
 TEST_F(ScenePixelTest, DebugLineIsDrawn) {
     frame_.lines.push_back({{-3, 0, 0}, {3, 0, 0}, {0, 1, 0, 1}});
     const Image image = Draw();
+    // Multisampled, a one-pixel line may share its coverage between two rows.
     int green = 0;
-    for (int y = 30; y <= 33; ++y) green += image.At(10, y).g > 200 ? 1 : 0;
-    EXPECT_GE(green, 1);
+    for (int y = 30; y <= 33; ++y) green += image.At(10, y).g;
+    EXPECT_GE(green, 200);
     EXPECT_THAT(image.At(10, 50), ColorNear(glm::u8vec4(0, 0, 0, 255), 0));
 }
 
@@ -244,6 +249,71 @@ TEST_F(ScenePixelTest, CameraViewportLimitsTheScene) {
     const Image image = Draw();
     EXPECT_THAT(image.At(16, 32), ColorNear(glm::u8vec4(255, 0, 0, 255), 0));
     EXPECT_THAT(image.At(48, 32), ColorNear(glm::u8vec4(0, 0, 0, 255), 0));
+}
+
+// A box standing on a plane, the sun low from +x: its shadow lies on the -x side, touching
+// the box's foot (no gap a large bias would leave), and the sunny plane around is one even
+// colour (no acne).
+TEST_F(ScenePixelTest, BoxCastsAShadowOnThePlaneWhereItBlocksTheSun) {
+    const auto plane = Mesh::Create(Primitives::Plane({12, 12}));
+    const Material white(ShaderKind::Lit, {1, 1, 1, 1});
+    frame_.camera = Camera::LookAt({0, 7, -5}, {-0.5f, 0, 0}, 45.0f, 1.0f);
+    frame_.sun.direction = glm::normalize(glm::vec3(-1, -1, 0));
+    frame_.sun.ambient = 0.2f;
+    frame_.shadows = Shadows{.enabled = true, .distance = 20.0f, .strength = 1.0f};
+    Add(*plane, white);
+    Add(*box_, white, glm::translate(glm::mat4(1), {0, 0.5f, 0}));
+    const glm::vec3 shadowed[] = {{-1.0f, 0, 0}, {-1.4f, 0, 0.3f}, {-0.6f, 0, -0.3f}};
+    const glm::vec3 sunny[] = {{1.5f, 0, 0}, {-1.0f, 0, 1.5f}, {-1.0f, 0, -1.5f}, {-2.5f, 0, 0}, {0, 0, 2.5f}};
+
+    Image image = Draw();
+    EXPECT_GE(stats_.shadowDrawCalls, 1);
+    const auto at = [&](const Image& i, glm::vec3 p) { const auto px = PixelOf(frame_.camera, p); return i.At(px.x, px.y); };
+    const int lit = at(image, sunny[0]).r;
+    EXPECT_GT(lit, 200);
+    for (const glm::vec3& p : sunny) EXPECT_NEAR(at(image, p).r, lit, 2) << "acne or a stray shadow at x " << p.x << " z " << p.z;
+    for (const glm::vec3& p : shadowed) EXPECT_NEAR(at(image, p).r, 0.2 * 255, 8) << "no shadow at x " << p.x << " z " << p.z;
+
+    frame_.shadows.enabled = false;
+    image = Draw();
+    EXPECT_EQ(stats_.shadowDrawCalls, 0);
+    for (const glm::vec3& p : shadowed) EXPECT_NEAR(at(image, p).r, lit, 2);
+}
+
+// Multisampling: pixels that a slanted edge crosses get a share of both sides.
+TEST_F(ScenePixelTest, DiagonalEdgeIsSmoothedWithInBetweenColours) {
+    const Material white(ShaderKind::Unlit, {1, 1, 1, 1});
+    Add(*box_, white, glm::rotate(glm::mat4(1), glm::radians(30.0f), {0, 0, 1}));
+    const Image image = Draw();
+    int between = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) between += image.At(x, y).r > 40 && image.At(x, y).r < 215 ? 1 : 0;
+    EXPECT_GT(between, 20) << "every edge pixel is all or nothing";
+    EXPECT_THAT(image.At(32, 32), ColorNear(glm::u8vec4(255, 255, 255, 255), 0));
+}
+
+TEST_F(ScenePixelTest, VignetteDarkensTheCornersAndContrastDeepensDarkTones) {
+    const Material grey(ShaderKind::Unlit, {0.3f, 0.3f, 0.3f, 1});
+    Add(*box_, grey, glm::scale(glm::mat4(1), glm::vec3(4)));  // fills the view
+    const int plain = Draw().At(2, 2).r;
+    frame_.post.vignette = 1.0f;
+    Image image = Draw();
+    EXPECT_LT(image.At(1, 1).r, plain - 20);
+    EXPECT_NEAR(image.At(32, 32).r, plain, 1);
+    frame_.post = PostEffects{.contrast = 1.0f};
+    EXPECT_LT(Draw().At(32, 32).r, plain - 10);  // 0.3 on the S-curve is 0.216
+}
+
+TEST_F(ScenePixelTest, RibbonIsOneUnbrokenStripThatTapers) {
+    for (int i = 0; i <= 4; ++i)
+        frame_.ribbons.push_back({{1.5f - 0.75f * static_cast<float>(i), 0, 0}, 0.5f - 0.1f * static_cast<float>(i),
+                                  {1, 0, 0, 1}, i == 0});
+    const Image image = Draw();
+    const auto from = PixelOf(frame_.camera, {1.4f, 0, 0}), to = PixelOf(frame_.camera, {-1.4f, 0, 0});
+    for (int x = to.x; x <= from.x; ++x) EXPECT_GT(image.At(x, from.y).r, 200) << "a gap at x " << x;
+    const auto wide = PixelOf(frame_.camera, {1.4f, 0.15f, 0}), narrow = PixelOf(frame_.camera, {-1.4f, 0.15f, 0});
+    EXPECT_GT(image.At(wide.x, wide.y).r, 200);
+    EXPECT_LT(image.At(narrow.x, narrow.y).r, 30);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "OffscreenSceneTest.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/RenderSettings.h"
@@ -242,6 +243,37 @@ TEST_F(SceneRenderTest, SpritesAndScreenshots) {
     std::filesystem::remove(path);
     rig.Step();
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(SceneRenderTest, ABlobShadowLiesUnderItsObjectOnlyWhileSunShadowsAreOffAndFadesAsItRises) {
+    rig.AddCamera();
+    auto& settings = rig.scene->CreateObject("Settings").AddComponent<RenderSettings>();
+    SceneObject& resident = rig.scene->CreateObject("Resident");
+    resident.GetTransform().SetPosition({1, 0, 5});
+    auto& blob = resident.AddComponent<BlobShadow>();
+    blob.radius = 0.5f;
+    blob.opacity = 0.4f;
+    rig.Step();
+    EXPECT_TRUE(render->LastFrame().sprites.empty()) << "real shadows are on";
+
+    settings.shadows = false;
+    rig.Step();
+    ASSERT_EQ(render->LastFrame().sprites.size(), 1u);
+    const Sprite spot = render->LastFrame().sprites[0];
+    EXPECT_TRUE(spot.flat);
+    EXPECT_TRUE(spot.round);
+    EXPECT_NEAR(glm::distance(spot.position, glm::vec3(1, 0.03f, 5)), 0.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(spot.size.x, 1.0f);
+    EXPECT_FLOAT_EQ(spot.color.a, 0.4f);
+
+    resident.GetTransform().SetPosition({1, 1, 5});  // mid-leap: on the ground still, fainter
+    rig.Step();
+    ASSERT_EQ(render->LastFrame().sprites.size(), 1u);
+    EXPECT_FLOAT_EQ(render->LastFrame().sprites[0].position.y, 0.03f);
+    EXPECT_FLOAT_EQ(render->LastFrame().sprites[0].color.a, 0.2f);
+    resident.GetTransform().SetPosition({1, 3, 5});
+    rig.Step();
+    EXPECT_TRUE(render->LastFrame().sprites.empty());
 }
 
 }  // namespace

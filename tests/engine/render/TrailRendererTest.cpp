@@ -1,4 +1,4 @@
-// Trail ribbons recorded in game time, checked on the CPU through the quads they hand the frame.
+// Trail ribbons recorded in game time, checked on the CPU through the strip points they hand the frame.
 #include "SceneTestSupport.h"
 
 #include "engine/render/TrailRenderer.h"
@@ -24,10 +24,10 @@ struct TrailRig : SceneRig {
             Step();
         }
     }
-    std::vector<Sprite> Sprites() const {
-        std::vector<Sprite> sprites;
-        trail->AppendSprites(sprites);
-        return sprites;
+    std::vector<RibbonPoint> Ribbon() const {
+        std::vector<RibbonPoint> points;
+        trail->AppendRibbon(points);
+        return points;
     }
     TrailRenderer* trail = nullptr;
 };
@@ -53,22 +53,24 @@ TEST(TrailRendererTest, ARestingObjectDoesNotPileUpPointsAndItsTrailShrinksAway)
     rig.Fly(10);
     rig.Step(120);
     EXPECT_LE(rig.trail->Points().size(), 2u);
-    EXPECT_TRUE(rig.Sprites().empty() || rig.Sprites().size() <= 1u);
+    EXPECT_LE(rig.Ribbon().size(), 2u);
 }
 
-TEST(TrailRendererTest, FadesAndNarrowsFromHeadToTailWithOverlappingQuads) {
+TEST(TrailRendererTest, FadesAndNarrowsFromHeadToTailAsOneStrip) {
     TrailRig rig;
     rig.Fly(20);
-    const std::vector<Sprite> sprites = rig.Sprites();
-    ASSERT_GT(sprites.size(), 10u);
+    const std::vector<RibbonPoint> points = rig.Ribbon();
+    ASSERT_GT(points.size(), 10u);
     // Newest first: full colour and width at the object.
-    EXPECT_NEAR(sprites.front().position.x, 2.0f, 1e-4f);
-    EXPECT_NEAR(sprites.front().color.a, 1.0f, 1e-4f);
-    EXPECT_NEAR(sprites.front().size.x, 0.2f, 1e-4f);
-    for (std::size_t i = 1; i < sprites.size(); ++i) {
-        EXPECT_LE(sprites[i].color.a, sprites[i - 1].color.a + 1e-5f);
-        EXPECT_LE(sprites[i].size.x, sprites[i - 1].size.x + 1e-5f);
-        EXPECT_LE(glm::distance(sprites[i].position, sprites[i - 1].position), sprites[i - 1].size.x);
+    EXPECT_TRUE(points.front().start);
+    EXPECT_NEAR(points.front().position.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(points.front().color.a, 1.0f, 1e-4f);
+    EXPECT_NEAR(points.front().width, 0.2f, 1e-4f);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        EXPECT_FALSE(points[i].start) << "the strip breaks at point " << i;
+        EXPECT_LE(points[i].color.a, points[i - 1].color.a + 1e-5f);
+        EXPECT_LE(points[i].width, points[i - 1].width + 1e-5f);
+        EXPECT_LT(points[i].position.x, points[i - 1].position.x);
     }
     EXPECT_EQ(rig.trail->ColorAt(0.5f), glm::vec4(1, 0, 0, 0.5f));
     EXPECT_FLOAT_EQ(rig.trail->WidthAt(2.0f), 0.0f);

@@ -2,10 +2,13 @@
 #include "UiFixture.h"
 
 #include "engine/render/GraphicsContext.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
 #include <gmock/gmock.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <cstdlib>
 
@@ -239,6 +242,48 @@ INSTANTIATE_TEST_SUITE_P(
                       UnseenLabel{"just_beside_the_view", {3, 0, -9.5f}},
                       UnseenLabel{"above_the_view_far_ahead", {0, 40, 20}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A green 2 x 2 sign at the origin, a small red box on the way to the camera: the box hides
+// the sign's middle and leaves its rim; behind the sign, the box hides nothing; and a sign
+// past its canvas's fade distance is not drawn.
+TEST_F(UiPixels, AWorldLabelIsHiddenByWhatStandsInFrontAndFadesWithDistance) {
+    ui.SetCamera(kStreetCamera);
+    Engine::SceneObject& sign = scene.CreateObject("Sign");
+    auto& canvas = sign.AddComponent<Engine::Canvas>();
+    canvas.SetMode(Engine::CanvasMode::WorldSpace);
+    sign.AddComponent<Engine::RectTransform>().SetSizeDelta({2, 2});
+    sign.AddComponent<Engine::CanvasImage>().SetColor({0, 1, 0});
+    const auto box = Engine::Mesh::Create(Engine::Primitives::Box(glm::vec3(0.5f)));
+    const Engine::Material red(Engine::ShaderKind::Unlit, {1, 0, 0, 1});
+    const auto draw = [&](glm::vec3 boxAt) {
+        Engine::UiLayer layer;
+        ui.BuildUi(layer, runtime.ScreenSize());
+        Engine::RenderTarget target(540, 960);
+        Engine::Frame frame;
+        frame.camera = kStreetCamera;
+        frame.sky.enabled = false;
+        frame.items.push_back({box.get(), &red, glm::translate(glm::mat4(1.0f), boxAt)});
+        renderer_->Render(frame, layer, target);
+        return target.ReadPixels();
+    };
+    const auto pixel = [](glm::vec3 world) {
+        const glm::vec4 clip = kStreetCamera.ViewProjection() * glm::vec4(world, 1.0f);
+        return glm::ivec2((glm::vec2(clip) / clip.w * 0.5f + 0.5f) * glm::vec2(540, 960));
+    };
+    const glm::ivec2 middle = pixel({0, 0, 0}), rim = pixel({0.8f, 0.8f, 0});
+
+    Engine::Image image = draw({0, 0, -5});
+    EXPECT_THAT(image.At(middle.x, middle.y), ColorNear(kRed, 0)) << "the label drew through the box";
+    EXPECT_THAT(image.At(rim.x, rim.y), ColorNear(glm::ivec4(0, 255, 0, 255), 0));
+    image = draw({0, 0, 5});
+    EXPECT_THAT(image.At(middle.x, middle.y), ColorNear(glm::ivec4(0, 255, 0, 255), 0));
+
+    canvas.fadeStart = 4;
+    canvas.fadeEnd = 8;
+    EXPECT_THAT(draw({0, 0, 5}).At(middle.x, middle.y), ColorNear(kRed, 0));  // the box behind shows
+    canvas.fadeEnd = 16;  // ten units away: halfway through the fade
+    EXPECT_THAT(draw({0, 0, 5}).At(middle.x, middle.y), ColorNear(glm::ivec4(128, 128, 0, 255), 3));
+}
 
 }  // namespace
 }  // namespace UiTest

@@ -104,6 +104,23 @@ TEST_F(Weathers, APresetSetsSkyFogAndSunAndHangsItsEffectAboveTheRider) {
     EXPECT_NEAR(glm::length(effect.Forward() - glm::vec3(0, 1, 0)), 0, 1e-5f) << euler.x << " " << euler.y << " " << euler.z;
 }
 
+// The sky material's grading floats set the tone curve, vignette and tint; one it lacks keeps
+// the scene's own value.
+TEST_F(Weathers, APresetsSkyGradesThePictureAndKeepsWhatItDoesNotSay) {
+    UseStreetContent({{"resources/SkyGraded.json", R"({"type": "MaterialAsset", "kind": "Sky", "color": [0.3, 0.2, 0.5, 1],
+                        "floats": [{"name": "_Contrast", "value": 0.3}, {"name": "_Vignette", "value": 0.4},
+                                   {"name": "_TintR", "value": 1.1}]})"},
+                      {"resources/GameplaySettings.json",
+                       R"({"type": "GameplaySettings", "weather": {"_presets": [{"name": "Graded",
+                           "skyboxMaterial": {"asset": "SkyGraded"}, "sunColor": [1, 1, 1, 1],
+                           "fogColor": [1, 1, 1, 1], "fogIntensity": 0}]}})"}});
+    Level(2);
+    EXPECT_FLOAT_EQ(Look().contrast, 0.3f);
+    EXPECT_FLOAT_EQ(Look().vignette, 0.4f);
+    EXPECT_FLOAT_EQ(Look().exposure, 1.0f);
+    EXPECT_TRUE(Look().tint == Engine::Color(1.1f, 1, 1)) << "unnamed channels keep the scene's tint";
+}
+
 TEST_F(Weathers, WithoutAnEffectOrASceneLookThePresetStillApplies) {
     UseSettings(R"(, "weatherFirstLevelGap": 0)", false);
     Level(0, false);
