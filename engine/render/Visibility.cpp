@@ -18,7 +18,8 @@ glm::vec3 PrimitiveHalfSize(const MeshPart& part) {
     const float r = std::abs(part.radius);
     const float h = std::abs(part.height) * 0.5f;
     switch (part.shape) {
-        case PrimitiveShape::Box: return glm::abs(part.size) * 0.5f;
+        case PrimitiveShape::Box:
+        case PrimitiveShape::RoundedBox: return glm::abs(part.size) * 0.5f;
         case PrimitiveShape::Sphere: return glm::vec3(r);
         case PrimitiveShape::Capsule: return {r, std::max(h, r), r};
         case PrimitiveShape::Cylinder:
