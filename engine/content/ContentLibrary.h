@@ -41,6 +41,11 @@ public:
     // As FindTemplate, but a missing or broken template throws ContentError.
     SceneObject& LoadTemplate(std::string_view name);
 
+    // Whether `name` can name a scene, template or asset: a plain file name, so that no
+    // name reaches outside the content folder (no '/', '\\', NUL or leading '.').
+    static bool IsContentName(std::string_view name);
+    static constexpr const char* kContentNameRule = "a plain name (no '/', '\\', NUL or leading '.')";
+
     // Reads and parses a JSON file; throws ContentError naming the file.
     static Json ReadJson(const std::filesystem::path& file, const std::string& displayName);
 
