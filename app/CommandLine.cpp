@@ -60,6 +60,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 result.error = arg + " needs " + what;
                 return nullptr;
             }
+            // An empty value would quietly mean the default (the boot scene, the installed
+            // content, the user's data directory).
+            if (args[i + 1].empty()) {
+                result.error = arg + " needs " + what + ", not an empty string";
+                return nullptr;
+            }
             return &args[++i];
         };
         if (arg == "--help" || arg == "-h") {

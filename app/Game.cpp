@@ -5,7 +5,11 @@
 #include "app/MergedInput.h"
 #include "app/PhysicsLinesToRender.h"
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -52,6 +56,18 @@ std::filesystem::path ContentDirectory(const Options& options) {
 
 bool LastFrame(const Options& options, long frame) { return options.frames && frame + 1 == *options.frames; }
 
+// Why a screenshot could not be written to `file`, or empty when it can: asked before the
+// run, so a long run does not end in a failure it could have been told at the start.
+std::string ScreenshotProblem(const std::filesystem::path& file) {
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) return "it is a directory";
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    if (!std::filesystem::is_directory(folder, error)) return "there is no directory " + folder.string();
+    const bool exists = std::filesystem::exists(file, error);
+    if (::access(exists ? file.c_str() : folder.c_str(), W_OK) != 0) return std::strerror(errno);
+    return {};
+}
+
 }  // namespace
 
 // Real time since the previous call, after waiting out the rest of the target frame
@@ -82,6 +98,13 @@ GameSession::~GameSession() {
 }
 
 void GameSession::Setup() {
+    if (!options_.screenshot.empty()) {
+        if (const std::string problem = ScreenshotProblem(options_.screenshot); !problem.empty()) {
+            Engine::Log::Error("Cannot write the screenshot '" + options_.screenshot.string() + "': " + problem);
+            status_ = 1;
+            return;
+        }
+    }
     // Input scripts are checked before anything runs.
     std::unique_ptr<Engine::ScriptedInput> script;
     if (!options_.inputFile.empty()) {
@@ -180,10 +203,23 @@ void GameSession::Step() {
         render_->RequestScreenshot(options_.screenshot.string());
     runtime_->Step(options_.headless ? kHeadlessFrame : clock_->Tick(runtime_->TargetFrameRate()));
     ++frame_;
+    const Engine::SceneManager& scenes = runtime_->Scenes();
+    if (scenes.FailedLoads() > failedLoadsSeen_) {
+        failedLoadsSeen_ = scenes.FailedLoads();
+        // The line is out already. Without a window nobody can act on it: the run ends as
+        // failed. A window keeps the scene it has and shows the line on the developer
+        // overlay (F1 hides it).
+        if (options_.headless) {
+            status_ = 1;
+        } else if (auto* console = runtime_->FindService<Engine::DeveloperConsole>()) {
+            console->Watch("Scene load failed", scenes.LastLoadError());
+            console->SetOverlayVisible(true);
+        }
+    }
 }
 
 bool GameSession::Finished() const {
-    return gInterrupted || runtime_->QuitRequested() || (options_.frames && frame_ >= *options_.frames);
+    return gInterrupted || status_ != 0 || runtime_->QuitRequested() || (options_.frames && frame_ >= *options_.frames);
 }
 
 int GameSession::Play() {
@@ -191,6 +227,8 @@ int GameSession::Play() {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     while (!Finished()) Step();
+    if (status_ != 0) return status_;
+    if (!options_.headless && render_ && !render_->ScreenshotError().empty()) return 1;
     if (options_.headless && render_) {
         try {
             render_->ReadFrame().WritePng(options_.screenshot.string());

@@ -53,6 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--levels", "0"}, "--levels needs a whole number of at least 1, got '0'"},
                       BadArgs{{"--levels"}, "--levels needs a number of levels"},
                       BadArgs{{"--autoplay=fast"}, "--autoplay takes 'full' or 'passive', got 'fast'"},
-                      BadArgs{{"progress", "--autoplay"}, "progress takes only --reset and --data-dir, not '--autoplay'"}));
+                      BadArgs{{"progress", "--autoplay"}, "progress takes only --reset and --data-dir, not '--autoplay'"},
+                      BadArgs{{"--scene", ""}, "--scene needs a scene name, not an empty string"},
+                      BadArgs{{"--content", ""}, "--content needs a directory, not an empty string"},
+                      BadArgs{{"progress", "--data-dir", ""}, "--data-dir needs a directory, not an empty string"}));
 
 }  // namespace

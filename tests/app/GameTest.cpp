@@ -64,6 +64,35 @@ TEST_F(Game, BrokenContentFailsWithOneLine) {
     EXPECT_THAT(log.Errors()[0], HasSubstr("scenes/Level_1.json: $.objects[0].components[0].type: expected a registered component type"));
 }
 
+// The boot scene opens the last level; when that (or anything it needs) is broken, a run
+// without a window ends at once with the line and a failed status instead of idling on.
+TEST_F(Game, ABrokenSceneAfterTheBootSceneEndsTheRunAsFailed) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* error;
+    } const cases[] = {
+        {"scenes/Level_1.json", R"({"objects": [{"components": [{"type": "NoSuchThing"}]}]})",
+         "scenes/Level_1.json: $.objects[0].components[0].type: expected a registered component type"},
+        {"templates/Rider.json", R"({"name": )", "templates/Rider.json: $: expected valid JSON"},
+    };
+    for (const Case& c : cases) {
+        TestSupport::TempDir content;
+        std::filesystem::copy(kContent, content.Path(), std::filesystem::copy_options::recursive);
+        content.Write(c.file, c.text);
+        auto options = Headless("", 100000);
+        options.autoplay = PaperRoute::Options::Autoplay::Full;
+        options.levels = 3;
+        options.contentDir = content.Path();
+        Engine::LogCapture log;
+        PaperRoute::GameSession session(options);
+        EXPECT_EQ(session.Play(), 1) << c.file;
+        EXPECT_LT(session.Frame(), 5) << c.file;
+        ASSERT_FALSE(log.Errors().empty()) << c.file;
+        EXPECT_THAT(log.Errors()[0], HasSubstr(c.error));
+    }
+}
+
 TEST_F(Game, UnknownStartSceneFails) {
     Engine::LogCapture log;
     EXPECT_EQ(PaperRoute::RunGame(Headless("Level_99", 10)), 1);
