@@ -93,6 +93,28 @@ TEST_F(Game, ABrokenSceneAfterTheBootSceneEndsTheRunAsFailed) {
     }
 }
 
+// The progress command reports what is stored: an unreadable store is an error, not a
+// record of zeros, and the command leaves the data folder exactly as it was.
+TEST_F(Game, ProgressReportsOnlyWhatItCanReadAndChangesNothing) {
+    const auto data = dir.Path() / "data";
+    std::string record;
+    EXPECT_EQ(PaperRoute::RunProgressCommand(data, false, record), 0);
+    EXPECT_EQ(record, "{\"PassedLevels\":0,\"CompletedLevelsPerSession\":0,\"Reloads\":0,\"LastSceneNumber\":1,\"Money\":0}\n");
+    EXPECT_FALSE(std::filesystem::exists(data)) << "the data directory was created";
+
+    const auto garbage = dir.Write("data/save.db", std::string(4096, 'x'));
+    for (const bool reset : {false, true}) {
+        Engine::LogCapture log;
+        EXPECT_EQ(PaperRoute::RunProgressCommand(data, reset, record), 1) << reset;
+        EXPECT_EQ(record, "") << reset;
+        ASSERT_EQ(log.Errors().size(), 1u) << reset;
+        EXPECT_THAT(log.Errors()[0], HasSubstr("Cannot read the progress in '" + garbage.string() + "'"));
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(data)) files.push_back(entry.path().filename().string());
+        EXPECT_THAT(files, ElementsAre("save.db")) << "nothing moved aside or created";
+    }
+}
+
 TEST_F(Game, UnknownStartSceneFails) {
     Engine::LogCapture log;
     EXPECT_EQ(PaperRoute::RunGame(Headless("Level_99", 10)), 1);
