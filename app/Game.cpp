@@ -204,6 +204,11 @@ void GameSession::Step() {
     runtime_->Step(options_.headless ? kHeadlessFrame : clock_->Tick(runtime_->TargetFrameRate()));
     ++frame_;
     const Engine::SceneManager& scenes = runtime_->Scenes();
+    // A broken settings asset or template, read on first use, stops a run without a window
+    // just as a broken scene does: what follows would be played without it.
+    if (const auto* content = dynamic_cast<const Engine::ContentLibrary*>(runtime_->Content());
+        options_.headless && content && content->BrokenFiles() > 0)
+        status_ = 1;
     if (scenes.FailedLoads() > failedLoadsSeen_) {
         failedLoadsSeen_ = scenes.FailedLoads();
         // The line is out already. Without a window nobody can act on it: the run ends as

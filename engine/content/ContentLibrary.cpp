@@ -90,6 +90,7 @@ SceneObject* ContentLibrary::FindTemplate(std::string_view name) {
     try {
         return &LoadTemplate(name);
     } catch (const std::exception& error) {
+        ++brokenFiles_;
         Log::Error(error.what());
         return nullptr;
     }
@@ -114,7 +115,10 @@ Object* ContentLibrary::FindAsset(const std::type_info& type, std::string_view n
     try {
         return LoadAsset(type, key, file);
     } catch (const std::exception& error) {
-        if (reportedMissing_.insert(key).second) Log::Error(error.what());
+        if (reportedMissing_.insert(key).second) {
+            ++brokenFiles_;
+            Log::Error(error.what());
+        }
         return nullptr;
     }
 }

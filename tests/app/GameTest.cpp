@@ -75,6 +75,9 @@ TEST_F(Game, ABrokenSceneAfterTheBootSceneEndsTheRunAsFailed) {
         {"scenes/Level_1.json", R"({"objects": [{"components": [{"type": "NoSuchThing"}]}]})",
          "scenes/Level_1.json: $.objects[0].components[0].type: expected a registered component type"},
         {"templates/Rider.json", R"({"name": )", "templates/Rider.json: $: expected valid JSON"},
+        // Read on first use, during play: the run ends all the same.
+        {"resources/GameplaySettings.json", R"({"type": 1})", "resources/GameplaySettings.json: $.type: expected \"GameplaySettings\""},
+        {"templates/Paper.json", R"({"name": )", "templates/Paper.json: $: expected valid JSON"},
     };
     for (const Case& c : cases) {
         TestSupport::TempDir content;
