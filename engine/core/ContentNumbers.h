@@ -20,4 +20,8 @@ int ContentCount(double value, std::string_view what);
 // of int it saturates, NaN gives 0 (with the error line).
 int ContentInt(double value, std::string_view what);
 
+// One more than `value`, for counters read back from the save store (levels passed, wins):
+// a store edited or damaged to hold the largest int stays there instead of overflowing.
+constexpr int NextCount(int value) { return value < 2147483647 ? value + 1 : value; }
+
 }  // namespace Engine

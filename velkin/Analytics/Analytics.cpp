@@ -1,5 +1,6 @@
 #include "velkin/Analytics/Analytics.h"
 
+#include "engine/core/ContentNumbers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/SocialService.h"
@@ -19,7 +20,7 @@ int Analytics::SceneNumber() const {
 
 int Analytics::LevelNumber() {
     if (_db.IsEmpty()) _db = Engine::Ref<Databases::GameProgressionDatabase>(Utilities::LazySugar::FindLazy<Databases::GameProgressionDatabase>());
-    return _db ? _db->PassedLevels.Value() + 1 : 1;
+    return _db ? Engine::NextCount(_db->PassedLevels.Value()) : 1;
 }
 
 bool Analytics::IsLevelScene() const { return Find<Gameplay::Level>() != nullptr; }
