@@ -10,7 +10,7 @@
 namespace Engine {
 namespace {
 
-std::string Shown(double value) {
+std::string ShownNumber(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", value);
     return text;
@@ -25,7 +25,7 @@ int ContentCount(double value, std::string_view what) {
     }
     if (value < 1) return 0;
     if (value > kMaxContentCount) {
-        Log::Error(std::string(what) + ": " + Shown(value) + " is more than the most content may ask for (" +
+        Log::Error(std::string(what) + ": " + ShownNumber(value) + " is more than the most content may ask for (" +
                    std::to_string(kMaxContentCount) + "); using " + std::to_string(kMaxContentCount));
         return kMaxContentCount;
     }
@@ -40,7 +40,7 @@ int ContentInt(double value, std::string_view what) {
     }
     if (value < kLow || value > kHigh) {
         const int clamped = value < kLow ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
-        Log::Error(std::string(what) + ": " + Shown(value) + " does not fit in a whole number; using " +
+        Log::Error(std::string(what) + ": " + ShownNumber(value) + " does not fit in a whole number; using " +
                    std::to_string(clamped));
         return clamped;
     }
