@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cstdio>
 
 namespace PaperRoute {
 namespace {
@@ -40,7 +41,9 @@ const char* Usage() {
            "  progress        print the progression record as JSON; --reset clears it first\n";
 }
 
-ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+namespace {
+
+ParseResult ParseArguments(const std::vector<std::string>& args) {
     ParseResult result;
     Options& o = result.options;
     std::size_t first = 0;
@@ -128,6 +131,27 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return result;
         }
     }
+    return result;
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult result = ParseArguments(args);
+    // The error quotes what was given: control bytes are shown escaped, so the line stays
+    // one line and writes nothing raw to the terminal.
+    std::string line;
+    for (const char c : result.error) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            line += escaped;
+        } else {
+            line += c;
+        }
+    }
+    result.error = std::move(line);
     return result;
 }
 

@@ -55,6 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--autoplay=fast"}, "--autoplay takes 'full' or 'passive', got 'fast'"},
                       BadArgs{{"progress", "--autoplay"}, "progress takes only --reset and --data-dir, not '--autoplay'"},
                       BadArgs{{"--scene", ""}, "--scene needs a scene name, not an empty string"},
+                      BadArgs{{"\n\x1b[2J"}, "unknown option '\\x0a\\x1b[2J'"},
                       BadArgs{{"--content", ""}, "--content needs a directory, not an empty string"},
                       BadArgs{{"progress", "--data-dir", ""}, "--data-dir needs a directory, not an empty string"}));
 
