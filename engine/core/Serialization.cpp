@@ -29,7 +29,7 @@ void LoadContext::Report(std::string_view problem) const {
     line += Path();
     line += ": ";
     line += problem;
-    Log::Error(line);
+    Log::Error(ContentError::OneLine(line));
 }
 
 namespace detail {

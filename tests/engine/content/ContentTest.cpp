@@ -207,6 +207,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadContent{"DuplicateId", R"({"objects": [{"id": "x"}, {"id": "x"}]})",
                    "$.objects[1].id: expected an id not used before in this file"},
         BadContent{"UnknownObjectKey", R"({"objects": [{"nmae": "A"}]})", "$.objects[0].nmae: expected one of the keys"},
+        // Found by the fuzzer: a key holding a newline broke the one line.
+        BadContent{"KeyWithANewline", R"({"objects": [{"rotati\nn": [0, 1, 0]}]})",
+                   "$.objects[0].rotati\\x0an: expected one of the keys"},
         // Numbers that would wrap, overflow or turn into a state nothing handles.
         BadContent{"LayerWrapsAround", R"({"objects": [{"layer": 4294967304}]})",
                    "$.objects[0].layer: expected a whole number from -2147483648 to 2147483647"},
