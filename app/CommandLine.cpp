@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cstdio>
 
 namespace PaperRoute {
 namespace {
@@ -64,7 +65,9 @@ const char* Usage() {
 
 const char* Version() { return PAPERROUTE_VERSION; }
 
-ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+namespace {
+
+ParseResult ParseArguments(const std::vector<std::string>& args) {
     ParseResult result;
     Options& o = result.options;
     std::size_t first = 0;
@@ -83,6 +86,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         auto value = [&](const char* what) -> const std::string* {
             if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
                 result.error = arg + " needs " + what;
+                return nullptr;
+            }
+            // An empty value would quietly mean the default (the boot scene, the installed
+            // content, the user's data directory).
+            if (args[i + 1].empty()) {
+                result.error = arg + " needs " + what + ", not an empty string";
                 return nullptr;
             }
             return &args[++i];
@@ -173,6 +182,27 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     // A skill given to the perfect player would be silently ignored.
     if (skillGiven && o.autoplay != Options::Autoplay::Human) result.error = "--skill belongs to --autoplay=human";
+    return result;
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult result = ParseArguments(args);
+    // The error quotes what was given: control bytes are shown escaped, so the line stays
+    // one line and writes nothing raw to the terminal.
+    std::string line;
+    for (const char c : result.error) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            line += escaped;
+        } else {
+            line += c;
+        }
+    }
+    result.error = std::move(line);
     return result;
 }
 

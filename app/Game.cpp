@@ -11,7 +11,11 @@
 #include "app/Recorder.h"
 #include "app/StateHash.h"
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -63,6 +67,18 @@ InstallLayout Layout(const Options& options) {
 
 bool LastFrame(const Options& options, long frame) { return options.frames && frame + 1 == *options.frames; }
 
+// Why a screenshot could not be written to `file`, or empty when it can: asked before the
+// run, so a long run does not end in a failure it could have been told at the start.
+std::string ScreenshotProblem(const std::filesystem::path& file) {
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) return "it is a directory";
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    if (!std::filesystem::is_directory(folder, error)) return "there is no directory " + folder.string();
+    const bool exists = std::filesystem::exists(file, error);
+    if (::access(exists ? file.c_str() : folder.c_str(), W_OK) != 0) return std::strerror(errno);
+    return {};
+}
+
 }  // namespace
 
 std::filesystem::path ContentDirectory(const Options& options) { return Layout(options).content; }
@@ -110,6 +126,13 @@ void GameSession::Setup() {
         std::fprintf(stderr, "error: %s\n", problem.c_str());
         status_ = 2;
         return;
+    }
+    if (!options_.screenshot.empty()) {
+        if (const std::string problem = ScreenshotProblem(options_.screenshot); !problem.empty()) {
+            Engine::Log::Error("Cannot write the screenshot '" + options_.screenshot.string() + "': " + problem);
+            status_ = 1;
+            return;
+        }
     }
     // Input scripts are checked before anything runs.
     std::unique_ptr<Engine::ScriptedInput> script;
@@ -261,11 +284,29 @@ void GameSession::Step() {
     if (recorder_ && !options_.headless) recorder_->NoteFrameTime(frame_ + 1, delta);
     runtime_->Step(delta);
     ++frame_;
+    const Engine::SceneManager& scenes = runtime_->Scenes();
+    // A broken settings asset or template, read on first use, stops a run without a window
+    // just as a broken scene does: what follows would be played without it.
+    if (const auto* content = dynamic_cast<const Engine::ContentLibrary*>(runtime_->Content());
+        options_.headless && content && content->BrokenFiles() > 0)
+        status_ = 1;
+    if (scenes.FailedLoads() > failedLoadsSeen_) {
+        failedLoadsSeen_ = scenes.FailedLoads();
+        // The line is out already. Without a window nobody can act on it: the run ends as
+        // failed. A window keeps the scene it has and shows the line on the developer
+        // overlay (F1 hides it).
+        if (options_.headless) {
+            status_ = 1;
+        } else if (auto* console = runtime_->FindService<Engine::DeveloperConsole>()) {
+            console->Watch("Scene load failed", scenes.LastLoadError());
+            console->SetOverlayVisible(true);
+        }
+    }
     if (watcher_) watcher_->Poll();
 }
 
 bool GameSession::Finished() const {
-    return gInterrupted || runtime_->QuitRequested() || (options_.frames && frame_ >= *options_.frames);
+    return gInterrupted || status_ != 0 || runtime_->QuitRequested() || (options_.frames && frame_ >= *options_.frames);
 }
 
 int GameSession::Play() {
@@ -274,6 +315,8 @@ int GameSession::Play() {
     std::signal(SIGTERM, OnSignal);
     while (!Finished()) Step();
     if (options_.stateHash) std::printf("%s\n", StateHashLine(*runtime_).c_str());
+    if (status_ != 0) return status_;
+    if (!options_.headless && render_ && !render_->ScreenshotError().empty()) return 1;
     if (options_.headless && render_) {
         try {
             render_->ReadFrame().WritePng(options_.screenshot.string());

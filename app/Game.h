@@ -35,7 +35,8 @@ public:
     bool Start();
     // One frame: the fixed headless step, or the real time since the last frame.
     void Step();
-    // Whether the frame loop should stop (interrupted, window closed, level limit reached).
+    // Whether the frame loop should stop (interrupted, window closed, level limit reached,
+    // or, without a window, a scene the run needs could not be loaded: Status() is then 1).
     bool Finished() const;
     // The frame loop up to --frames, with the screenshot; returns the exit status.
     int Play();
@@ -62,6 +63,7 @@ private:
     LevelLimit* levelLimit_ = nullptr;
     long frame_ = 0;
     bool started_ = false;
+    int failedLoadsSeen_ = 0;
 };
 
 // The content folder the options name, else the installed one.

@@ -1,5 +1,6 @@
 #include "app/ProgressCommand.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Serialization.h"
 #include "engine/storage/DataDirectory.h"
@@ -8,11 +9,42 @@
 #include "velkin/Registration.h"
 
 namespace PaperRoute {
+namespace {
+
+// A store file as it is, copied into memory: the command reports what is there and never
+// creates, converts or moves anything. Null (with the error line) when the file cannot be
+// read, since zeros would be made-up progress.
+std::unique_ptr<Engine::KeyValueStore> ReadStore(const std::filesystem::path& file) {
+    std::string problem;
+    auto store = Engine::KeyValueStore::ReadCopy(file, problem);
+    if (!store) Engine::Log::Error("Cannot read the progress in '" + file.string() + "': " + problem);
+    return store;
+}
+
+}  // namespace
 
 int RunProgressCommand(const std::filesystem::path& dataDir, bool reset, std::string& out) {
+    out.clear();
+    const std::filesystem::path dir = Engine::ResolveDataDirectory(dataDir);
     Engine::Runtime runtime;
     Velkin::RegisterTypes(runtime.Types());
-    runtime.AddService<Engine::Stores>(Engine::ResolveDataDirectory(dataDir));
+    auto save = ReadStore(dir / "save.db");
+    if (!save) return 1;
+    auto preferences = ReadStore(dir / "preferences.db");
+    if (!preferences) return 1;
+    std::error_code error;
+    const bool anyFile = std::filesystem::exists(dir / "save.db", error) || std::filesystem::exists(dir / "preferences.db", error);
+    if (reset && anyFile) {
+        // Both files read, so opening them for writing moves nothing aside.
+        auto& stores = runtime.AddService<Engine::Stores>(dir);
+        if (!stores.Save().IsPersistent() || !stores.Preferences().IsPersistent()) {
+            Engine::Log::Error("Cannot reset the progress in '" + dir.string() + "': the stores cannot be written");
+            return 1;
+        }
+    } else {
+        // Nothing on disk to clear (or only reading): the copies answer.
+        runtime.AddService<Engine::Stores>(std::move(save), std::move(preferences));
+    }
     // The record itself does the reading and the clearing, so this command and the game
     // can never disagree about keys or defaults.
     auto& db = runtime.Scenes().ReplaceWithEmpty("Progress").CreateObject("Progress").AddComponent<Velkin::Databases::GameProgressionDatabase>();

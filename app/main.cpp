@@ -1,4 +1,6 @@
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -8,7 +10,9 @@
 #include "app/Game.h"
 #include "app/ProgressCommand.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "check") return PaperRoute::RunCheckCommand(args);
     if (!args.empty() && args[0] == "balance") return PaperRoute::RunBalanceCommand(args, argv[0]);
@@ -32,4 +36,19 @@ int main(int argc, char** argv) {
         return status;
     }
     return PaperRoute::RunGame(parsed.options);
+}
+
+}  // namespace
+
+// Whatever escapes the game ends it with one line and a failed status, never with the
+// runtime's abort.
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("error: out of memory\n", stderr);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "error: %s\n", error.what());
+    }
+    return 1;
 }

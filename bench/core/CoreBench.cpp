@@ -104,3 +104,28 @@ void BM_FindCommon(benchmark::State& state) {
 BENCHMARK(BM_FindCommon)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// Unloading a scene of N root objects, per object, beside its yardstick: the same N objects
+// as one tree. Both are one pass; a ratio far above 1 means unloading scans the scene per root.
+void FillAndUnload(benchmark::State& state, bool flat) {
+    const auto count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = std::make_unique<Scene>("Bench");
+        Transform* root = flat ? nullptr : &scene->CreateObject("Root").GetTransform();
+        for (int i = flat ? 0 : 1; i < count; ++i) scene->CreateObject("O", root).AddComponent<Marker>();
+        scene->GoLive();
+        state.ResumeTiming();
+        scene->Unload();
+    }
+    state.counters["ns_per_object"] =
+        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+void BM_UnloadRoots(benchmark::State& state) { FillAndUnload(state, true); }
+void BM_UnloadOneTree(benchmark::State& state) { FillAndUnload(state, false); }
+BENCHMARK(BM_UnloadRoots)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnloadOneTree)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioService.h"
 
+#include <dlfcn.h>
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -45,6 +47,27 @@ AudioService::AudioService(Runtime& runtime, AudioOutput output) : runtime_(runt
     if (output != AudioOutput::Silent) OpenDevice(output == AudioOutput::MixerOnAnyDriver);
 }
 
+namespace {
+
+extern "C" void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// SDL reaches sound cards through ALSA, which prints its own lines to the terminal for
+// every device it probes and fails on ("cannot find card '0'", eight of them on a machine
+// without sound). The game says once that it runs without sound; the library stays quiet.
+// ALSA is loaded here the way SDL loads it, so the handler is in place when SDL looks.
+void QuietAlsa() {
+    static const bool done = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (!alsa) return true;
+        using SetHandler = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsaMessage);
+        return true;  // the library stays loaded, with the handler, for the life of the process
+    }();
+    (void)done;
+}
+
+}  // namespace
+
 AudioService::AudioService(AudioOutput output) : AudioService(Runtime::Current(), output) {}
 
 AudioService::~AudioService() {
@@ -54,6 +77,7 @@ AudioService::~AudioService() {
 
 void AudioService::OpenDevice(bool acceptSilentDrivers) {
     std::string reason;
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         reason = SDL_GetError();
     } else {

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/content/FileReader.h"
+#include "engine/content/JsonText.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -23,6 +24,7 @@ ContentLibrary::ContentLibrary(std::filesystem::path root, const TypeRegistry& t
         LoadContext::Step item(reader, i);
         if (!scenes[i].is_string()) reader.Fail("a scene name");
         std::string name = scenes[i].get<std::string>();
+        if (!IsContentName(name)) reader.Fail(std::string(kContentNameRule) + " of a scene");
         if (!std::filesystem::is_regular_file(root_ / "scenes" / (name + ".json")))
             reader.Fail("a scene with a file " + Display(root_ / "scenes" / (name + ".json")));
         sceneNames_.push_back(std::move(name));
@@ -31,33 +33,28 @@ ContentLibrary::ContentLibrary(std::filesystem::path root, const TypeRegistry& t
 
 ContentLibrary::~ContentLibrary() = default;
 
+bool ContentLibrary::IsContentName(std::string_view name) {
+    return !name.empty() && name.front() != '.' && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
 std::string ContentLibrary::Display(const std::filesystem::path& file) const { return file.lexically_normal().string(); }
 
 Json ContentLibrary::ReadJson(const std::filesystem::path& file, const std::string& displayName) {
+    // A directory opens as a stream on Linux and then reads as nothing, which would be
+    // reported as a syntax error.
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) throw ContentError(displayName, "", "a file, not a directory");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ContentError(displayName, "", "a readable file");
     std::stringstream buffer;
     buffer << in.rdbuf();
-    const std::string text = buffer.str();
-    try {
-        return Json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const Json::parse_error& error) {
-        // Turn the byte offset into a line and column people can find.
-        std::size_t line = 1, column = 1;
-        for (std::size_t i = 0; i + 1 < error.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        throw ContentError(displayName, "", "valid JSON (syntax error at line " + std::to_string(line) + ", column " +
-                                                std::to_string(column) + ")");
-    }
+    if (in.bad()) throw ContentError(displayName, "", "a readable file");
+    return ParseContentJson(buffer.str(), displayName);
 }
 
 std::unique_ptr<Scene> ContentLibrary::LoadScene(std::string_view name) {
+    if (!IsContentName(name))
+        throw ContentError(Display(root_ / "scenes"), "", std::string(kContentNameRule) + " of a scene");
     const auto file = root_ / "scenes" / (std::string(name) + ".json");
     const std::string display = Display(file);
     const Json json = ReadJson(file, display);
@@ -70,6 +67,8 @@ std::unique_ptr<Scene> ContentLibrary::LoadScene(std::string_view name) {
 SceneObject& ContentLibrary::LoadTemplate(std::string_view name) {
     const std::string key(name);
     if (auto it = templateRoots_.find(key); it != templateRoots_.end()) return *it->second;
+    if (!IsContentName(key))
+        throw ContentError(Display(root_ / "templates"), "", std::string(kContentNameRule) + " of a template");
     const auto file = root_ / "templates" / (key + ".json");
     const std::string display = Display(file);
     if (templatesLoading_.count(key)) throw ContentError(display, "", "a template that does not contain itself");
@@ -91,6 +90,7 @@ SceneObject* ContentLibrary::FindTemplate(std::string_view name) {
     try {
         return &LoadTemplate(name);
     } catch (const std::exception& error) {
+        ++brokenFiles_;
         Log::Error(error.what());
         return nullptr;
     }
@@ -100,6 +100,11 @@ Object* ContentLibrary::FindAsset(const std::type_info& type, std::string_view n
     const std::string key(name);
     if (type == typeid(SceneObject)) return FindTemplate(name);
     if (auto it = assets_.find(key); it != assets_.end()) return typeid(*it->second) == type ? it->second.get() : nullptr;
+    if (!IsContentName(key)) {
+        if (reportedMissing_.insert(key).second)
+            Log::Error("The asset name '" + key + "' is not " + kContentNameRule + ".");
+        return nullptr;
+    }
     const auto file = root_ / "resources" / (key + ".json");
     if (!std::filesystem::is_regular_file(file)) {
         // Callers retry on every access; one line per asset is enough to find the cause.
@@ -110,7 +115,10 @@ Object* ContentLibrary::FindAsset(const std::type_info& type, std::string_view n
     try {
         return LoadAsset(type, key, file);
     } catch (const std::exception& error) {
-        if (reportedMissing_.insert(key).second) Log::Error(error.what());
+        if (reportedMissing_.insert(key).second) {
+            ++brokenFiles_;
+            Log::Error(error.what());
+        }
         return nullptr;
     }
 }

@@ -38,8 +38,17 @@ public:
     SceneObject* FindTemplate(std::string_view name) override;
     Object* FindAsset(const std::type_info& type, std::string_view name) override;
 
+    // Templates and assets whose files exist but could not be used (each was reported with
+    // its line when first asked for): a run without a window cannot go on without them.
+    int BrokenFiles() const { return brokenFiles_; }
+
     // As FindTemplate, but a missing or broken template throws ContentError.
     SceneObject& LoadTemplate(std::string_view name);
+
+    // Whether `name` can name a scene, template or asset: a plain file name, so that no
+    // name reaches outside the content folder (no '/', '\\', NUL or leading '.').
+    static bool IsContentName(std::string_view name);
+    static constexpr const char* kContentNameRule = "a plain name (no '/', '\\', NUL or leading '.')";
 
     // Reads and parses a JSON file; throws ContentError naming the file.
     static Json ReadJson(const std::filesystem::path& file, const std::string& displayName);
@@ -56,6 +65,7 @@ private:
     std::set<std::string, std::less<>> templatesLoading_;
     std::unordered_map<std::string, std::unique_ptr<Object>> assets_;
     std::set<std::string, std::less<>> reportedMissing_;
+    int brokenFiles_ = 0;
 };
 
 }  // namespace Engine

@@ -97,6 +97,8 @@ SceneObject& FileReader::ReadObject(const Json& json, Scene& scene, Transform* p
     if (auto it = json.find("template"); it != json.end()) {
         Step step(*this, "template");
         if (!it->is_string()) Fail("a template name");
+        if (!ContentLibrary::IsContentName(it->get<std::string>()))
+            Fail(std::string(ContentLibrary::kContentNameRule) + " of a template");
         SceneObject* root = nullptr;
         try {
             root = &library_.LoadTemplate(it->get<std::string>());
@@ -208,6 +210,7 @@ void FileReader::DeferReference(std::string id, std::function<bool(Object&)> ass
 }
 
 Object* FileReader::FindAsset(const std::type_info& type, std::string_view name) {
+    if (!ContentLibrary::IsContentName(name)) Fail(ContentLibrary::kContentNameRule);
     if (type != typeid(SceneObject)) return library_.FindAsset(type, name);
     try {
         return &library_.LoadTemplate(name);

@@ -10,8 +10,26 @@ namespace Engine {
 // "FILE: PATH: expected WHAT".
 class ContentError : public Error {
 public:
+    // Keys and names in the line come from the file: control bytes in them (a key holding
+    // a newline, say) are shown escaped, so the line stays one line.
+    static std::string OneLine(const std::string& text) {
+        std::string out;
+        for (const char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte >= 0x20 && byte != 0x7f) {
+                out += c;
+                continue;
+            }
+            constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        }
+        return out;
+    }
+
     ContentError(std::string file, std::string path, std::string expected)
-        : Error(file + ": " + (path.empty() ? "$" : path) + ": expected " + expected),
+        : Error(OneLine(file + ": " + (path.empty() ? "$" : path) + ": expected " + expected)),
           file_(std::move(file)),
           path_(std::move(path)),
           expected_(std::move(expected)) {}

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <concepts>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,7 +36,11 @@ inline constexpr std::array<std::string_view, 0> kEnumNames{};
 
 namespace detail {
 [[noreturn]] void FailType(LoadContext& context, const char* expected);
+// A number a float can hold (content never needs more, and a larger one would become
+// infinity on the way in).
 double ReadNumber(const Json& json, LoadContext& context);
+// A whole number an int can hold: larger ones would wrap around.
+int ReadInt(const Json& json, LoadContext& context);
 }  // namespace detail
 
 template <>
@@ -50,10 +55,7 @@ struct FieldCodec<bool> {
 
 template <>
 struct FieldCodec<int> {
-    static void Load(const Json& json, int& out, LoadContext& context) {
-        if (!json.is_number_integer()) detail::FailType(context, "a whole number");
-        out = json.get<int>();
-    }
+    static void Load(const Json& json, int& out, LoadContext& context) { out = detail::ReadInt(json, context); }
     static Json Save(const int& value) { return value; }
     static void Copy(const int& from, int& to, const CopyContext&) { to = from; }
 };
@@ -142,8 +144,18 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
                     return;
                 }
         } else if (json.is_number_integer()) {
-            out = static_cast<E>(json.get<int>());
-            return;
+            // Only the named values: any other number would be a state no code handles.
+            if (names.empty()) {
+                out = static_cast<E>(detail::ReadInt(json, context));
+                return;
+            }
+            if (json.is_number_unsigned() || json.get<std::int64_t>() >= 0) {
+                const auto index = json.get<std::uint64_t>();
+                if (index < names.size()) {
+                    out = static_cast<E>(index);
+                    return;
+                }
+            }
         }
         std::string expected = "one of";
         for (std::size_t i = 0; i < names.size(); ++i) expected += (i ? ", \"" : " \"") + std::string(names[i]) + "\"";

@@ -31,7 +31,9 @@ bool SceneManager::InBuildList(std::string_view name) const {
 
 bool SceneManager::Load(std::string_view name) {
     if (!InBuildList(name)) {
-        Log::Error("Scene '" + std::string(name) + "' couldn't be loaded because it is not in the build list.");
+        lastLoadError_ = "Scene '" + std::string(name) + "' couldn't be loaded because it is not in the build list.";
+        ++failedLoads_;
+        Log::Error(lastLoadError_);
         return false;
     }
     pending_ = std::string(name);
@@ -40,14 +42,18 @@ bool SceneManager::Load(std::string_view name) {
 
 bool SceneManager::LoadNow(std::string_view name) {
     if (!InBuildList(name)) {
-        Log::Error("Scene '" + std::string(name) + "' couldn't be loaded because it is not in the build list.");
+        lastLoadError_ = "Scene '" + std::string(name) + "' couldn't be loaded because it is not in the build list.";
+        ++failedLoads_;
+        Log::Error(lastLoadError_);
         return false;
     }
     std::unique_ptr<Scene> next;
     try {
         next = runtime_.Content()->LoadScene(name);
     } catch (const std::exception& error) {
-        Log::Error(error.what());
+        lastLoadError_ = error.what();
+        ++failedLoads_;
+        Log::Error(lastLoadError_);
         return false;
     }
     Replace(std::move(next));

@@ -45,6 +45,10 @@ public:
     // Replaces the active scene with a new empty live one (tests, tools).
     Scene& ReplaceWithEmpty(std::string name);
     bool LoadPending() const { return !pending_.empty(); }
+    // Loads that failed (an unknown name or a bad file) since the start, and the error
+    // line of the last one: a game loop that cannot go on without the next scene stops.
+    int FailedLoads() const { return failedLoads_; }
+    const std::string& LastLoadError() const { return lastLoadError_; }
 
     void KeepAcrossLoads(SceneObject& object);
 
@@ -81,6 +85,8 @@ private:
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
     std::string pending_;
+    int failedLoads_ = 0;
+    std::string lastLoadError_;
 };
 
 // Settings a runtime starts with.

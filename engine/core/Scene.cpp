@@ -237,21 +237,38 @@ void Scene::FlushDestroys() {
 }
 
 void Scene::Unload() {
-    for (SceneObject* root : RootObjects()) {
-        Ref<SceneObject> guard(root);
-        if (guard) DestroyNow(*root);
+    // The hooks run root by root, as destroying each root would run them; the objects then
+    // go in one pass. Erasing each subtree as its hooks ended scanned every object of the
+    // scene per root, which made unloading a scene quadratic in its root objects.
+    std::vector<Ref<SceneObject>> roots;
+    for (SceneObject* root : RootObjects()) roots.emplace_back(root);
+    Runtime* runtime = Runtime::TryCurrent();
+    std::vector<SceneObject*> subtree;
+    for (const Ref<SceneObject>& ref : roots) {
+        SceneObject* root = ref.Get();
+        if (!root || root->destroyHooksRun_) continue;  // gone or done with an earlier root
+        subtree.clear();
+        CollectSubtree(*root, subtree);
+        for (SceneObject* o : subtree) {
+            o->destroyRequested_ = true;
+            o->destroyHooksRun_ = true;
+        }
+        if (runtime)
+            for (SceneObject* o : subtree)
+                for (auto& c : o->components_) runtime->StopRoutines(*c);
+        RunDestroyHooks(subtree);
     }
     // Objects made by destroy hooks go too, without hooks of their own.
     live_ = false;
-    while (!objects_.empty()) {
-        std::vector<SceneObject*> subtree;
-        CollectSubtree(*RootObjects().front(), subtree);
-        EraseObjects(subtree);
-    }
     behaviours_.clear();
     index_.Clear();
     pendingStarts_.clear();
     pendingDestroys_.clear();
+    for (auto& object : objects_) {
+        object->GetTransform().parent_ = nullptr;
+        object->GetTransform().children_.clear();
+    }
+    while (!objects_.empty()) objects_.pop_back();
 }
 
 void Scene::RunPendingStarts() {

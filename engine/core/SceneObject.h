@@ -127,6 +127,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
+    bool destroyHooksRun_ = false;  // set by Scene::Unload, which runs each subtree's hooks once
     int layer_ = 0;
     std::uint64_t sceneOrder_ = 0;  // place among the scene's objects, given by the scene
 };

@@ -1,6 +1,9 @@
 #include "engine/core/Serialization.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Log.h"
@@ -26,7 +29,7 @@ void LoadContext::Report(std::string_view problem) const {
     line += Path();
     line += ": ";
     line += problem;
-    Log::Error(line);
+    Log::Error(ContentError::OneLine(line));
 }
 
 namespace detail {
@@ -36,8 +39,21 @@ void FailType(LoadContext& context, const char* expected) { context.Fail(expecte
 double ReadNumber(const Json& json, LoadContext& context) {
     if (!json.is_number()) context.Fail("a number");
     const double value = json.get<double>();
-    if (!std::isfinite(value)) context.Fail("a finite number");
+    if (!std::isfinite(value) || std::abs(value) > std::numeric_limits<float>::max())
+        context.Fail("a finite number a float can hold (at most 3.4e38 either way)");
     return value;
+}
+
+int ReadInt(const Json& json, LoadContext& context) {
+    constexpr const char* kExpected = "a whole number from -2147483648 to 2147483647";
+    if (json.is_number_unsigned()) {
+        if (json.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) context.Fail(kExpected);
+        return static_cast<int>(json.get<std::uint64_t>());
+    }
+    if (!json.is_number_integer()) context.Fail("a whole number");
+    const std::int64_t value = json.get<std::int64_t>();
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) context.Fail(kExpected);
+    return static_cast<int>(value);
 }
 
 }  // namespace detail

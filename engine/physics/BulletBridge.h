@@ -29,7 +29,14 @@ inline glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z
 inline btTransform ToBt(const glm::vec3& position, const glm::quat& rotation) {
     return btTransform(ToBt(rotation), ToBt(position));
 }
-inline bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+// Positions, sizes, velocities and forces handed to Bullet stay within this bound: its
+// bounding boxes are single floats, and a body sent to 1e18 (a speed of 1e20 for one step)
+// corrupts the broadphase's memory. Ten thousand kilometres is beyond any street.
+constexpr float kWorldLimit = 1e7f;
+// Finite and within kWorldLimit: what every vector must be before it reaches Bullet.
+inline bool Finite(const glm::vec3& v) {
+    return std::abs(v.x) <= kWorldLimit && std::abs(v.y) <= kWorldLimit && std::abs(v.z) <= kWorldLimit;
+}
 inline bool Finite(const glm::quat& q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -46,8 +47,10 @@ void CharacterController::BuildShape(PhysicsDetail::ShapeFactory& factory, const
 }
 
 bool CharacterController::Move(const glm::vec3& displacement) {
-    if (!PhysicsDetail::Finite(displacement)) {
-        Log::Error("CharacterController.Move on '" + Name() + "' was given a non-finite displacement; it is ignored.");
+    if (!PhysicsDetail::Finite(displacement) || !PhysicsDetail::Finite(GetTransform().Position() + displacement)) {
+        if (!std::exchange(refusalReported_, true))
+            Log::Error("CharacterController.Move on '" + Name() +
+                       "' was given a displacement that is not finite or leaves the world (1e7); it is ignored.");
         return false;
     }
     Runtime* runtime = Runtime::TryCurrent();
@@ -63,7 +66,9 @@ bool CharacterController::Move(const glm::vec3& displacement) {
 
 bool CharacterController::SimpleMove(const glm::vec3& speed) {
     if (!PhysicsDetail::Finite(speed)) {
-        Log::Error("CharacterController.SimpleMove on '" + Name() + "' was given a non-finite speed; it is ignored.");
+        if (!std::exchange(refusalReported_, true))
+            Log::Error("CharacterController.SimpleMove on '" + Name() +
+                       "' was given a speed that is not finite or beyond 1e7; it is ignored.");
         return grounded_;
     }
     Runtime* runtime = Runtime::TryCurrent();

@@ -42,6 +42,7 @@ private:
     float height_ = 2;
     bool grounded_ = false;
     float fallSpeed_ = 0;
+    bool refusalReported_ = false;  // a bad move is said once, not every frame it repeats
     glm::vec3 velocity_{0};
 };
 

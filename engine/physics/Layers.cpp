@@ -91,6 +91,11 @@ LayerMask LayerTable::Mask(std::initializer_list<std::string_view> names) const 
 
 void FieldCodec<LayerMask>::Load(const Json& json, LayerMask& out, LoadContext& context) {
     if (json.is_number_integer()) {
+        // The bits as an unsigned or a signed 32-bit number (-1: every layer); anything
+        // wider would lose its high bits.
+        const bool fits = json.is_number_unsigned() ? json.get<std::uint64_t>() <= 0xFFFFFFFFull
+                                                    : json.get<std::int64_t>() >= -2147483648ll;
+        if (!fits) context.Fail("a mask of 32 bits (from -2147483648 to 4294967295) or an array of layer names");
         out.bits = static_cast<std::uint32_t>(json.get<std::int64_t>());
         return;
     }

@@ -32,7 +32,7 @@ void Rigidbody::Describe(TypeBuilder& type) {
 
 bool Rigidbody::Refuse(std::string_view what, bool finite) const {
     if (finite) return false;
-    Log::Error("Rigidbody on '" + Name() + "': " + std::string(what) + " must be finite; it is ignored.");
+    Log::Error("Rigidbody on '" + Name() + "': " + std::string(what) + " must be finite and within 1e7; it is ignored.");
     return true;
 }
 

@@ -92,6 +92,7 @@ void RenderService::RenderFrame() {
         try {
             (target_ ? target_->ReadPixels() : context_->ReadPixels()).WritePng(path);
         } catch (const Error& error) {
+            screenshotError_ = error.what();
             Log::Error(error.what());
         }
     }

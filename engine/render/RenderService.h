@@ -61,6 +61,8 @@ public:
 
     // Writes the next rendered frame to a PNG file (with a window: before it is shown).
     void RequestScreenshot(std::string path);
+    // The error line of the last requested screenshot that could not be written, if any.
+    const std::string& ScreenshotError() const { return screenshotError_; }
     // The last rendered frame's pixels, bottom row first. Offscreen only: a window's
     // frame is gone once shown (use RequestScreenshot); throws Engine::Error there.
     Image ReadFrame() const;
@@ -96,6 +98,7 @@ private:
     std::vector<UiSource*> uiSources_;
     std::vector<TimedLine> lines_;
     std::string screenshotPath_;
+    std::string screenshotError_;
     std::string lastError_;
     long framesRendered_ = 0;
 };

@@ -82,8 +82,34 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
                    Quoted(aside) + " and started a fresh store");
         result = OpenStoreConnection(file);
     }
+    if (result.failure == OpenFailure::Unavailable && std::filesystem::is_regular_file(file, error)) {
+        // Progress that cannot be saved can still be played with.
+        std::string problem;
+        if (auto copy = ReadCopy(file, problem)) {
+            Log::Error("Storage: cannot write " + Quoted(file) + " (" + result.reason +
+                       "); its values are read, but nothing will be saved");
+            return copy;
+        }
+    }
     if (result.failure != OpenFailure::None) return fallBack(result.reason);
     return std::make_unique<KeyValueStore>(Key{}, std::move(result.connection), file, true);
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::ReadCopy(const std::filesystem::path& file, std::string& problem) {
+    std::error_code error;
+    const auto status = std::filesystem::status(file, error);
+    if (status.type() == std::filesystem::file_type::not_found) return InMemoryFor(file);
+    if (!std::filesystem::is_regular_file(status)) {
+        problem = error ? error.message() : "not a file";
+        return nullptr;
+    }
+    if (std::filesystem::file_size(file, error) == 0 && !error) return InMemoryFor(file);  // as Open takes it: fresh
+    StoreConnectionResult result = OpenStoreConnectionForReading(file);
+    if (result.failure != OpenFailure::None) {
+        problem = result.reason;
+        return nullptr;
+    }
+    return std::make_unique<KeyValueStore>(Key{}, CopyToMemory(result.connection), file, false);
 }
 
 int KeyValueStore::LoadInt(std::string_view key, int defaultValue) const {

@@ -37,6 +37,13 @@ public:
     //   line is written and the store runs in memory: IsPersistent() is false and File()
     //   still names the requested file.
     static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file);
+    //   When the file exists but cannot be written (a read-only file or file system), its
+    //   values are read into memory instead, with one error line saying nothing will be saved.
+    //
+    // Reads the store at `file` into memory without changing anything on disk: no
+    // directory or file is created, nothing is moved or converted. A missing file reads as
+    // an empty store. A file that cannot be read gives null and says why in `problem`.
+    static std::unique_ptr<KeyValueStore> ReadCopy(const std::filesystem::path& file, std::string& problem);
     // A store that is never written to disk; File() is empty.
     static std::unique_ptr<KeyValueStore> InMemory();
 

@@ -98,18 +98,18 @@ StoreConnectionResult Fail(const Status& status) { return Fail(Classify(status.c
 
 }  // namespace
 
-StoreConnectionResult OpenStoreConnection(const std::filesystem::path& file) {
+namespace {
+
+StoreConnectionResult OpenStoreFile(const std::filesystem::path& file, bool readOnly) {
     StoreConnection connection;
     sqlite3* raw = nullptr;
     // NOMUTEX: the store is used from the main thread only, so SQLite's own locking is
     // pure overhead on every call.
-    int code = sqlite3_open_v2(file.c_str(), &raw,
-                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX |
-                                   SQLITE_OPEN_EXRESCODE,
-                               nullptr);
+    const int access = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int code = sqlite3_open_v2(file.c_str(), &raw, access | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
     connection.db.reset(raw);
     if (code != SQLITE_OK) return Fail(Failed(raw, code));
-    if (sqlite3_db_readonly(raw, "main") == 1) return Fail(OpenFailure::Unavailable, "the file is read-only");
+    if (!readOnly && sqlite3_db_readonly(raw, "main") == 1) return Fail(OpenFailure::Unavailable, "the file is read-only");
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
 
     // Everything up to the layout check only reads, so that a file which turns out not
@@ -128,6 +128,20 @@ StoreConnectionResult OpenStoreConnection(const std::filesystem::path& file) {
     const bool fresh = tables == "0";
     if (!fresh && applicationId != std::to_string(kApplicationId))
         return Fail(OpenFailure::Unreadable, "a database of another program");
+    if (!fresh) {
+        // Our id, but can this code read the table? Asked before the switch to WAL below,
+        // which writes the file's header: a file set aside must be the file as found.
+        Sqlite::Statement probe;
+        if (Status status = Prepare(raw, "SELECT key, kind, value FROM entries LIMIT 0", probe); !status.ok()) {
+            if ((status.code & 0xff) == SQLITE_ERROR) return Fail(OpenFailure::Unreadable, "unknown layout: " + status.message);
+            return Fail(status);
+        }
+    }
+    if (readOnly) {
+        if (fresh) return Fail(OpenFailure::Unreadable, "an empty file, not a store");
+        if (Status status = PrepareAll(connection); !status.ok()) return Fail(status);
+        return {std::move(connection), OpenFailure::None, {}};
+    }
 
     // With WAL, a committed write survives a crash of the process; synchronous=NORMAL
     // leaves out the fsync per commit, so a power loss may drop the latest writes but
@@ -146,6 +160,26 @@ StoreConnectionResult OpenStoreConnection(const std::filesystem::path& file) {
         return Fail(status);
     }
     return {std::move(connection), OpenFailure::None, {}};
+}
+
+}  // namespace
+
+StoreConnectionResult OpenStoreConnection(const std::filesystem::path& file) { return OpenStoreFile(file, false); }
+
+StoreConnectionResult OpenStoreConnectionForReading(const std::filesystem::path& file) { return OpenStoreFile(file, true); }
+
+StoreConnection CopyToMemory(const StoreConnection& from) {
+    StoreConnection connection;
+    sqlite3* raw = nullptr;
+    int code = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    connection.db.reset(raw);
+    if (code != SQLITE_OK) throw std::bad_alloc();
+    sqlite3_backup* backup = sqlite3_backup_init(raw, "main", from.db.get(), "main");
+    if (!backup) throw std::bad_alloc();
+    code = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (code != SQLITE_DONE || !PrepareAll(connection).ok()) throw std::bad_alloc();
+    return connection;
 }
 
 StoreConnection OpenMemoryConnection() {

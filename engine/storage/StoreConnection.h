@@ -38,6 +38,14 @@ struct StoreConnectionResult {
 // The directory must exist.
 StoreConnectionResult OpenStoreConnection(const std::filesystem::path& file);
 
+// Opens an existing store file for reading only: nothing is created, converted or written.
+// A file with no store in it (empty) is Unreadable here.
+StoreConnectionResult OpenStoreConnectionForReading(const std::filesystem::path& file);
+
+// A copy in memory of the store behind `from`, which may then be closed. Only fails when
+// memory is exhausted, which it reports as std::bad_alloc.
+StoreConnection CopyToMemory(const StoreConnection& from);
+
 // A store that lives and dies with the connection. Only fails when memory is exhausted,
 // which it reports as std::bad_alloc.
 StoreConnection OpenMemoryConnection();

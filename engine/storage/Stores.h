@@ -16,6 +16,9 @@ public:
     explicit Stores(const std::filesystem::path& dataDirectory);
     // Both stores in memory, for tests and for runs without a usable data directory.
     Stores();
+    // Stores opened by the caller (read-only copies, say).
+    Stores(std::unique_ptr<KeyValueStore> save, std::unique_ptr<KeyValueStore> preferences)
+        : save_(std::move(save)), preferences_(std::move(preferences)) {}
 
     KeyValueStore& Save() { return *save_; }
     KeyValueStore& Preferences() { return *preferences_; }

@@ -70,6 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--skill", "nan"}, "--skill needs a number from 0 to 1, got 'nan'"},
                       BadArgs{{"--record"}, "--record needs a file"},
                       BadArgs{{"--autoplay", "--skill", "0.3"}, "--skill belongs to --autoplay=human"},
-                      BadArgs{{"progress", "--autoplay"}, "progress takes only --reset and --data-dir, not '--autoplay'"}));
+                      BadArgs{{"progress", "--autoplay"}, "progress takes only --reset and --data-dir, not '--autoplay'"},
+                      BadArgs{{"--scene", ""}, "--scene needs a scene name, not an empty string"},
+                      BadArgs{{"\n\x1b[2J"}, "unknown option '\\x0a\\x1b[2J'"},
+                      BadArgs{{"--content", ""}, "--content needs a directory, not an empty string"},
+                      BadArgs{{"progress", "--data-dir", ""}, "--data-dir needs a directory, not an empty string"}));
 
 }  // namespace

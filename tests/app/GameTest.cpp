@@ -75,6 +75,60 @@ TEST_F(Game, BrokenContentFailsWithOneLine) {
     EXPECT_THAT(log.Errors()[0], HasSubstr("scenes/Level_1.json: $.objects[0].components[0].type: expected a registered component type"));
 }
 
+// The boot scene opens the last level; when that (or anything it needs) is broken, a run
+// without a window ends at once with the line and a failed status instead of idling on.
+TEST_F(Game, ABrokenSceneAfterTheBootSceneEndsTheRunAsFailed) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* error;
+    } const cases[] = {
+        {"scenes/Level_1.json", R"({"objects": [{"components": [{"type": "NoSuchThing"}]}]})",
+         "scenes/Level_1.json: $.objects[0].components[0].type: expected a registered component type"},
+        {"templates/Rider.json", R"({"name": )", "templates/Rider.json: $: expected valid JSON"},
+        // Read on first use, during play: the run ends all the same.
+        {"resources/GameplaySettings.json", R"({"type": 1})", "resources/GameplaySettings.json: $.type: expected \"GameplaySettings\""},
+        {"templates/Paper.json", R"({"name": )", "templates/Paper.json: $: expected valid JSON"},
+    };
+    for (const Case& c : cases) {
+        TestSupport::TempDir content;
+        std::filesystem::copy(kContent, content.Path(), std::filesystem::copy_options::recursive);
+        content.Write(c.file, c.text);
+        auto options = Headless("", 100000);
+        options.autoplay = PaperRoute::Options::Autoplay::Full;
+        options.levels = 3;
+        options.contentDir = content.Path();
+        Engine::LogCapture log;
+        PaperRoute::GameSession session(options);
+        EXPECT_EQ(session.Play(), 1) << c.file;
+        EXPECT_LT(session.Frame(), 5) << c.file;
+        ASSERT_FALSE(log.Errors().empty()) << c.file;
+        EXPECT_THAT(log.Errors()[0], HasSubstr(c.error));
+    }
+}
+
+// The progress command reports what is stored: an unreadable store is an error, not a
+// record of zeros, and the command leaves the data folder exactly as it was.
+TEST_F(Game, ProgressReportsOnlyWhatItCanReadAndChangesNothing) {
+    const auto data = dir.Path() / "data";
+    std::string record;
+    EXPECT_EQ(PaperRoute::RunProgressCommand(data, false, record), 0);
+    EXPECT_EQ(record, "{\"PassedLevels\":0,\"CompletedLevelsPerSession\":0,\"Reloads\":0,\"LastSceneNumber\":1,\"Money\":0}\n");
+    EXPECT_FALSE(std::filesystem::exists(data)) << "the data directory was created";
+
+    const auto garbage = dir.Write("data/save.db", std::string(4096, 'x'));
+    for (const bool reset : {false, true}) {
+        Engine::LogCapture log;
+        EXPECT_EQ(PaperRoute::RunProgressCommand(data, reset, record), 1) << reset;
+        EXPECT_EQ(record, "") << reset;
+        ASSERT_EQ(log.Errors().size(), 1u) << reset;
+        EXPECT_THAT(log.Errors()[0], HasSubstr("Cannot read the progress in '" + garbage.string() + "'"));
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(data)) files.push_back(entry.path().filename().string());
+        EXPECT_THAT(files, ElementsAre("save.db")) << "nothing moved aside or created";
+    }
+}
+
 TEST_F(Game, UnknownStartSceneFails) {
     Engine::LogCapture log;
     EXPECT_EQ(PaperRoute::RunGame(Headless("Level_99", 10)), 1);

@@ -87,13 +87,28 @@ TEST_F(Screenshot, HeadlessWithoutScreenshotDrawsNothing) {
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "shot.png"));
 }
 
-TEST_F(Screenshot, UnwritableFileFailsWithOneLine) {
-    auto options = Run(2);
-    options.screenshot = dir.Path() / "no" / "such" / "dir" / "shot.png";
-    Engine::LogCapture log;
-    EXPECT_EQ(PaperRoute::RunGame(options), 1);
-    ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_THAT(log.Errors()[0], HasSubstr("shot.png"));
+// Checked before the run, so no frame is played for a picture that cannot be kept, in a
+// window as without one.
+TEST_F(Screenshot, UnwritableFileFailsBeforeTheRunWithTheReason) {
+    std::filesystem::create_directories(dir.Path() / "folder.png");
+    struct Case {
+        std::filesystem::path file;
+        std::string reason;
+        bool headless;
+    } const cases[] = {
+        {dir.Path() / "no" / "such" / "dir" / "shot.png", "there is no directory " + (dir.Path() / "no/such/dir").string(), true},
+        {dir.Path() / "folder.png", "it is a directory", true},
+        {dir.Path() / "folder.png", "it is a directory", false},
+    };
+    for (const Case& c : cases) {
+        auto options = Run(100000, c.headless);
+        options.screenshot = c.file;
+        Engine::LogCapture log;
+        PaperRoute::GameSession session(options);
+        EXPECT_EQ(session.Play(), 1) << c.file;
+        EXPECT_EQ(session.Frame(), 0) << c.file;
+        EXPECT_THAT(log.Errors(), ::testing::ElementsAre("Cannot write the screenshot '" + c.file.string() + "': " + c.reason));
+    }
 }
 
 // SDL's offscreen driver stands in for a display: the windowed loop runs in real time,

@@ -1,5 +1,6 @@
 #include "velkin/Analytics/Analytics.h"
 
+#include "engine/core/ContentNumbers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/SocialService.h"
@@ -19,7 +20,7 @@ int Analytics::SceneNumber() const {
 
 int Analytics::LevelNumber() {
     if (_db.IsEmpty()) _db = Engine::Ref<Databases::GameProgressionDatabase>(Utilities::LazySugar::FindLazy<Databases::GameProgressionDatabase>());
-    return _db ? _db->PassedLevels.Value() + 1 : 1;
+    return _db ? Engine::NextCount(_db->PassedLevels.Value()) : 1;
 }
 
 bool Analytics::IsLevelScene() const { return Find<Gameplay::Level>() != nullptr; }
@@ -78,13 +79,18 @@ void Analytics::OnCreated() {
         social->ActivateApp();
         return;
     }
-    const Engine::Ref<Analytics> self(this);
+    // The service outlives the boot scene and calls back whenever the game is hidden or
+    // shown: the callbacks go to the Analytics of whichever scene is live then (the boot
+    // scene's is long gone by the first level).
     social->Initialize(
-        [self] {
-            if (Analytics* a = self.Get()) a->InitCallback();
+        [] {
+            if (Analytics* a = Engine::Runtime::Current().Scenes().FindFirst<Analytics>()) a->InitCallback();
         },
-        [self](bool shown) {
-            if (Analytics* a = self.Get()) a->OnHideGame(shown);
+        [](bool shown) {
+            if (Analytics* a = Engine::Runtime::Current().Scenes().FindFirst<Analytics>())
+                a->OnHideGame(shown);
+            else
+                Utilities::DTime::SetTimeScale(shown ? 1.0f : 0.0f);
         });
 }
 
@@ -100,12 +106,17 @@ void Analytics::OnStart() {
     _timeSinceStart = Engine::Runtime::Current().GetTime().GameTime();
     _db = Engine::Ref<Databases::GameProgressionDatabase>(Utilities::LazySugar::FindLazy<Databases::GameProgressionDatabase>());
     SendDataToAnalytics(DefaultData(), "level_start");
+    _levelStarted = true;
 }
 
+// A level quit (or finished) before this component started sent no "level_start"; its
+// "level_finish" would stand alone, with a time counted from the start of the game.
 void Analytics::OnApplicationQuit() {
-    if (IsLevelScene()) SendLevelFinishDataToAnalytics(true);
+    if (IsLevelScene() && _levelStarted) SendLevelFinishDataToAnalytics(true);
 }
 
-void Analytics::OnGameFinish() { SendLevelFinishDataToAnalytics(false); }
+void Analytics::OnGameFinish() {
+    if (_levelStarted) SendLevelFinishDataToAnalytics(false);
+}
 
 }  // namespace Velkin

@@ -46,6 +46,7 @@ protected:
 
 private:
     float _timeSinceStart = 0;
+    bool _levelStarted = false;  // "level_start" was sent
     Engine::Ref<Core::SceneLoader> _sceneLoader;
     Engine::Ref<Databases::GameProgressionDatabase> _db;
 };

@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "velkin/Animations/TweenSettings.h"
+#include "velkin/Utilities/HealthSugar.h"
 #include "velkin/Utilities/DMath.h"
 
 namespace Velkin::Animations {
@@ -246,7 +247,9 @@ void DAnimation::RestartChainedIfHave() {
 void DAnimation::DestroySelfAfterDelay() {
     const TweenSettings* settings = TweenSettings::Instance();
     const float killDelay = settings ? settings->killDelay : TweenSettings::kDefaultKillDelay;
-    Engine::Destroy(Target().GetSceneObject(), CalculatedDuration() + killDelay);
+    // Through HealthSugar: an object with hit points dies through them (its death events and
+    // effects), anything else is simply removed.
+    Utilities::HealthSugar::KillSelf(&Target().GetSceneObject(), CalculatedDuration() + killDelay, false);
 }
 
 }  // namespace Velkin::Animations

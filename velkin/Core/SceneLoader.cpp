@@ -48,7 +48,9 @@ void SceneLoader::LoadScene(const std::string& sceneName) {
 Engine::Routine SceneLoader::StartSceneLoading(std::string loadingSceneName) {
     Engine::Runtime& runtime = Engine::Runtime::Current();
     if (!Find<Gameplay::Level>()) {
-        runtime.Scenes().Load(loadingSceneName);
+        if (runtime.Scenes().Load(loadingSceneName)) co_await Engine::NextFrame{};
+        // Still here: the load was refused (the line is out), and this loader may try again.
+        _isSceneLoading = false;
         co_return;
     }
     if (GameStateMachine* machine = Utilities::CommonLazyFacade::_stateMachine()) machine->Push<SceneLoading>();
@@ -57,7 +59,10 @@ Engine::Routine SceneLoader::StartSceneLoading(std::string loadingSceneName) {
     if (settings.levelTransitionDuration > 0) co_await Engine::WaitSeconds{settings.levelTransitionDuration};
     if (settings.clearTweensOnSceneExit)
         if (Engine::TweenService* tweens = Engine::TweenService::Current()) tweens->Clear();
-    runtime.Scenes().Load(loadingSceneName);
+    if (runtime.Scenes().Load(loadingSceneName)) co_await Engine::NextFrame{};
+    // A successful load ends this routine with its scene; a refused one leaves the loader
+    // usable (the reload key, a finish-screen tap), with the refusal's line written.
+    _isSceneLoading = false;
 }
 
 void SceneLoader::OnUpdate() {

@@ -11,7 +11,8 @@ namespace Velkin::Core {
 
 // Loads levels by number and scenes by name through the scene-exit transition: push
 // SceneLoading, wait the configured delays, clear the tweens, replace the scene. A loader
-// performs one load; the next scene brings a fresh loader.
+// performs one load; the next scene brings a fresh loader. A load the scene manager
+// refuses (an unknown name, a bad file) leaves the loader ready for another.
 class SceneLoader : public Utilities::SmartScript, public Utilities::ILazy {
 public:
     static std::string CurrentSceneName();

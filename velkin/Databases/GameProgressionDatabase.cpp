@@ -1,5 +1,6 @@
 #include "velkin/Databases/GameProgressionDatabase.h"
 
+#include "engine/core/ContentNumbers.h"
 #include "engine/core/Runtime.h"
 #include "engine/storage/Stores.h"
 #include "velkin/Gameplay/Level.h"
@@ -46,8 +47,8 @@ void GameProgressionDatabase::OnDisabled() {
 void GameProgressionDatabase::OnApplicationQuit() { SaveMoney(Money.Value()); }
 
 void GameProgressionDatabase::OnGameWin() {
-    CompletedLevelsPerSession.SetValue(CompletedLevelsPerSession.Value() + 1);
-    PassedLevels.SetValue(PassedLevels.Value() + 1);
+    CompletedLevelsPerSession.SetValue(Engine::NextCount(CompletedLevelsPerSession.Value()));
+    PassedLevels.SetValue(Engine::NextCount(PassedLevels.Value()));
 }
 
 }  // namespace Velkin::Databases

@@ -1,6 +1,7 @@
 #include "velkin/Gameplay/Level.h"
 
 #include <charconv>
+#include <limits>
 
 #include "engine/core/Runtime.h"
 #include "velkin/Core/SceneLoader.h"
@@ -12,6 +13,8 @@ namespace Velkin::Gameplay {
 bool Level::IsLast() const { return _sceneNumber == Core::SceneLoader::CountOfLevelsInGame(); }
 
 int Level::GetNextSceneNumber() const {
+    // The largest int has no next; like any number past the last level, loading it gives level 1.
+    if (_sceneNumber == std::numeric_limits<int>::max()) return _sceneNumber;
     if (_sceneNumber != Core::SceneLoader::CountOfLevelsInGame()) return _sceneNumber + 1;
     const Utils::CoreSettings& settings = Utils::CoreSettings::InstanceOrDefaults();
     if (!settings.scenesLooped) return _sceneNumber;

@@ -11,7 +11,7 @@ namespace Velkin::Gameplay {
 
 void LevelGenerator::GenerateLevel() {
     const GameplaySettings* settings = GameplaySettings::Instance();
-    if (!settings) throw Engine::Error("The level generator needs the GameplaySettings asset!");
+    if (!settings) throw Engine::Error("The level generator needs the GameplaySettings asset, which is missing or could not be read (said above)!");
     const LevelGeneratorSettings& generator = settings->levelGenerator;
     const int level = Find<Databases::GameProgressionDatabase>(false)->PassedLevels.Value();
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/ContentNumbers.h"
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -21,8 +22,11 @@ int UniformIndex(int count) {
 int LevelGeneratorSettings::GetPartsCountByLevel(int level) const {
     if (_maxLengthLevelNumber <= 0) throw Engine::Error("_maxLengthLevelNumber should be positive!");
     const float t = std::clamp(static_cast<float>(level) / static_cast<float>(_maxLengthLevelNumber), 0.0f, 1.0f);
-    const int count = static_cast<int>(_minMaxPartCount.x + (_minMaxPartCount.y - _minMaxPartCount.x) * t);
-    Engine::Log::Info(std::to_string(count));
+    const int count = Engine::ContentCount(
+        static_cast<double>(_minMaxPartCount.x) + (static_cast<double>(_minMaxPartCount.y) - _minMaxPartCount.x) * t,
+        "LevelGeneratorSettings._minMaxPartCount");
+    // Said in words: a bare number on the output reads as noise.
+    Engine::Log::Info("LevelGenerator: a random street of " + std::to_string(count) + " parts");
     return count;
 }
 

@@ -43,7 +43,7 @@ void PlayerShooting::Shot() {
     hand->ThrowPaper();
 
     const Gameplay::GameplaySettings* settings = Gameplay::GameplaySettings::Instance();
-    if (!settings) throw Engine::Error("GameplaySettings asset is missing: there is no paper to throw.");
+    if (!settings) throw Engine::Error("The GameplaySettings asset is missing or could not be read (said above): there is no paper to throw.");
     const Engine::Ref<Paper>& prefab = settings->paperAir ? settings->paperAirPrefab : settings->paperPrefab;
     Engine::SceneObject& copy = Engine::Instantiate(prefab->GetSceneObject(), _shotPoint->Position(), glm::quat(1, 0, 0, 0));
     Paper* paper = copy.GetComponent<Paper>();

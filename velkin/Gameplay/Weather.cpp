@@ -42,7 +42,7 @@ void Weather::Describe(Engine::TypeBuilder& type) {
 
 void Weather::OnStart() {
     const GameplaySettings* settings = GameplaySettings::Instance();
-    if (!settings) throw Engine::Error("The weather needs the GameplaySettings asset!");
+    if (!settings) throw Engine::Error("The weather needs the GameplaySettings asset, which is missing or could not be read (said above)!");
     const WeatherSettings& weather = settings->weather;
 
     _weatherPreset = weather.randomPreset();

@@ -1,5 +1,6 @@
 #include "velkin/Pools/ObjectPool.h"
 
+#include "engine/core/ContentNumbers.h"
 #include "engine/content/Instantiate.h"
 #include "engine/physics/Rigidbody.h"
 #include "velkin/Utilities/ActivationSugar.h"
@@ -10,6 +11,7 @@ using Utilities::ActivationSugar;
 
 void ObjectPool::Init(Engine::SceneObject* prefab, int size) {
     _prefab = Engine::Ref<Engine::SceneObject>(prefab);
+    size = Engine::ContentCount(size, "ObjectPool size");
     _size = size;
     for (const auto& object : _reservedObjects)
         if (object) Engine::Destroy(*object);

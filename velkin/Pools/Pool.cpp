@@ -1,5 +1,6 @@
 #include "velkin/Pools/Pool.h"
 
+#include "engine/core/ContentNumbers.h"
 #include "engine/content/Instantiate.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/DeveloperConsole.h"
@@ -20,7 +21,7 @@ void Pool::Init(PoolType* t) {
 }
 
 void Pool::FillPoolWithEmpties() {
-    for (int i = 0, n = Kind().size; i < n; ++i) SpawnPoolMember();
+    for (int i = 0, n = Engine::ContentCount(Kind().size, "PoolType.size"); i < n; ++i) SpawnPoolMember();
 }
 
 void Pool::SpawnPoolMember() {

@@ -1,7 +1,9 @@
 #include "velkin/UI/FlyingUISpawner.h"
 
+#include <cmath>
 #include <vector>
 
+#include "engine/core/ContentNumbers.h"
 #include "engine/core/Runtime.h"
 #include "engine/tween/Tweens.h"
 #include "velkin/UI/FlyingUIMarks.h"
@@ -34,11 +36,12 @@ void FlyingUISpawner::OnCreated() {
 
 void FlyingUISpawner::Spawn(const glm::vec3& position, int customCount) {
     const float drawn = DMath::RandomFloat(_count);
-    const float count = customCount >= 1 ? static_cast<float>(customCount) : drawn;
+    const int count = Engine::ContentCount(customCount >= 1 ? static_cast<double>(customCount) : std::ceil(drawn),
+                                           "FlyingUISpawner._count");
 
     // Every icon is out before the canvas is laid out once for all of them.
     std::vector<std::pair<Engine::Ref<Engine::Transform>, glm::vec2>> icons;
-    for (int i = 0; static_cast<float>(i) < count; ++i) {
+    for (int i = 0; i < count; ++i) {
         const glm::vec3 point = position + _swift + DMath::RandomPointInsideBox(_amplitude);
         const glm::vec2 screen = ToScreen(point);
         Engine::SceneObject& icon = _pool->Spawn(glm::vec3(screen, 0.0f));

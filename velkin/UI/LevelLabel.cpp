@@ -1,5 +1,6 @@
 #include "velkin/UI/LevelLabel.h"
 
+#include "engine/core/ContentNumbers.h"
 #include "velkin/Databases/GameProgressionDatabase.h"
 #include "velkin/Utilities/LazySugar.h"
 
@@ -8,7 +9,7 @@ namespace Velkin::UI {
 std::string LevelLabel::GetText() {
     auto* db = Utilities::LazySugar::FindLazy<Databases::GameProgressionDatabase>();
     const int passed = db ? db->PassedLevels.Value() : 0;
-    return std::to_string(passed + 1);
+    return std::to_string(Engine::NextCount(passed));
 }
 
 }  // namespace Velkin::UI

@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/ContentNumbers.h"
 #include "engine/core/Runtime.h"
 
 namespace Velkin::Utilities {
@@ -28,7 +29,7 @@ glm::vec3 DMath::RandomPointInsideBox(float x, float y, float z, bool includeNeg
     return {px, py, pz};
 }
 
-int DMath::Round(float value) { return static_cast<int>(std::nearbyint(value)); }
+int DMath::Round(float value) { return Engine::ContentInt(std::nearbyint(value), "DMath.Round"); }
 
 bool DMath::Almost(float a, float b, float tolerance) { return std::abs(a - b) < tolerance; }
 

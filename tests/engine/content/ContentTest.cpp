@@ -168,7 +168,7 @@ TEST_F(Content, AFieldNamingAMissingTemplateIsLeftEmptyWithOneLine) {
 
 struct BadContent {
     const char* name;
-    const char* level;
+    std::string level;
     const char* error;  // after the file name
 };
 
@@ -206,8 +206,71 @@ INSTANTIATE_TEST_SUITE_P(
                    "$.objects[0].template: expected an existing template (no file"},
         BadContent{"DuplicateId", R"({"objects": [{"id": "x"}, {"id": "x"}]})",
                    "$.objects[1].id: expected an id not used before in this file"},
-        BadContent{"UnknownObjectKey", R"({"objects": [{"nmae": "A"}]})", "$.objects[0].nmae: expected one of the keys"}),
+        BadContent{"UnknownObjectKey", R"({"objects": [{"nmae": "A"}]})", "$.objects[0].nmae: expected one of the keys"},
+        // Found by the fuzzer: a key holding a newline broke the one line.
+        BadContent{"KeyWithANewline", R"({"objects": [{"rotati\nn": [0, 1, 0]}]})",
+                   "$.objects[0].rotati\\x0an: expected one of the keys"},
+        // Numbers that would wrap, overflow or turn into a state nothing handles.
+        BadContent{"LayerWrapsAround", R"({"objects": [{"layer": 4294967304}]})",
+                   "$.objects[0].layer: expected a whole number from -2147483648 to 2147483647"},
+        BadContent{"IntTooLarge", R"({"objects": [{"components": [{"type": "Probe", "count": 2147483648}]}]})",
+                   "$.objects[0].components[0].count: expected a whole number from -2147483648"},
+        BadContent{"IntTooSmall", R"({"objects": [{"components": [{"type": "Probe", "count": -2147483649}]}]})",
+                   "$.objects[0].components[0].count: expected a whole number from -2147483648"},
+        BadContent{"EnumOutOfRange", R"({"objects": [{"components": [{"type": "Probe", "mode": 1000}]}]})",
+                   "$.objects[0].components[0].mode: expected one of \"Off\", \"On\""},
+        BadContent{"NegativeEnum", R"({"objects": [{"components": [{"type": "Probe", "mode": -1}]}]})",
+                   "$.objects[0].components[0].mode: expected one of \"Off\", \"On\""},
+        BadContent{"FloatBecomesInfinity", R"({"objects": [{"components": [{"type": "Probe", "speed": 1e39}]}]})",
+                   "$.objects[0].components[0].speed: expected a finite number a float can hold"},
+        BadContent{"NumberOverflowsParsing", R"({"objects": [{"components": [{"type": "Probe", "offset": [0, 1e400, 0]}]}]})",
+                   "$.objects[0].components[0].offset[1]: expected a number no larger than a float can hold, not 1e400"},
+        BadContent{"TextAfterANul", std::string("{\"objects\": []}\0{\"x\": 1}", 24),
+                   "$: expected valid JSON (a NUL byte at line 1, column 16)"},
+        // Names are plain names inside the content folder.
+        BadContent{"AbsoluteTemplate", R"({"objects": [{"template": "/etc/passwd"}]})",
+                   "$.objects[0].template: expected a plain name (no '/'"},
+        BadContent{"TemplateOutsideTheFolder", R"({"objects": [{"template": "../scenes/Boot"}]})",
+                   "$.objects[0].template: expected a plain name (no '/'"},
+        BadContent{"TemplateWithNul", R"({"objects": [{"template": "Crate\u0000x"}]})",
+                   "$.objects[0].template: expected a plain name (no '/'"},
+        BadContent{"ReferencedTemplateOutsideTheFolder",
+                   R"({"objects": [{"components": [{"type": "Probe", "spawn": {"template": "../templates/Crate"}}]}]})",
+                   "$.objects[0].components[0].spawn.template: expected a plain name (no '/'"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Reading, copying and freeing content recurse: nesting is refused while parsing, before
+// any of them sees it (a file nested thousands deep used to overflow the stack).
+TEST_F(Content, NestingDeeperThanTheLimitIsRefusedWithItsPath) {
+    struct Case {
+        const char* name;
+        std::string open, close;
+        int depth;
+        const char* path;
+    };
+    const std::string children = R"({"children": [)";
+    for (const Case& c : {Case{"children", children, "]}", 30000, "$.objects[0].children[0].children[0]"},
+                          Case{"arrays in a field", "[", "]", 300000, "$.objects[0].components[0].steps[0][0][0]"}}) {
+        std::string level = c.name == std::string("children") ? R"({"objects": [)" : R"({"objects": [{"components": [{"type": "Probe", "steps": )";
+        for (int i = 0; i < c.depth; ++i) level += c.open;
+        for (int i = 0; i < c.depth; ++i) level += c.close;
+        level += c.name == std::string("children") ? "]}" : "}]}]}";
+        const std::string error = LoadError(level);
+        EXPECT_THAT(error, HasSubstr("scenes/Level.json: " + std::string(c.path))) << c.name;
+        EXPECT_THAT(error, HasSubstr(": expected objects and arrays nested no deeper than 64")) << c.name;
+    }
+}
+
+TEST_F(Content, ABuildListThatIsADirectorySaysSo) {
+    std::filesystem::remove(dir.Path() / "build.json");
+    std::filesystem::create_directories(dir.Path() / "build.json");
+    try {
+        ContentLibrary library(dir.Path(), runtime.Types());
+        FAIL() << "accepted a directory as the build list";
+    } catch (const ContentError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("build.json: $: expected a file, not a directory"));
+    }
+}
 
 TEST_F(Content, UnknownSceneNameChangesNothing) {
     UseLevel(R"({"objects": []})");

@@ -177,6 +177,27 @@ TEST_F(Lifecycle, QuitTellsEveryComponentThenUnloads) {
     EXPECT_THAT(journal.Take(), ElementsAre("A.OnApplicationQuit", "A.OnDisabled", "A.OnDestroyed"));
 }
 
+// Unloading runs each root's hooks (its subtree disabled, then destroyed) in scene order,
+// and takes every object, also those a destroy hook makes, without a second round of hooks.
+TEST_F(Lifecycle, UnloadRunsTheHooksRootByRootAndTakesEverything) {
+    SceneObject& a = scene.CreateObject("A");
+    Add(scene.CreateObject("A child", &a.GetTransform()), "a");
+    Add(a, "A");
+    SceneObject& b = scene.CreateObject("B");
+    Add(b, "B");
+    Add(scene.CreateObject("C"), "C");
+    runtime.Step(kFrame);
+    journal.Take();
+    struct Spawner : Component {
+        void OnDestroyed() override { GetSceneObject().GetScene().CreateObject("Made by a hook"); }
+    };
+    b.AddComponent<Spawner>();
+    scene.Unload();
+    EXPECT_THAT(journal.Take(), ElementsAre("A.OnDisabled", "a.OnDisabled", "A.OnDestroyed", "a.OnDestroyed",
+                                            "B.OnDisabled", "B.OnDestroyed", "C.OnDisabled", "C.OnDestroyed"));
+    EXPECT_TRUE(scene.Objects().empty());
+}
+
 TEST_F(Lifecycle, KeptObjectsSurviveASceneReplacement) {
     SceneObject& music = scene.CreateObject("Music");
     Add(music, "M");

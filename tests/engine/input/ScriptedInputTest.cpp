@@ -3,6 +3,9 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/input/ScriptedInput.h"
+#include "tests/support/TempDir.h"
+
+#include <limits>
 
 using namespace Engine;
 
@@ -101,7 +104,82 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"5", "in.txt:1: expected an action after the frame number"},
                       BadLine{"5 jump", "in.txt:1: expected one of key-down, key-up, pointer-down, pointer-move, pointer-up, tap, got 'jump'"},
                       BadLine{"5 key-down spacebar", "in.txt:1: expected a key name such as space, r, a, left or f1, got 'spacebar'"},
-                      BadLine{"5 tap 1", "in.txt:1: expected two numbers X Y after tap"},
-                      BadLine{"\n\n5 pointer-down 1 y", "in.txt:3: expected two numbers X Y after pointer-down"}));
+                      BadLine{"5 tap 1", "in.txt:1: expected two finite numbers X Y after tap"},
+                      BadLine{"\n\n5 pointer-down 1 y", "in.txt:3: expected two finite numbers X Y after pointer-down"},
+                      // Bounds: no coordinate off every screen, no frame whose next one overflows.
+                      BadLine{"5 tap nan 1", "in.txt:1: expected two finite numbers X Y after tap"},
+                      BadLine{"5 pointer-move 1 -inf", "in.txt:1: expected two finite numbers X Y after pointer-move"},
+                      BadLine{"9223372036854775807 tap 1 2",
+                              "in.txt:1: expected a frame number of at most 2147483647, got '9223372036854775807'"},
+                      // Binary bytes are escaped, never echoed raw.
+                      BadLine{"5 \x1b[2J\xff 1 2",
+                              "in.txt:1: expected one of key-down, key-up, pointer-down, pointer-move, pointer-up, tap, "
+                              "got '\\x1b[2J\\xff'"}));
+
+TEST(ScriptedInput, LongLinesAreRefused) {
+    const std::string line = "1 tap 1 2 #" + std::string(ScriptedInput::kMaxLineBytes, 'x');
+    try {
+        ScriptedInput::Parse("2 tap 1 1\n" + line, "in.txt");
+        FAIL() << "accepted a line of " << line.size() << " bytes";
+    } catch (const InputScriptError& error) {
+        EXPECT_STREQ(error.what(), "in.txt:2: expected a line of at most 4096 bytes");
+    }
+}
+
+TEST(ScriptedInput, EventsComeInFrameOrderWhateverTheLineOrder) {
+    ScriptedInput script = ScriptedInput::Parse("3 key-down b\n1 key-down a\n3 key-up b\n2 tap 5 5\n", "in.txt");
+    script.Queue(2, {InputEvent::Type::KeyDown, Key::C, {0, 0}, 0});
+    std::vector<std::vector<InputEvent::Type>> frames;
+    for (long frame = 1; frame <= 3; ++frame) {
+        std::vector<InputEvent> out;
+        script.Poll(frame, out);
+        frames.emplace_back();
+        for (const InputEvent& e : out) frames.back().push_back(e.type);
+    }
+    using T = InputEvent::Type;
+    EXPECT_EQ(frames, (std::vector<std::vector<T>>{{T::KeyDown}, {T::PointerDown, T::KeyDown}, {T::KeyDown, T::KeyUp, T::PointerUp}}));
+    EXPECT_TRUE(script.Empty());
+}
+
+TEST(ScriptedInput, TheLastFrameTapsWithoutOverflowing) {
+    ScriptedInput script;
+    script.QueueTap(ScriptedInput::kMaxFrame, {1, 1});
+    script.QueueTap(std::numeric_limits<long>::max(), {1, 1});
+    std::vector<InputEvent> out;
+    script.Poll(std::numeric_limits<long>::max(), out);
+    EXPECT_EQ(out.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Files that are not scripts, or too big for one, are refused before anything is held.
+TEST(ScriptedInput, FilesThatAreNoScriptsAreRefusedWithOneLine) {
+    TestSupport::TempDir dir;
+    std::filesystem::create_directories(dir / "folder");
+    const auto big = dir / "big.txt";
+    std::filesystem::resize_file(dir.Write("big.txt", ""), ScriptedInput::kMaxFileBytes + 1);
+    struct Case {
+        std::filesystem::path file;
+        std::string error;
+    } const cases[] = {
+        {dir / "folder", (dir / "folder").string() + ":0: expected a readable input file, not a directory"},
+        {dir / "none.txt", (dir / "none.txt").string() + ":0: expected a readable input file"},
+        {big, big.string() + ":0: expected an input file of at most 16 MiB, not 16777217 bytes"},
+        // A device that never ends: read until the first line is too long.
+        {"/dev/zero", "/dev/zero:1: expected a line of at most 4096 bytes"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ScriptedInput::Load(c.file);
+            ADD_FAILURE() << "accepted " << c.file;
+        } catch (const InputScriptError& error) {
+            EXPECT_EQ(error.what(), c.error);
+        }
+    }
+    const auto good = dir.Write("good.txt", "2 tap 1 2\n1 key-down space");
+    EXPECT_FALSE(ScriptedInput::Load(good).Empty());
+}
 
 }  // namespace

@@ -150,9 +150,16 @@ TEST_F(Bodies, NonFiniteInputsAreRefusedWithAnErrorAndChangeNothing) {
     body.SetMass(nan);
     EXPECT_EQ(log.Errors().size(), 8u);
     EXPECT_THAT(log.Errors().front(), HasSubstr("Rigidbody on 'Crate': the force must be finite"));
+    // Finite but far beyond any world: Bullet's boxes overflow and its broadphase breaks.
+    log.Clear();
+    body.SetVelocity({1e20f, 0, 0});
+    body.AddForce({0, 0, 1e20f}, ForceMode::VelocityChange);
+    body.MovePosition({0, 3e7f, 0});
+    EXPECT_EQ(log.Errors().size(), 3u);
     Run(0.2f);
     EXPECT_NEAR(body.Velocity().x, 1, 1e-4f);
     EXPECT_TRUE(std::isfinite(body.GetTransform().Position().x));
+    EXPECT_LT(std::abs(body.GetTransform().Position().x), 10.0f);
     EXPECT_FLOAT_EQ(body.Mass(), 1);
 }
 

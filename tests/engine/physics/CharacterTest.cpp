@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/core/Log.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 using namespace Engine;
@@ -37,6 +38,22 @@ TEST_F(Character, FallsToTheGroundAndStaysGrounded) {
     EXPECT_NEAR(walker.GetTransform().Position().y, 0, 0.05f);
     Walk(walker, {0, 0, 0}, 0.5f);
     EXPECT_TRUE(walker.IsGrounded()) << "standing still keeps touching the ground";
+}
+
+// A speed of 1e20 (one content value) once corrupted Bullet's memory within a step.
+TEST_F(Character, MovesBeyondTheWorldAreRefusedWithOneLine) {
+    Ground();
+    StaticBox("Wall", {0, 1, 5}, {6, 2, 1});
+    CharacterController& walker = Walker({0, 0.01f, 0});
+    LogCapture log;
+    Walk(walker, {0, 0, 1e20f}, 0.5f);
+    walker.Move({0, 2e7f, 0});
+    walker.Move({0, 0, -1e30f});
+    ASSERT_EQ(log.Errors().size(), 1u) << "said once, not every frame";
+    EXPECT_THAT(log.Errors()[0], ::testing::HasSubstr("CharacterController.SimpleMove on 'Walker'"));
+    EXPECT_LT(glm::length(walker.GetTransform().Position()), 1.0f);
+    Walk(walker, {0, 0, 2}, 0.5f);
+    EXPECT_NEAR(walker.GetTransform().Position().y, 0, 0.05f) << "still walks on the ground";
 }
 
 TEST_F(Character, WalksUpToAWallAndStopsThere) {

@@ -222,13 +222,25 @@ void MakeForeignDatabase(const std::filesystem::path& file) {
     sqlite3_close(db);
 }
 
+// Our application id on a table this code cannot read: the layout check must come before
+// anything writes to the file (the switch to a write-ahead log rewrites its header).
+void MakeOurIdWithAnotherLayout(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA application_id=1347572566; CREATE TABLE entries(id INTEGER PRIMARY KEY, note TEXT)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+}
+
 class UnreadableFile : public ::testing::TestWithParam<UnreadableCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnreadableFile,
                          ::testing::Values(UnreadableCase{"Garbage", MakeGarbage},
                                            UnreadableCase{"TruncatedToHalf", MakeTruncatedToHalf},
                                            UnreadableCase{"TruncatedInsideTheHeader", MakeTruncatedInsideTheHeader},
-                                           UnreadableCase{"ForeignDatabase", MakeForeignDatabase}),
+                                           UnreadableCase{"ForeignDatabase", MakeForeignDatabase},
+                                           UnreadableCase{"OurIdWithAnotherLayout", MakeOurIdWithAnotherLayout}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_P(UnreadableFile, IsMovedAsideUntouchedAndAFreshStoreStarts) {
@@ -256,6 +268,35 @@ TEST_P(UnreadableFile, IsMovedAsideUntouchedAndAFreshStoreStarts) {
     log.Clear();
     EXPECT_EQ(KeyValueStore::Open(file)->LoadInt("coins", 0), 3);
     EXPECT_THAT(log.Errors(), IsEmpty());
+}
+
+// Reading a copy changes nothing on disk, whatever is found there.
+TEST_P(UnreadableFile, ReadingACopySaysWhyAndLeavesItAlone) {
+    TempDir dir;
+    const auto file = dir / "save.db";
+    GetParam().make(file);
+    const std::string original = ReadBytes(file);
+    std::string problem;
+    EXPECT_EQ(KeyValueStore::ReadCopy(file, problem), nullptr);
+    EXPECT_FALSE(problem.empty());
+    EXPECT_TRUE(ReadBytes(file) == original);
+    EXPECT_THAT(SetAsideFiles(dir.Path()), IsEmpty());
+}
+
+TEST(KeyValueStore, ReadingACopyOfAMissingStoreCreatesNothing) {
+    TempDir dir;
+    std::string problem;
+    auto copy = KeyValueStore::ReadCopy(dir / "none" / "save.db", problem);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->IsPersistent());
+    EXPECT_FALSE(std::filesystem::exists(dir / "none"));
+
+    MakeStoreWithKeys(dir / "save.db");
+    copy = KeyValueStore::ReadCopy(dir / "save.db", problem);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->LoadInt("key-7", 0), 7);
+    copy->SaveInt("key-7", 70);  // in memory only
+    EXPECT_EQ(KeyValueStore::Open(dir / "save.db")->LoadInt("key-7", 0), 7);
 }
 
 TEST(KeyValueStore, AnEmptyFileIsAFreshStoreNotAnUnreadableOne) {

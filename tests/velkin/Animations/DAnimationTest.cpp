@@ -9,6 +9,7 @@
 #include "tests/velkin/Animations/AnimationFixture.h"
 #include "velkin/Animations/DurationData.h"
 #include "velkin/Animations/ScaleAnimation.h"
+#include "velkin/Gameplay/Health.h"
 
 using namespace Velkin::Animations;
 using ::testing::ElementsAre;
@@ -165,6 +166,20 @@ TEST_F(Animation, ASinglePlayThatRemovesItselfGoesAfterItsDurationPlusTheKillDel
     Seconds(0.6875f);  // built on the first frame: due at 1/16 + 0.5 + 0.25
     EXPECT_FALSE(object.IsEmpty());
     Seconds(0.125f);
+    EXPECT_TRUE(object.IsEmpty());
+}
+
+// The removal goes through the object's hit points when it has them, so it dies as such.
+TEST_F(Animation, ASelfRemovingAnimationOfAnObjectWithHealthKillsItThroughIt) {
+    JournalAnimation& a = Make("a", [](JournalAnimation& x) { x._destroyOnFinish = true; });
+    auto& health = a.GetSceneObject().AddComponent<Velkin::Gameplay::Health>();
+    health.SetMaxPoints(3);
+    health.SetCurrentPoints(3);
+    int died = 0;
+    health.Died.Add([&] { ++died; });
+    const Engine::Ref<Engine::SceneObject> object(&a.GetSceneObject());
+    Seconds(1.0f);
+    EXPECT_EQ(died, 1);
     EXPECT_TRUE(object.IsEmpty());
 }
 

@@ -117,6 +117,33 @@ TEST_F(LevelAnalytics, BootSceneActivatesTheSocialServiceAndFollowsVisibility) {
     EXPECT_TRUE(analytics.sent.empty()) << "no events from the boot scene";
 }
 
+// The social service is initialised in the boot scene and outlives it.
+TEST_F(LevelAnalytics, VisibilityStillPausesTheGameOnceTheBootSceneIsGone) {
+    auto& social = runtime.AddService<Engine::LocalSocial>();
+    ASSERT_TRUE(runtime.Scenes().LoadNow("Boot"));
+    scene = &runtime.Scenes().Active();
+    scene->CreateObject("Analytics").AddComponent<Velkin::Analytics>();
+    ASSERT_TRUE(runtime.Scenes().LoadNow("Level_1"));
+    Frames(1);
+    social.ReportVisibility(false);
+    EXPECT_EQ(runtime.GetTime().TimeScale(), 0);
+    social.ReportVisibility(true);
+    EXPECT_EQ(runtime.GetTime().TimeScale(), 1);
+    runtime.Scenes().ReplaceWithEmpty("Nothing");
+    social.ReportVisibility(false);
+    EXPECT_EQ(runtime.GetTime().TimeScale(), 0) << "with no Analytics in the scene";
+}
+
+TEST_F(LevelAnalytics, QuittingBeforeTheLevelStartedSendsNoFinish) {
+    ASSERT_TRUE(runtime.Scenes().LoadNow("Level_1"));
+    Frames(1);
+    ASSERT_TRUE(runtime.Scenes().Load("Level_2"));
+    Frames(1);  // the scene changes at the end of this frame; its components start at the next
+    runtime.Quit();
+    ASSERT_EQ(analytics.sent.size(), 1u);
+    EXPECT_EQ(analytics.sent[0].name, "level_start");
+}
+
 TEST_F(LevelAnalytics, FailedSocialInitialisationOnlyLogs) {
     runtime.AddService<Engine::LocalSocial>(/*failInitialization=*/true);
     Engine::LogCapture log;

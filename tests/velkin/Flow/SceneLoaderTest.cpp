@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <limits>
 #include <set>
 
 #include "engine/tween/Tweens.h"
@@ -120,6 +121,41 @@ TEST_F(SceneLoading, ShowcaseScenesInTheBuildListAreNotLevels) {
     EXPECT_EQ(Core::SceneLoader::CountOfLevelsInGame(), 2);
 }
 
+// A load the scene manager refuses must not leave the loader waiting for a load that never
+// comes: the next request (a tap, the reload key) is carried out.
+TEST_F(SceneLoading, ARefusedLoadLeavesTheLoaderUsable) {
+    auto files = VelkinTest::LevelScenes(2, R"(, {"type": "GameStateMachine", "_startState": "Running"})");
+    files.emplace_back("scenes/Broken.json", R"({"objects": [{"nmae": "x"}]})");
+    auto names = VelkinTest::LevelNames(2);
+    names.push_back("Broken");
+    UseContent(files, names);
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* error;
+    } const cases[] = {
+        {"Boot", "Nowhere", "Scene 'Nowhere' couldn't be loaded because it is not in the build list."},
+        {"Level_1", "Nowhere", "Scene 'Nowhere' couldn't be loaded because it is not in the build list."},
+        {"Boot", "Broken", "scenes/Broken.json: $.objects[0].nmae: expected one of the keys"},
+        {"Level_1", "Broken", "scenes/Broken.json: $.objects[0].nmae: expected one of the keys"},
+    };
+    for (const Case& c : cases) {
+        runtime.Scenes().LoadNow(c.from);
+        Frames(1);
+        Engine::LogCapture log;
+        Loader().LoadScene(c.to);
+        Frames(3);
+        // From a running level the loading state is refused first, with its own line.
+        ASSERT_FALSE(log.Errors().empty()) << c.from << " to " << c.to;
+        EXPECT_THAT(log.Errors().back(), ::testing::HasSubstr(c.error));
+        EXPECT_EQ(Active(), c.from);
+        EXPECT_FALSE(Loader().IsSceneLoading()) << c.from << " to " << c.to;
+        Loader().LoadLevel(2);
+        Frames(2);
+        EXPECT_EQ(Active(), "Level_2") << c.from << " to " << c.to;
+    }
+}
+
 TEST_F(SceneLoading, LevelIdentityAndWhatComesNext) {
     UseLevels(10, R"(, "loopRangeLevel": [1, 3])");
     EXPECT_EQ(Core::SceneLoader::CountOfLevelsInGame(), 10);
@@ -134,6 +170,8 @@ TEST_F(SceneLoading, LevelIdentityAndWhatComesNext) {
     EXPECT_EQ(level.GetNextSceneNumber(), 5);
     level._sceneNumber = -1;
     EXPECT_EQ(level.GetNextSceneNumber(), 0);
+    level._sceneNumber = std::numeric_limits<int>::max();
+    EXPECT_EQ(level.GetNextSceneNumber(), std::numeric_limits<int>::max()) << "no overflow; loading it gives level 1";
 
     UseContent({{"resources/CoreSettings.json", R"({"type": "CoreSettings", "scenesLooped": false})"}},
                VelkinTest::LevelNames(10));

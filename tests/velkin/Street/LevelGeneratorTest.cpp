@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ContentNumbers.h"
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
 #include "tests/velkin/Street/StreetFixture.h"
@@ -79,7 +80,7 @@ TEST_F(Generation, HandAuthoredLevelsComeFirstEachEndingWithTheFinishPart) {
     EXPECT_THAT(Street(2), ElementsAre(Laid{"Part_D", 30}, Laid{"Part_D", 70}, Laid{"Part_D", 110},
                                        Laid{"FinishPart", 150}))
         << "the first random street: 3 + 2/20 of 5 parts, of the one random part there is";
-    EXPECT_THAT(log.Infos(), ElementsAre("3"));
+    EXPECT_THAT(log.Infos(), ElementsAre("LevelGenerator: a random street of 3 parts"));
 }
 
 TEST_F(Generation, RandomStreetsGrowWithTheLevelAndNeverRepeatAPartInARow) {
@@ -111,10 +112,20 @@ TEST_F(Generation, ThePartCountRunsFromTheFirstToTheFullLengthAndIsLogged) {
     for (const Case& c : cases) {
         Engine::LogCapture log;
         EXPECT_EQ(settings.GetPartsCountByLevel(c.level), c.count) << "level " << c.level;
-        EXPECT_THAT(log.Infos(), ElementsAre(std::to_string(c.count)));
+        EXPECT_THAT(log.Infos(), ElementsAre("LevelGenerator: a random street of " + std::to_string(c.count) + " parts"));
     }
     settings._minMaxPartCount = {3.9f, 8};
     EXPECT_EQ(settings.GetPartsCountByLevel(0), 3) << "truncated, not rounded";
+
+    // Counts past what memory holds, or past what an int holds, are cut with one line.
+    for (const float huge : {1e9f, 1e30f}) {
+        Engine::LogCapture log;
+        settings._minMaxPartCount = {huge, huge};
+        EXPECT_EQ(settings.GetPartsCountByLevel(0), Engine::kMaxContentCount) << huge;
+        ASSERT_EQ(log.Errors().size(), 1u) << huge;
+        EXPECT_THAT(log.Errors()[0], HasSubstr("LevelGeneratorSettings._minMaxPartCount: "));
+    }
+    settings._minMaxPartCount = {3, 8};
 
     settings._maxLengthLevelNumber = 0;
     try {

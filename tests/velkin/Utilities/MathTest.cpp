@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <stdexcept>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <glm/common.hpp>
 
 #include "tests/velkin/Fixture.h"
+#include "engine/core/Log.h"
 #include "velkin/Utilities/DMath.h"
 #include "velkin/Utilities/MathSugar.h"
 #include "velkin/Utilities/RangeCurve.h"
@@ -24,6 +26,20 @@ TEST(Rounding, HalvesGoToTheEvenNeighbour) {
     const std::vector<std::pair<float, int>> cases = {{0.5f, 0},  {1.5f, 2},  {2.5f, 2},  {3.5f, 4},   {-0.5f, 0},
                                                       {-1.5f, -2}, {-2.5f, -2}, {2.4f, 2}, {2.6f, 3}, {-2.6f, -3}};
     for (const auto& [value, rounded] : cases) EXPECT_EQ(DMath::Round(value), rounded) << value;
+}
+
+TEST(Rounding, ValuesBeyondAnIntSaturateWithOneLine) {
+    struct Case {
+        float value;
+        int rounded;
+    } const cases[] = {{1e30f, std::numeric_limits<int>::max()},
+                       {-1e30f, std::numeric_limits<int>::min()},
+                       {std::numeric_limits<float>::quiet_NaN(), 0}};
+    for (const Case& c : cases) {
+        Engine::LogCapture log;
+        EXPECT_EQ(DMath::Round(c.value), c.rounded) << c.value;
+        EXPECT_EQ(log.Errors().size(), 1u) << c.value;
+    }
 }
 
 TEST(Tolerance, ComparisonsAreStrict) {

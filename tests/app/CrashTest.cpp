@@ -1,0 +1,145 @@
+// Kills the game with SIGKILL at random moments while the built-in player plays, and checks
+// after every kill what a player would find on restart: the save store opens as it is (no
+// file set aside), progress never went back, and the analytics log lost no earlier line
+// (only a last line cut short by the kill may be torn; it stays as it was).
+//   crash_test --game PAPERROUTE --data-dir DIR [--kills N] [--seed N] [--longest SECONDS]
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/storage/KeyValueStore.h"
+
+namespace {
+
+struct Seen {
+    int passedLevels = 0;
+    int money = 0;
+    std::vector<std::string> lines;  // the analytics log as last read
+    std::set<std::size_t> torn;      // lines cut short by a kill, allowed not to parse
+};
+
+[[noreturn]] void Fail(int kill, const std::string& what) {
+    std::fprintf(stderr, "crash test: after kill %d: %s\n", kill, what.c_str());
+    std::exit(1);
+}
+
+// Starts the game; returns its process id.
+pid_t Start(const std::string& game, const std::filesystem::path& data, unsigned seed) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const std::string seedText = std::to_string(seed), dataText = data.string();
+        // Its own output goes nowhere: the checks below are what counts.
+        std::freopen("/dev/null", "w", stdout);
+        std::freopen("/dev/null", "w", stderr);
+        execl(game.c_str(), game.c_str(), "--headless", "--autoplay", "--seed", seedText.c_str(), "--data-dir",
+              dataText.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return child;
+}
+
+int StoredInt(const std::filesystem::path& file, const char* key, int kill) {
+    std::string problem;
+    Engine::LogCapture log;
+    auto store = Engine::KeyValueStore::ReadCopy(file, problem);
+    if (!store) Fail(kill, "the store " + file.string() + " cannot be read: " + problem);
+    return store->LoadInt(key, 0);
+}
+
+void Check(const std::filesystem::path& data, int kill, Seen& seen) {
+    for (const auto& entry : std::filesystem::directory_iterator(data))
+        if (entry.path().filename().string().find(".unreadable-") != std::string::npos)
+            Fail(kill, "a store was set aside as unreadable: " + entry.path().string());
+    const int passed = StoredInt(data / "save.db", "PassedLevels", kill);
+    const int money = StoredInt(data / "preferences.db", "Money", kill);
+    if (passed < seen.passedLevels)
+        Fail(kill, "PassedLevels went back from " + std::to_string(seen.passedLevels) + " to " + std::to_string(passed));
+    if (money < seen.money) Fail(kill, "Money went back from " + std::to_string(seen.money) + " to " + std::to_string(money));
+    seen.passedLevels = passed;
+    seen.money = money;
+
+    std::ifstream in(data / "analytics.jsonl", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    const bool lastIsTorn = !text.empty() && text.back() != '\n';
+    // Every line seen before is still there, unchanged; a torn one only ever stays torn.
+    for (std::size_t i = 0; i < seen.lines.size(); ++i) {
+        if (i >= lines.size()) Fail(kill, "the analytics log lost its lines from line " + std::to_string(i + 1));
+        const bool wasTornTail = i + 1 == seen.lines.size() && seen.torn.count(i);
+        if (lines[i] != seen.lines[i] && !wasTornTail) Fail(kill, "analytics line " + std::to_string(i + 1) + " changed");
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (seen.torn.count(i)) continue;
+        if (nlohmann::json::accept(lines[i])) continue;
+        if (i + 1 == lines.size() && lastIsTorn) {
+            seen.torn.insert(i);
+            continue;
+        }
+        Fail(kill, "analytics line " + std::to_string(i + 1) + " does not parse: " + lines[i].substr(0, 80));
+    }
+    seen.lines = std::move(lines);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string game;
+    std::filesystem::path data;
+    int kills = 20;
+    unsigned seed = 1;
+    double longest = 12;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i], value = argv[i + 1];
+        if (flag == "--game") game = value;
+        else if (flag == "--data-dir") data = value;
+        else if (flag == "--kills") kills = std::stoi(value);
+        else if (flag == "--seed") seed = static_cast<unsigned>(std::stoul(value));
+        else if (flag == "--longest") longest = std::stod(value);
+    }
+    if (game.empty() || data.empty() || kills < 1) {
+        std::fputs("usage: crash_test --game PAPERROUTE --data-dir DIR [--kills N] [--seed N] [--longest SECONDS]\n", stderr);
+        return 2;
+    }
+    std::filesystem::remove_all(data);
+    std::mt19937 random(seed);
+    // Most kills come within the first seconds (start-up, the first writes); every fifth
+    // waits longer, so levels are won and the record grows between kills.
+    std::uniform_real_distribution<double> soon(0.05, 2.5), later(2.5, longest);
+    Seen seen;
+    const auto began = std::chrono::steady_clock::now();
+    for (int kill = 1; kill <= kills; ++kill) {
+        const pid_t child = Start(game, data, seed + static_cast<unsigned>(kill));
+        const double wait = kill % 5 == 0 ? later(random) : soon(random);
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child) Fail(kill, "the game ended by itself before the kill");
+        ::kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        Check(data, kill, seen);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::printf("crash test: %d kills in %.0f s; the store opened every time, progress never went back "
+                "(PassedLevels %d, Money %d at the end), %zu analytics lines kept, %zu torn by a kill\n",
+                kills, seconds, seen.passedLevels, seen.money, seen.lines.size(), seen.torn.size());
+    return 0;
+}
