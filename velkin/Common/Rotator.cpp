@@ -50,14 +50,4 @@ void Rotator::Rotate() {
     body->MoveRotation(GetTransform().Rotation() * Engine::Transform::EulerToQuat(increment));
 }
 
-void Rotator::OnUpdate() {
-    if (_updateType == UpdateType::Update) Rotate();
-}
-void Rotator::OnFixedUpdate() {
-    if (_updateType == UpdateType::FixedUpdate) Rotate();
-}
-void Rotator::OnLateUpdate() {
-    if (_updateType == UpdateType::LateUpdate) Rotate();
-}
-
 }  // namespace Velkin::Common

@@ -8,20 +8,19 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Rigidbody.h"
 #include "velkin/Animations/Axis.h"
-#include "velkin/Common/UpdateType.h"
+#include "velkin/Common/UpdateTypeComponent.h"
 
 namespace Velkin::Common {
 
 // Turns its object about one of its own axes at a constant speed (degrees per second of
 // game time), fixed or drawn once from a range with an optional random sign. With
 // `_useRigidbody` it turns the body through the physics engine, so it pushes what it meets.
-class Rotator : public Engine::Component {
+class Rotator : public UpdateTypeComponent {
 public:
     glm::vec2 _speed{0, 0};
     float speed = 0;
     bool _randomizeSign = false;
     Axis _axis = Axis::Z;
-    UpdateType _updateType = UpdateType::Update;
     bool _useRigidbody = false;
     float speedFactor = 1;
     bool isRandom = false;
@@ -40,9 +39,7 @@ public:
 
 protected:
     void OnCreated() override;
-    void OnUpdate() override;
-    void OnFixedUpdate() override;
-    void OnLateUpdate() override;
+    void OnChosenUpdate() override { Rotate(); }
 
 private:
     float _calculatedSpeed = 0;

@@ -77,14 +77,4 @@ void TransformHook::Hook() {
     if (hookRotation) self.SetRotation(followed->Rotation());
 }
 
-void TransformHook::OnUpdate() {
-    if (_updateType == UpdateType::Update) Hook();
-}
-void TransformHook::OnFixedUpdate() {
-    if (_updateType == UpdateType::FixedUpdate) Hook();
-}
-void TransformHook::OnLateUpdate() {
-    if (_updateType == UpdateType::LateUpdate) Hook();
-}
-
 }  // namespace Velkin::Common

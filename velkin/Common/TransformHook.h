@@ -6,7 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
-#include "velkin/Common/UpdateType.h"
+#include "velkin/Common/UpdateTypeComponent.h"
 
 namespace Velkin::Common {
 
@@ -14,7 +14,7 @@ namespace Velkin::Common {
 // keeping the offset measured when the target was set, optionally smoothed (critically
 // damped, `followSmoothness` seconds) and copying the target's rotation. When the target
 // is gone (or was never set) the follower removes itself, unless told not to.
-class TransformHook : public Engine::Component {
+class TransformHook : public UpdateTypeComponent {
 public:
     Engine::Ref<Engine::Transform> target;
     bool hookRotation = true;
@@ -24,7 +24,6 @@ public:
     glm::vec3 _followAxes{1, 1, 1};
     float followSmoothness = -1;
     bool _isEditor = false;
-    UpdateType _updateType = UpdateType::Update;
 
     bool HasTarget() const { return !target.IsEmpty(); }
     // Ignores null. Unparents the follower (keeping its world placement) when
@@ -38,9 +37,7 @@ public:
 
 protected:
     void OnStart() override;
-    void OnUpdate() override;
-    void OnFixedUpdate() override;
-    void OnLateUpdate() override;
+    void OnChosenUpdate() override { Hook(); }
 
 private:
     glm::vec3 _initialSwift{0};

@@ -1,0 +1,146 @@
+#include <gmock/gmock.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/Instantiate.h"
+#include "engine/core/Log.h"
+#include "tests/velkin/Gameplay/EnemiesFixture.h"
+#include "velkin/Gameplay/Distructible.h"
+#include "velkin/Gameplay/Dog.h"
+#include "velkin/Gameplay/TNT.h"
+
+namespace EnemiesTest {
+namespace {
+
+using ::testing::ElementsAre;
+
+// The residents, dogs, furniture and crates the game ships, read from the repository's
+// content folder and placed where the street would put them.
+class EnemyContent : public Fixture {
+protected:
+    EnemyContent() {
+        runtime.SetContent(std::make_unique<Engine::ContentLibrary>(PAPERROUTE_SOURCE_DIR "/content", runtime.Types()));
+    }
+    Engine::SceneObject& Place(const std::string& name, glm::vec3 at, glm::vec3 euler = {0, 0, 0}) {
+        auto& library = static_cast<Engine::ContentLibrary&>(*runtime.Content());
+        return Engine::Instantiate(library.LoadTemplate(name), at, Engine::Transform::EulerToQuat(euler));
+    }
+    static Engine::MaterialAsset* Slot(const Engine::MeshRenderer& skin, std::size_t slot) {
+        return skin.SlotAsset(slot);
+    }
+};
+
+TEST_F(EnemyContent, ResidentsAndDogsAreOutlinedRagdollsThatAKnockOutGreys) {
+    Rider({0, 0, -40});
+    for (const char* name : {"Resident", "Dog"}) {
+        SCOPED_TRACE(name);
+        Engine::LogCapture log;
+        Engine::SceneObject& object = Place(name, {0, 0, 10});
+        Frames(1);
+        EXPECT_THAT(log.Errors(), ElementsAre());
+        Velkin::Enemy* enemy = object.GetComponent<Velkin::Enemy>();
+        ASSERT_NE(enemy, nullptr);
+        EXPECT_EQ(object.GetComponent<Velkin::Gameplay::Dog>() != nullptr, std::string(name) == "Dog");
+        EXPECT_EQ(object.Layer(), kEnemy);
+        EXPECT_EQ(enemy->MainCollider(), enemy->_characterController.Get()) << "it meets the world with its capsule";
+        for (const auto* clip : {&enemy->_idle, &enemy->_run, &enemy->_jump, &enemy->_attack})
+            EXPECT_FALSE(clip->IsEmpty());
+        EXPECT_TRUE(enemy->_clipPlayer->IsPlaying(enemy->_idle));
+        EXPECT_FALSE(enemy->_aimIcon->ActiveSelf());
+        EXPECT_FALSE(enemy->_impactEffect->ActiveSelf());
+
+        EXPECT_GE(enemy->RagdollRigids().size(), 6u);
+        for (const auto& body : enemy->RagdollRigids()) {
+            EXPECT_TRUE(body->IsKinematic());
+            EXPECT_NE(body->GetSceneObject().GetComponent<Engine::Collider>(), nullptr) << body->Name();
+            if (auto* joint = body->GetSceneObject().GetComponent<Engine::Joint>()) {
+                EXPECT_FALSE(joint->connectedBody.IsEmpty()) << body->Name();
+            }
+        }
+        ASSERT_FALSE(enemy->Skins().empty());
+        for (const auto& skin : enemy->Skins()) {
+            ASSERT_EQ(skin->SlotCount(), 2u) << skin->Name();
+            EXPECT_TRUE(skin->SharedMaterial(0).HasFloat("_ColorScale"));
+            EXPECT_EQ(Slot(*skin, 1)->kind, Engine::ShaderKind::Outline);
+            EXPECT_FLOAT_EQ(skin->SharedMaterial(1).GetFloat("_Fade"), 1);
+        }
+
+        ThrowPaper({0, 0.7f, 7}, {0, 0.7f, 10});
+        for (int i = 0; i < 60 && !enemy->IsDead(); ++i) runtime.Step(VelkinTest::kFrame);
+        EXPECT_TRUE(enemy->IsDead());
+        for (Engine::Material* copy : enemy->Materials()) EXPECT_FLOAT_EQ(copy->GetFloat("_ColorScale"), 0);
+        for (const auto& skin : enemy->Skins()) EXPECT_FLOAT_EQ(skin->MaterialInstance(1).GetFloat("_Fade"), 0);
+        EXPECT_THAT(log.Errors(), ElementsAre());
+        GameSeconds(3.1f);
+    }
+}
+
+TEST_F(EnemyContent, TheResidentsStrikeCallsHitPlayerWhileItPlays) {
+    Engine::SceneObject& object = Place("Resident", {0, 0, 10});
+    const Velkin::Enemy& resident = *object.GetComponent<Velkin::Enemy>();
+    const Engine::AnimationClip& strike = *resident._attack;
+    ASSERT_EQ(strike.events.size(), 1u);
+    EXPECT_EQ(strike.events[0].method, "HitPlayer");
+    EXPECT_GT(strike.events[0].time, 0);
+    EXPECT_LT(strike.events[0].time, strike.Length());
+    EXPECT_FALSE(strike.loop);
+}
+
+TEST_F(EnemyContent, FurnitureBreaksPaysAndScattersAsItsKindSays) {
+    struct Case {
+        const char* name;
+        bool scatters;
+    };
+    float z = 0;
+    for (const Case c : {Case{"Window", true}, Case{"WindowWide", true}, Case{"LampPost", false}, Case{"Fence", true}}) {
+        SCOPED_TRACE(c.name);
+        Engine::LogCapture log;
+        Engine::SceneObject& object = Place(c.name, {-5, 1, z += 8});
+        Frames(1);
+        EXPECT_THAT(log.Errors(), ElementsAre());
+        auto* destructible = object.GetComponent<Velkin::Gameplay::Distructible>();
+        ASSERT_NE(destructible, nullptr);
+        EXPECT_EQ(object.Layer(), kDestructible);
+        ASSERT_NE(destructible->RewardLabel(), nullptr);
+        EXPECT_GT(destructible->RewardLabel()->GetTransform().Position().y, 1.5f) << "the label stands above it";
+        EXPECT_EQ(destructible->_useExplosiveOnDestruct || object.Name().starts_with("Window"), c.scatters);
+        ASSERT_FALSE(destructible->_brokenObject.IsEmpty());
+        EXPECT_FALSE(destructible->_brokenObject->ActiveSelf());
+
+        const float money = Money();
+        destructible->Distruct();
+        EXPECT_FALSE(destructible->_wholeObject->ActiveSelf());
+        EXPECT_FALSE(destructible->_brokenObject->GetComponentsInChildren<Engine::Rigidbody>().empty())
+            << "its pieces fall as bodies";
+        GameSeconds(1);
+        EXPECT_GT(Money(), money);
+        EXPECT_THAT(log.Errors(), ElementsAre());
+    }
+}
+
+TEST_F(EnemyContent, CratesBlowUpUnderANewspaper) {
+    for (const char* name : {"CrateTNT", "CrateTNTSmall"}) {
+        SCOPED_TRACE(name);
+        Engine::LogCapture log;
+        Engine::SceneObject& object = Place(name, {5, 0, 10});
+        const Engine::Ref<Engine::SceneObject> crate(object);
+        auto* tnt = object.GetComponent<Velkin::Gameplay::TNT>();
+        ASSERT_NE(tnt, nullptr);
+        const Engine::Ref<Engine::SceneObject> fx = tnt->_explosionFX;
+        Frames(1);
+        EXPECT_FALSE(fx->ActiveSelf());
+        ThrowPaper({5, 0.3f, 7}, {5, 0.3f, 10});
+        for (int i = 0; i < 60 && !crate.IsEmpty(); ++i) runtime.Step(VelkinTest::kFrame);
+        EXPECT_TRUE(crate.IsEmpty());
+        ASSERT_FALSE(fx.IsEmpty());
+        EXPECT_TRUE(fx->ActiveSelf());
+        EXPECT_THAT(log.Errors(), ElementsAre());
+        GameSeconds(3.5f);
+        EXPECT_TRUE(fx.IsEmpty()) << "the effect removes itself";
+    }
+}
+
+}  // namespace
+}  // namespace EnemiesTest
