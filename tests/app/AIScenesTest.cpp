@@ -16,7 +16,7 @@
 
 namespace {
 
-const std::filesystem::path kShippedContent = PAPERROUTE_SOURCE_DIR "/content";
+const std::filesystem::path kShippedSceneContent = PAPERROUTE_SOURCE_DIR "/content";
 
 class AIScenes : public ::testing::Test {
 protected:
@@ -27,7 +27,7 @@ protected:
         options.frames = frames;
         options.seed = 1;
         options.dataDir = dir.Path() / "data";
-        options.contentDir = kShippedContent;
+        options.contentDir = kShippedSceneContent;
         return options;
     }
     TestSupport::TempDir dir;
