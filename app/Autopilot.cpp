@@ -36,9 +36,13 @@ constexpr float kFarthest = 45.0f;  // beyond this a paper's arc and the fog mak
 constexpr float kScreenMargin = 0.04f;  // of the screen size, on every side
 // Calm enough that a screen's fade and claim animation can play between taps.
 constexpr float kScreenTapInterval = 0.6f;
-// A paper takes 0.03 s per unit to arrive; a target still standing after this is missed.
+// Game seconds before the same thing is thrown at again. A paper takes 0.03 s per unit to
+// arrive; a target still standing after this was missed. What runs at the rider is given
+// only its paper's flight and a moment for the contact: a paper that missed a leaping
+// attacker is answered at once, while the slowed leap still leaves time.
 constexpr float kFlightAllowance = 1.6f;
-constexpr float kThreatAllowance = 0.4f;
+constexpr float kThreatAllowance = 0.0f;
+constexpr float kContactMargin = 0.05f;
 // Candidate priorities.
 constexpr int kThreat = 3;
 constexpr int kChaser = 2;
@@ -179,7 +183,7 @@ void Autopilot::CollectTargets(std::vector<Candidate>& out) const {
 }
 
 bool Autopilot::RecentlyThrownAt(Engine::ObjectId key) const {
-    const float now = runtime_.GetTime().UnscaledTime();
+    const float now = runtime_.GetTime().GameTime();
     return std::any_of(thrown_.begin(), thrown_.end(), [&](const Thrown& t) { return t.key == key && now < t.until; });
 }
 
@@ -198,9 +202,15 @@ bool Autopilot::TryThrow(long frame) {
 
     const float now = time.UnscaledTime();
     if (hand_ && !hand_->Ready(now)) return false;
-    std::erase_if(thrown_, [&](const Thrown& t) { return now >= t.until; });
+    const float gameNow = time.GameTime();
+    std::erase_if(thrown_, [&](const Thrown& t) { return gameNow >= t.until; });
     candidates_.clear();
     CollectTargets(candidates_);
+    // An attacker in mid-leap with a paper on its way: the throw is kept for it, in case
+    // that paper misses, instead of being spent on something that can wait.
+    const bool awaitingThreat = std::any_of(candidates_.begin(), candidates_.end(), [&](const Candidate& c) {
+        return c.priority == kThreat && RecentlyThrownAt(c.key);
+    });
 
     const glm::vec2 screen = runtime_.ScreenSize();
     auto* physics = runtime_.FindService<Engine::PhysicsService>();
@@ -209,7 +219,9 @@ bool Autopilot::TryThrow(long frame) {
     const Candidate* best = nullptr;
     glm::vec2 bestPoint{0};
     float bestDepth = std::numeric_limits<float>::infinity();
+    glm::vec3 bestWorld{0};
     for (const Candidate& c : candidates_) {
+        if (awaitingThreat && c.priority < kThreat) continue;
         const glm::vec3 p = camera->WorldToScreenPoint(c.world);
         if (p.z < kNearest || p.z > kFarthest) continue;
         // What is about to slip out of view is let go, unless it is coming for the rider.
@@ -232,16 +244,25 @@ bool Autopilot::TryThrow(long frame) {
         }
         // A runner is met where it will be, as a player learns to do after the first miss.
         glm::vec3 aimAt = p;
+        glm::vec3 meet = c.world;
         if (c.velocity != glm::vec3(0) && !shooting->_shotPoint.IsEmpty()) {
-            const glm::vec3 led = camera->WorldToScreenPoint(Lead(c.world, c.velocity, shooting->_shotPoint->Position()));
-            if (led.z >= kNearest && OnScreen(led, screen, 0.0f)) aimAt = led;
+            const glm::vec3 ledWorld = Lead(c.world, c.velocity, shooting->_shotPoint->Position());
+            const glm::vec3 led = camera->WorldToScreenPoint(ledWorld);
+            if (led.z >= kNearest && OnScreen(led, screen, 0.0f)) {
+                aimAt = led;
+                meet = ledWorld;
+            }
         }
         best = &c;
         bestPoint = glm::vec2(aimAt);
         bestDepth = p.z;
+        bestWorld = meet;
     }
     if (!best) return false;
-    thrown_.push_back({best->key, now + best->allowance});
+    const float flight = shooting->_shotPoint.IsEmpty()
+                             ? 0.0f
+                             : glm::distance(shooting->_shotPoint->Position(), bestWorld) * Velkin::Paper::kSecondsPerUnit;
+    thrown_.push_back({best->key, gameNow + std::max(best->allowance, flight + kContactMargin)});
     if (hand_) {
         bestPoint = hand_->Aim(bestPoint, bestDepth);
         hand_->Thrown(now);

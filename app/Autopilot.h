@@ -69,7 +69,7 @@ private:
         glm::vec3 world{0};
         int priority = 0;
         Engine::ObjectId key{};  // identity, so a paper in flight is not followed by a second one
-        float allowance = 0;     // real seconds before the same thing is thrown at again
+        float allowance = 0;     // game seconds before the same thing is thrown at again, at least its paper's flight
         glm::vec3 velocity{0};   // world units per second of game time, for what runs
     };
     // Attacking residents and dogs first, then those running at the rider, then targets,
@@ -101,7 +101,7 @@ private:
     float nextScreenTap_ = 0;  // unscaled time; screens get a calm tap rhythm
     struct Thrown {
         Engine::ObjectId key;
-        float until;  // unscaled time after which a target still standing is fair game again
+        float until;  // game time after which a target still standing is fair game again
     };
     std::vector<Thrown> thrown_;
     mutable std::vector<Candidate> candidates_;

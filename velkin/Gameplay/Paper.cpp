@@ -45,10 +45,17 @@ void Paper::ThrowToPoint(const glm::vec3& targetPoint) {
     const float jumpPower = std::min(distance * 0.01f, 0.1f);
     const float duration = distance * kSecondsPerUnit;
     const Engine::Ref<Paper> self(this);
+    // The point under the finger lay on something's surface when the paper left; the paper
+    // flies on past it at its speed, so what has moved on since (an attacker kept ahead of
+    // the rolling rider) is still met instead of the paper dropping dead in front of it.
+    const glm::vec3 flight = duration > 0 ? (targetPoint - transform.Position()) / duration : glm::vec3(0);
     _tweenAnim = Engine::Tweens::JumpTo(transform, targetPoint, jumpPower, 1, duration)
                      .SetEase(Engine::Ease::Linear)
-                     .OnComplete([self] {
-                         if (Paper* paper = self.Get()) paper->MakeDynamic();
+                     .OnComplete([self, flight] {
+                         if (Paper* paper = self.Get()) {
+                             paper->MakeDynamic();
+                             paper->_rb->SetVelocity(flight);
+                         }
                      });
     if (_LookToDirection)
         transform.LookAt(targetPoint);

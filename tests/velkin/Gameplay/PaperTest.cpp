@@ -85,6 +85,26 @@ TEST_F(PaperTest, AJumpThrowArcsToThePointInTimeProportionalToTheDistance) {
     }
 }
 
+// The tapped point lay on a body's surface when the paper left; a body that moved on from
+// it (an attacker kept ahead of the rolling rider) is still met, a paper that dropped dead
+// at the point would fall in front of it.
+TEST_F(PaperTest, AtItsPointThePaperFliesOnAtItsSpeedAndMeetsWhatMovedOn) {
+    Wall(20.5f);
+    Paper& paper = MakePaper();
+    paper._lifetimeAfterTouch = 5;
+    Frames(1);
+    paper.ThrowToPoint({0, 0, 20});
+    int completed = 0;
+    paper.TweenAnim().OnComplete([&] { ++completed; });
+
+    ASSERT_TRUE(StepUntil([&] { return completed > 0; }, 1));
+    EXPECT_NEAR(paper._rb->Velocity().z, 1 / Paper::kSecondsPerUnit, 0.5f) << "20 units in 0.6 s";
+    StepFor(0.3f);
+    const float z = paper.GetTransform().Position().z;
+    EXPECT_GT(z, 20.3f) << "it went on past the point";
+    EXPECT_LT(z, 21) << "and stopped at the wall";
+}
+
 TEST_F(PaperTest, AnObstacleInTheWayKillsTheJumpWhereThePaperTouchedIt) {
     Wall(10);
     Paper& paper = MakePaper();
