@@ -141,7 +141,7 @@ bool Autopilot::TryScreens(long frame) {
     // The level is over: wait for its window, as a player would, then tap the claim button
     // if there is one still to press, else anywhere.
     Velkin::UI::GameFinishWindowsSwitcher* switcher = parts_.switcher.Get();
-    const bool open = !switcher || WindowOpen(switcher->_winWindow) || WindowOpen(switcher->_loseWindow);
+    const bool open = !switcher || WindowOpen(switcher->WinWindow()) || WindowOpen(switcher->LoseWindow());
     if (!open || now < nextScreenTap_) return true;
     glm::vec2 point = centre;
     if (auto* claim = scenes.FindFirst<Velkin::ClaimRewardOnClick>(); claim && !claim->IsClaimed())
@@ -169,7 +169,7 @@ void Autopilot::CollectTargets(std::vector<Candidate>& out) const {
         if (priority < 0) continue;
         const Engine::Collider* body = enemy->MainCollider();
         const glm::vec3 aim = body ? body->Bounds().Center() : enemy->GetTransform().Position() + glm::vec3(0, 0.5f, 0);
-        const Engine::CharacterController* legs = enemy->_characterController.Get();
+        const Engine::CharacterController* legs = enemy->Controller();
         out.push_back({aim, priority, enemy->GetSceneObject().Id(), kThreatAllowance,
                        legs ? legs->Velocity() : glm::vec3(0)});
     }
@@ -191,13 +191,12 @@ bool Autopilot::TryThrow(long frame) {
     Velkin::Core::GameStateMachine* machine = parts_.machine.Get();
     if (!machine || !IsRunning(machine->Last())) return false;
     Velkin::PlayerShooting* shooting = parts_.shooting.Get();
-    if (!shooting || !shooting->_canShot) return false;
+    if (!shooting || !shooting->CanShot()) return false;
     // The tap lands on the next frame; the interval is strict and in real time.
     const Engine::Time& time = runtime_.GetTime();
     const float step = time.UnscaledDeltaTime() > 0 ? time.UnscaledDeltaTime() : 1.0f / 60.0f;
-    if (time.UnscaledTime() + step <= shooting->_timeOfNextPossibleShot) return false;
-    const Engine::CameraComponent* camera =
-        shooting->_camera.IsEmpty() ? Engine::CameraComponent::Main() : shooting->_camera.Get();
+    if (time.UnscaledTime() + step <= shooting->TimeOfNextPossibleShot()) return false;
+    const Engine::CameraComponent* camera = shooting->Camera() ? shooting->Camera() : Engine::CameraComponent::Main();
     if (!camera) return false;
 
     const float now = time.UnscaledTime();
@@ -213,6 +212,7 @@ bool Autopilot::TryThrow(long frame) {
     });
 
     const glm::vec2 screen = runtime_.ScreenSize();
+    const Engine::Transform* shotPoint = shooting->ShotPoint();
     auto* physics = runtime_.FindService<Engine::PhysicsService>();
     auto* canvases = runtime_.FindService<Engine::CanvasService>();
     const auto* settings = Velkin::Gameplay::GameplaySettings::Instance();
@@ -245,8 +245,8 @@ bool Autopilot::TryThrow(long frame) {
         // A runner is met where it will be, as a player learns to do after the first miss.
         glm::vec3 aimAt = p;
         glm::vec3 meet = c.world;
-        if (c.velocity != glm::vec3(0) && !shooting->_shotPoint.IsEmpty()) {
-            const glm::vec3 ledWorld = Lead(c.world, c.velocity, shooting->_shotPoint->Position());
+        if (c.velocity != glm::vec3(0) && shotPoint) {
+            const glm::vec3 ledWorld = Lead(c.world, c.velocity, shotPoint->Position());
             const glm::vec3 led = camera->WorldToScreenPoint(ledWorld);
             if (led.z >= kNearest && OnScreen(led, screen, 0.0f)) {
                 aimAt = led;
@@ -259,9 +259,8 @@ bool Autopilot::TryThrow(long frame) {
         bestWorld = meet;
     }
     if (!best) return false;
-    const float flight = shooting->_shotPoint.IsEmpty()
-                             ? 0.0f
-                             : glm::distance(shooting->_shotPoint->Position(), bestWorld) * Velkin::Paper::kSecondsPerUnit;
+    const float flight =
+        shotPoint ? glm::distance(shotPoint->Position(), bestWorld) * Velkin::Paper::kSecondsPerUnit : 0.0f;
     thrown_.push_back({best->key, gameNow + std::max(best->allowance, flight + kContactMargin)});
     if (hand_) {
         bestPoint = hand_->Aim(bestPoint, bestDepth);

@@ -1,5 +1,7 @@
 #include "engine/render/RenderTarget.h"
 
+#include <epoxy/gl.h>
+
 #include "engine/core/Error.h"
 
 #include <string>

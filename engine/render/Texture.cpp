@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include <epoxy/gl.h>
+
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
 

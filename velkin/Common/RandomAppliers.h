@@ -16,7 +16,7 @@ public:
     float _forceRange = 0;
     glm::vec3 _forceAxes{1, 1, 1};
     float _torqueRange = 0;
-    glm::vec3 __torqueAxes{1, 1, 1};
+    glm::vec3 _torqueAxes{1, 1, 1};  // content key "__torqueAxes"
 
     static void Describe(Engine::TypeBuilder& type);
 

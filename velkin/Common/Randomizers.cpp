@@ -89,14 +89,14 @@ void RandomForcesApplier::Describe(Engine::TypeBuilder& type) {
     type.Field("_forceRange", &RandomForcesApplier::_forceRange)
         .Field("_forceAxes", &RandomForcesApplier::_forceAxes)
         .Field("_torqueRange", &RandomForcesApplier::_torqueRange)
-        .Field("__torqueAxes", &RandomForcesApplier::__torqueAxes);
+        .Field("__torqueAxes", &RandomForcesApplier::_torqueAxes);
 }
 
 void RandomForcesApplier::OnStart() {
     Engine::Rigidbody* body = GetSceneObject().GetComponent<Engine::Rigidbody>();
     if (!body) throw Engine::Error("RandomForcesApplier on '" + Name() + "' needs a Rigidbody");
     body->AddForce(Common::RandomBox(_forceRange, _forceAxes), Engine::ForceMode::Impulse);
-    body->AddTorque(Common::RandomBox(_torqueRange, __torqueAxes), Engine::ForceMode::Impulse);
+    body->AddTorque(Common::RandomBox(_torqueRange, _torqueAxes), Engine::ForceMode::Impulse);
 }
 
 void RandomRotationApplier::Describe(Engine::TypeBuilder& type) {

@@ -83,6 +83,7 @@ public:
     bool CanMove() const { return _canMove; }
     float DistanceToPlayer() const { return _distanceToPlayer; }
     float AttackRange() const { return _attackRange; }
+    const Engine::CharacterController* Controller() const { return _characterController.Get(); }
     // The private copies of the body materials, greyed at the knock-out.
     std::vector<Engine::Material*> Materials() const;
     const std::vector<Engine::Ref<Engine::MeshRenderer>>& Skins() const { return _skins; }

@@ -17,7 +17,7 @@ void Paper::Describe(Engine::TypeBuilder& type) {
         .Field("_forceMode", &Paper::_forceMode)
         .Field("trail", &Paper::trail)
         .Field("_lifetimeAfterTouch", &Paper::_lifetimeAfterTouch)
-        .Field("_LookToDirection", &Paper::_LookToDirection)
+        .Field("_LookToDirection", &Paper::_lookToDirection)
         .Field("_rb", &Paper::_rb)
         .Method("DeactivatePaper", &Paper::DeactivatePaper)
         .Method("MakeDynamic", &Paper::MakeDynamic);
@@ -33,7 +33,7 @@ void Paper::AddRandomTorque() {
 
 void Paper::Init(const glm::vec3& direction) {
     _rb->AddForce(direction * _speed, _forceMode);
-    if (_LookToDirection)
+    if (_lookToDirection)
         GetTransform().SetRotation(Engine::Transform::LookRotation(direction, {0, 1, 0}));
     else
         AddRandomTorque();
@@ -57,7 +57,7 @@ void Paper::ThrowToPoint(const glm::vec3& targetPoint) {
                              paper->_rb->SetVelocity(flight);
                          }
                      });
-    if (_LookToDirection)
+    if (_lookToDirection)
         transform.LookAt(targetPoint);
     else
         AddRandomTorque();

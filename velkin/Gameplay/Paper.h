@@ -28,7 +28,7 @@ public:
     Engine::ForceMode _forceMode = Engine::ForceMode::Impulse;
     Engine::Ref<Engine::TrailRenderer> trail;
     float _lifetimeAfterTouch = 0;
-    bool _LookToDirection = false;
+    bool _lookToDirection = false;  // content key "_LookToDirection"
     Engine::Ref<Engine::Rigidbody> _rb;
 
     // Straight throw along a world direction (a unit vector).

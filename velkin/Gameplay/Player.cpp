@@ -74,9 +74,9 @@ void Player::OnWin() {
     ActivationSugar::On(_confetti.Get(), 0.5f);
 }
 
-void Player::BikeRagdollIsActive(bool isAvtive) {
+void Player::BikeRagdollIsActive(bool isActive) {
     Engine::Rigidbody& bike = *_bikeRB;
-    if (!isAvtive) {
+    if (!isActive) {
         bike.SetKinematic(true);
         return;
     }

@@ -31,7 +31,7 @@ public:
     void OnWin();
     // True knocks the bike over sideways (an impulse of 100 toward world -X at the
     // rider); false only makes it kinematic again.
-    void BikeRagdollIsActive(bool isAvtive);
+    void BikeRagdollIsActive(bool isActive);
 
     static void Describe(Engine::TypeBuilder& type);
 

@@ -20,6 +20,13 @@ public:
     Engine::Ref<Engine::CameraComponent> _camera;  // found at start
     bool _canShot = true;
 
+    // Read by whatever plays the game on the player's behalf.
+    bool CanShot() const { return _canShot; }
+    float TimeOfNextPossibleShot() const { return _timeOfNextPossibleShot; }  // real time
+    const Engine::Transform* ShotPoint() const { return _shotPoint.Get(); }
+    // The camera found at start; null before start or once it is gone.
+    const Engine::CameraComponent* Camera() const { return _camera.Get(); }
+
     static void Describe(Engine::TypeBuilder& type);
 
 protected:

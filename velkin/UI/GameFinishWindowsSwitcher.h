@@ -18,6 +18,9 @@ public:
     void ShowWinWindowAfterDelay();
     void ShowLoseWindowAfterDelay();
 
+    const Engine::Ref<Engine::SceneObject>& WinWindow() const { return _winWindow; }
+    const Engine::Ref<Engine::SceneObject>& LoseWindow() const { return _loseWindow; }
+
     static void Describe(Engine::TypeBuilder& type) {
         type.Field("_winWindow", &GameFinishWindowsSwitcher::_winWindow)
             .Field("_loseWindow", &GameFinishWindowsSwitcher::_loseWindow);

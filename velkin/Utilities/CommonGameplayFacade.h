@@ -11,17 +11,17 @@ namespace Velkin::Utilities {
 class CommonGameplayFacade {
 public:
     static Player* _player() {
-        if (__player.IsEmpty()) __player = Engine::Ref<Player>(Lookups::Find<Player>());
-        return __player.Get();
+        if (playerCache.IsEmpty()) playerCache = Engine::Ref<Player>(Lookups::Find<Player>());
+        return playerCache.Get();
     }
     static Gameplay::Level* _level() {
-        if (__level.IsEmpty()) __level = Engine::Ref<Gameplay::Level>(Lookups::Find<Gameplay::Level>());
-        return __level.Get();
+        if (levelCache.IsEmpty()) levelCache = Engine::Ref<Gameplay::Level>(Lookups::Find<Gameplay::Level>());
+        return levelCache.Get();
     }
 
 private:
-    static inline Engine::Ref<Player> __player;
-    static inline Engine::Ref<Gameplay::Level> __level;
+    static inline Engine::Ref<Player> playerCache;
+    static inline Engine::Ref<Gameplay::Level> levelCache;
 };
 
 }  // namespace Velkin::Utilities

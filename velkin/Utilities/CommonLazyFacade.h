@@ -13,10 +13,10 @@ namespace Velkin::Utilities {
 // with its scene reads as empty and is filled again from the new scene.
 class CommonLazyFacade {
 public:
-    static Core::SceneLoader* _sceneLoader() { return Resolve(__sceneLoader); }
-    static Databases::GameProgressionDatabase* _db() { return Resolve(__db); }
-    static Core::GameStateMachine* _stateMachine() { return Resolve(__stateMachine); }
-    static RoutineResolver* _routineResolver() { return Resolve(__routineResolver); }
+    static Core::SceneLoader* _sceneLoader() { return Resolve(sceneLoaderCache); }
+    static Databases::GameProgressionDatabase* _db() { return Resolve(dbCache); }
+    static Core::GameStateMachine* _stateMachine() { return Resolve(stateMachineCache); }
+    static RoutineResolver* _routineResolver() { return Resolve(routineResolverCache); }
 
 private:
     template <class T>
@@ -25,10 +25,10 @@ private:
         return cache.Get();
     }
 
-    static inline Engine::Ref<Core::SceneLoader> __sceneLoader;
-    static inline Engine::Ref<Databases::GameProgressionDatabase> __db;
-    static inline Engine::Ref<Core::GameStateMachine> __stateMachine;
-    static inline Engine::Ref<RoutineResolver> __routineResolver;
+    static inline Engine::Ref<Core::SceneLoader> sceneLoaderCache;
+    static inline Engine::Ref<Databases::GameProgressionDatabase> dbCache;
+    static inline Engine::Ref<Core::GameStateMachine> stateMachineCache;
+    static inline Engine::Ref<RoutineResolver> routineResolverCache;
 };
 
 }  // namespace Velkin::Utilities

@@ -2,6 +2,8 @@
 
 #include "engine/render/detail/GlObject.h"
 
+#include <epoxy/gl.h>
+
 #include <glm/glm.hpp>
 
 namespace Engine::detail {

@@ -1,8 +1,18 @@
 #include "engine/render/Material.h"
 
 #include "engine/core/Error.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>
+
+// Gameplay headers include these: the GL header's names and macros stay inside the render
+// module, where its .cpp files and detail headers include it.
+#ifdef GL_TEXTURE_2D
+#error "a public render header includes the GL header"
+#endif
 
 namespace Engine {
 namespace {

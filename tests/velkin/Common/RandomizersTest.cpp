@@ -102,7 +102,7 @@ TEST_F(RandomizersTest, ForcesKickTheBodyAndNeedOne) {
     kick._forceRange = 5;
     kick._forceAxes = {1, 0, 0};
     kick._torqueRange = 5;
-    kick.__torqueAxes = {0, 0, 0};
+    kick._torqueAxes = {0, 0, 0};
     runtime.Step(0.02f);
     EXPECT_GT(std::fabs(body.Velocity().x), 0);
     EXPECT_EQ(body.Velocity().y, 0);

@@ -29,7 +29,7 @@ protected:
         paper._speed = 10;
         paper._forceMode = Engine::ForceMode::VelocityChange;
         paper._lifetimeAfterTouch = 0.5f;
-        paper._LookToDirection = lookToDirection;
+        paper._lookToDirection = lookToDirection;
         return paper;
     }
     // Thick, because a guided paper is moved 0.3 units a frame and may sink that far in
