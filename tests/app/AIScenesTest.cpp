@@ -17,18 +17,12 @@
 
 namespace {
 
-using TestSupport::kShippedContent;
 
 class AIScenes : public ::testing::Test {
 protected:
     PaperRoute::Options Headless(std::string scene, long frames) {
-        PaperRoute::Options options;
-        options.headless = true;
-        options.scene = std::move(scene);
-        options.frames = frames;
+        PaperRoute::Options options = TestSupport::ShippedHeadless(dir.Path() / "data", std::move(scene), frames);
         options.seed = 1;
-        options.dataDir = dir.Path() / "data";
-        options.contentDir = kShippedContent;
         return options;
     }
     TestSupport::TempDir dir;

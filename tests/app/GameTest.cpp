@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderSettings.h"
+#include "tests/app/ShippedContent.h"
 #include "tests/support/TempDir.h"
 #include "velkin/Databases/GameProgressionDatabase.h"
 #include "velkin/Gameplay/Collectable.h"
@@ -21,18 +22,12 @@ using ::testing::HasSubstr;
 
 namespace {
 
-const std::filesystem::path kContent = PAPERROUTE_SOURCE_DIR "/content";
+using TestSupport::kShippedContent;
 
 class Game : public ::testing::Test {
 protected:
     PaperRoute::Options Headless(std::string scene, long frames) {
-        PaperRoute::Options options;
-        options.headless = true;
-        options.scene = std::move(scene);
-        options.frames = frames;
-        options.dataDir = dir.Path() / "data";
-        options.contentDir = kContent;
-        return options;
+        return TestSupport::ShippedHeadless(dir.Path() / "data", std::move(scene), frames);
     }
     TestSupport::TempDir dir;
 };
@@ -65,7 +60,7 @@ TEST_F(Game, AMissingContentFolderStopsBeforeAnythingRuns) {
 }
 
 TEST_F(Game, BrokenContentFailsWithOneLine) {
-    std::filesystem::copy(kContent, dir.Path() / "content", std::filesystem::copy_options::recursive);
+    std::filesystem::copy(kShippedContent, dir.Path() / "content", std::filesystem::copy_options::recursive);
     dir.Write("content/scenes/Level_1.json", R"({"objects": [{"components": [{"type": "NoSuchThing"}]}]})");
     auto options = Headless("Level_1", 10);
     options.contentDir = dir.Path() / "content";
@@ -92,7 +87,7 @@ TEST_F(Game, ABrokenSceneAfterTheBootSceneEndsTheRunAsFailed) {
     };
     for (const Case& c : cases) {
         TestSupport::TempDir content;
-        std::filesystem::copy(kContent, content.Path(), std::filesystem::copy_options::recursive);
+        std::filesystem::copy(kShippedContent, content.Path(), std::filesystem::copy_options::recursive);
         content.Write(c.file, c.text);
         auto options = Headless("", 100000);
         options.autoplay = PaperRoute::Options::Autoplay::Full;
@@ -321,7 +316,7 @@ TEST_F(Game, AReloadedLevelDoesNotCountTowardsTheLimit) {
 // A street part that names a template which is not there costs one line naming it, and
 // the street is laid without it.
 TEST_F(Game, AMissingStreetPartIsReportedOnceAndLeftOut) {
-    std::filesystem::copy(kContent, dir.Path() / "content", std::filesystem::copy_options::recursive);
+    std::filesystem::copy(kShippedContent, dir.Path() / "content", std::filesystem::copy_options::recursive);
     const auto settingsFile = dir.Path() / "content/resources/GameplaySettings.json";
     std::ifstream in(settingsFile);
     std::string settings((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
