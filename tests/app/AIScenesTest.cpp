@@ -17,7 +17,6 @@
 
 namespace {
 
-
 class AIScenes : public ::testing::Test {
 protected:
     PaperRoute::Options Headless(std::string scene, long frames) {
