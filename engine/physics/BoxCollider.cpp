@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/physics/BulletBridge.h"
+#include "engine/physics/detail/BulletBridge.h"
 
 namespace Engine {
 
@@ -15,10 +14,7 @@ void BoxCollider::Describe(TypeBuilder& type) {
 }
 
 void BoxCollider::SetSize(const glm::vec3& size) {
-    if (!PhysicsDetail::Finite(size)) {
-        Log::Error("The size of the BoxCollider on '" + Name() + "' must be finite.");
-        return;
-    }
+    if (!PhysicsDetail::CheckFinite(size, *this, "BoxCollider", "size")) return;
     size_ = size;
     ShapeChanged();
 }

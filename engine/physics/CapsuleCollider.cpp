@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/physics/BulletBridge.h"
+#include "engine/physics/detail/BulletBridge.h"
 
 namespace Engine {
 
@@ -16,19 +16,13 @@ void CapsuleCollider::Describe(TypeBuilder& type) {
 }
 
 void CapsuleCollider::SetRadius(float radius) {
-    if (!std::isfinite(radius)) {
-        Log::Error("The radius of the CapsuleCollider on '" + Name() + "' must be finite.");
-        return;
-    }
+    if (!PhysicsDetail::CheckFinite(radius, *this, "CapsuleCollider", "radius")) return;
     radius_ = radius;
     ShapeChanged();
 }
 
 void CapsuleCollider::SetHeight(float height) {
-    if (!std::isfinite(height)) {
-        Log::Error("The height of the CapsuleCollider on '" + Name() + "' must be finite.");
-        return;
-    }
+    if (!PhysicsDetail::CheckFinite(height, *this, "CapsuleCollider", "height")) return;
     height_ = height;
     ShapeChanged();
 }

@@ -7,8 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/physics/BulletBridge.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/BulletBridge.h"
 
 namespace Engine {
 
@@ -21,19 +21,13 @@ void CharacterController::Describe(TypeBuilder& type) {
 }
 
 void CharacterController::SetRadius(float radius) {
-    if (!std::isfinite(radius)) {
-        Log::Error("The radius of the CharacterController on '" + Name() + "' must be finite.");
-        return;
-    }
+    if (!PhysicsDetail::CheckFinite(radius, *this, "CharacterController", "radius")) return;
     radius_ = radius;
     ShapeChanged();
 }
 
 void CharacterController::SetHeight(float height) {
-    if (!std::isfinite(height)) {
-        Log::Error("The height of the CharacterController on '" + Name() + "' must be finite.");
-        return;
-    }
+    if (!PhysicsDetail::CheckFinite(height, *this, "CharacterController", "height")) return;
     height_ = height;
     ShapeChanged();
 }

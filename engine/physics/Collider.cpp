@@ -1,10 +1,9 @@
 #include "engine/physics/Collider.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/physics/BulletBridge.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/BulletBridge.h"
 
 namespace Engine {
 
@@ -27,10 +26,7 @@ void Collider::SetTrigger(bool trigger) {
 }
 
 void Collider::SetCenter(const glm::vec3& center) {
-    if (!Finite(center)) {
-        Log::Error("The centre of the collider on '" + Name() + "' must be finite.");
-        return;
-    }
+    if (!CheckFinite(center, *this, "collider", "centre")) return;
     center_ = center;
     ShapeChanged();
 }

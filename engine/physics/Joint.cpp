@@ -2,9 +2,9 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/physics/BulletBridge.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BulletBridge.h"
 
 namespace Engine {
 

@@ -1,7 +1,7 @@
 #include "engine/physics/MeshCollider.h"
 
 #include "engine/core/TypeRegistry.h"
-#include "engine/physics/BulletBridge.h"
+#include "engine/physics/detail/BulletBridge.h"
 
 namespace Engine {
 

@@ -2,19 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 
-#include "engine/core/ComponentHooks.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/physics/BulletBridge.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Collision.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsService.h"
-#include "engine/physics/RayQuery.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BulletBridge.h"
+#include "engine/physics/detail/ContactDispatch.h"
+#include "engine/physics/detail/RayQuery.h"
 
 namespace Engine {
 
@@ -22,35 +19,8 @@ using namespace PhysicsDetail;
 
 namespace {
 
-// Manifold points farther apart than this do not count as touching: Bullet keeps points
-// a little beyond contact, and reporting those would make resting contacts flicker.
-constexpr float kContactOffset = 0.01f;
 // Rays longer than this lose precision; "unlimited" rays are cut here.
 constexpr float kLongestRay = 100000.0f;
-
-ObjectTag* TagOf(const btCollisionObject* object) {
-    return object ? static_cast<ObjectTag*>(object->getUserPointer()) : nullptr;
-}
-
-// The collider a manifold point, ray hit or overlap stands for: the object's own
-// collider, or the compound child `childIndex` of a body.
-Collider* ResolveCollider(const btCollisionObject* object, int childIndex) {
-    ObjectTag* tag = TagOf(object);
-    if (!tag || tag->empty) return nullptr;
-    if (tag->collider) return tag->collider;
-    const btCollisionShape* shape = object->getCollisionShape();
-    if (shape && shape->isCompound()) {
-        const auto* compound = static_cast<const btCompoundShape*>(shape);
-        if (childIndex >= 0 && childIndex < compound->getNumChildShapes())
-            return static_cast<Collider*>(compound->getChildShape(childIndex)->getUserPointer());
-    }
-    return nullptr;
-}
-
-std::uint64_t PairKey(const Collider& a, const Collider& b) {
-    const std::uint64_t x = a.Id().index, y = b.Id().index;
-    return x < y ? (x << 32) | y : (y << 32) | x;
-}
 
 Pose TransformPose(const Transform& t) { return {t.Position(), t.Rotation()}; }
 
@@ -144,29 +114,6 @@ struct PhysicsWorld::Impl {
         }
     };
 
-    // A pair touching in this step. Its contact points are read from the manifold only
-    // when a begin hook needs them.
-    struct Touch {
-        std::uint64_t key = 0;
-        Collider* a = nullptr;  // lower object index first
-        Collider* b = nullptr;
-        const btPersistentManifold* manifold = nullptr;
-    };
-    struct Pair {
-        std::uint64_t key;
-        Ref<Collider> a, b;
-        bool trigger;
-        bool begun;  // its begin hooks have started: an end is owed
-    };
-    struct Event {
-        Ref<Collider> a, b;
-        std::uint64_t key;
-        bool trigger;
-        bool begin;
-        std::vector<ContactPoint> points;
-        glm::vec3 velocityA{0}, velocityB{0};
-    };
-
     Impl(PhysicsWorld& self, Scene& scene)
         : self(self), scene(scene), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
         static const LayerTable builtIn;
@@ -200,13 +147,6 @@ struct PhysicsWorld::Impl {
         s.shape = std::move(factory.shape);
         s.mesh = std::move(factory.mesh);
         if (s.shape) s.shape->setUserPointer(&c);
-    }
-
-    glm::vec3 VelocityOf(const Collider* c) const {
-        if (!c) return glm::vec3(0);
-        const ColliderState& s = *c->state_;
-        if (Rigidbody* body = s.attachedTo ? s.attachedTo : s.tag.body) return body->state_->stepVelocity;
-        return glm::vec3(0);
     }
 
     // ---- colliders with their own object
@@ -360,189 +300,6 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    // ---- contacts
-    // Ends the pairs `collider` is part of. The hooks run after the caller has taken the
-    // collider out of Bullet, because they may do anything, including removing more.
-    std::vector<Event> TakePairsOf(const Collider& collider, bool hooks) {
-        std::vector<Event> ended;
-        const std::uint64_t index = collider.Id().index;
-        for (auto it = pairs.begin(); it != pairs.end();) {
-            if ((it->key >> 32) == index || (it->key & 0xffffffffu) == index) {
-                if (it->begun && hooks)
-                    ended.push_back({it->a, it->b, it->key, it->trigger, false, {}, VelocityOf(it->a.Get()), VelocityOf(it->b.Get())});
-                it = pairs.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        return ended;
-    }
-
-    bool HasPair(std::uint64_t key) const {
-        auto it = std::lower_bound(pairs.begin(), pairs.end(), key, [](const Pair& p, std::uint64_t k) { return p.key < k; });
-        return it != pairs.end() && it->key == key;
-    }
-    Pair* FindPair(std::uint64_t key) {
-        auto it = std::lower_bound(pairs.begin(), pairs.end(), key, [](const Pair& p, std::uint64_t k) { return p.key < k; });
-        return it != pairs.end() && it->key == key ? &*it : nullptr;
-    }
-
-    // The hooks of every component on the receiver's object, and on its body's object
-    // when that is another one.
-    void Deliver(const Event& e, bool toA) {
-        Collider* receiver = (toA ? e.a : e.b).Get();
-        if (!receiver) return;
-        const Ref<Collider>& otherRef = toA ? e.b : e.a;
-        // A hook may step into another delivery (through the contacts it causes), so each
-        // depth keeps its own list; kept across steps, they allocate nothing once grown.
-        if (deliverDepth == deliverScratch.size()) deliverScratch.emplace_back();
-        std::vector<Ref<Component>>& targets = deliverScratch[deliverDepth];
-        targets.clear();
-        struct Depth {
-            std::size_t& depth;
-            explicit Depth(std::size_t& d) : depth(d) { ++depth; }
-            ~Depth() { --depth; }
-        } nest(deliverDepth);
-        auto collect = [&targets](SceneObject& object) {
-            for (const auto& c : object.Components()) targets.emplace_back(c.get());
-        };
-        collect(receiver->GetSceneObject());
-        if (Rigidbody* body = receiver->AttachedRigidbody(); body && &body->GetSceneObject() != &receiver->GetSceneObject())
-            collect(body->GetSceneObject());
-        std::vector<ContactPoint> points = e.points;
-        if (!toA)
-            for (ContactPoint& p : points) p.normal = -p.normal;
-        const Collision record(receiver, otherRef.Get(), std::move(points),
-                               toA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB);
-        for (const Ref<Component>& ref : targets) {
-            Component* component = ref.Get();
-            if (!component || !component->IsActiveAndEnabled()) continue;
-            if (e.trigger) {
-                Collider* other = otherRef.Get();
-                if (!other) return;
-                if (e.begin) ComponentHooks::TriggerBegin(*component, *other);
-                else ComponentHooks::TriggerEnd(*component, *other);
-            } else {
-                if (e.begin) ComponentHooks::CollisionBegin(*component, record);
-                else ComponentHooks::CollisionEnd(*component, record);
-            }
-        }
-    }
-
-    void DeliverEnds(const std::vector<Event>& ended) {
-        if (unloading) return;
-        for (const Event& e : ended) {
-            Deliver(e, true);
-            Deliver(e, false);
-        }
-    }
-
-    void AddTouch(Collider* ca, Collider* cb, const btPersistentManifold* m, std::size_t first) {
-        if (cb->Id().index < ca->Id().index) std::swap(ca, cb);
-        const std::uint64_t key = PairKey(*ca, *cb);
-        for (std::size_t k = first; k < touchCount; ++k)
-            if (touches[k].key == key) return;
-        if (touchCount == touches.size()) touches.emplace_back();
-        touches[touchCount++] = Touch{key, ca, cb, m};
-    }
-
-    void GatherTouches() {
-        touchCount = 0;
-        const int manifolds = dispatcher.getNumManifolds();
-        for (int i = 0; i < manifolds; ++i) {
-            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-            const int points = m->getNumContacts();
-            if (points == 0) continue;
-            const std::size_t first = touchCount;
-            const ObjectTag* tagA = TagOf(m->getBody0());
-            const ObjectTag* tagB = TagOf(m->getBody1());
-            if (tagA && tagB && tagA->collider && tagB->collider) {
-                // One collider on each side: one pair, if any point is close enough.
-                for (int j = 0; j < points; ++j)
-                    if (m->getContactPoint(j).getDistance() <= kContactOffset) {
-                        AddTouch(tagA->collider, tagB->collider, m, first);
-                        break;
-                    }
-                continue;
-            }
-            for (int j = 0; j < points; ++j) {
-                const btManifoldPoint& pt = m->getContactPoint(j);
-                if (pt.getDistance() > kContactOffset) continue;
-                Collider* ca = ResolveCollider(m->getBody0(), pt.m_index0);
-                Collider* cb = ResolveCollider(m->getBody1(), pt.m_index1);
-                if (ca && cb && ca != cb) AddTouch(ca, cb, m, first);
-            }
-        }
-        order.clear();
-        for (std::size_t i = 0; i < touchCount; ++i) order.push_back(static_cast<std::uint32_t>(i));
-        std::sort(order.begin(), order.end(), [this](std::uint32_t x, std::uint32_t y) { return touches[x].key < touches[y].key; });
-    }
-
-    // The points of a beginning pair, with normals pointing towards `a`.
-    static std::vector<ContactPoint> PointsOf(const Touch& touch) {
-        std::vector<ContactPoint> out;
-        const btPersistentManifold* m = touch.manifold;
-        for (int j = 0; j < m->getNumContacts(); ++j) {
-            const btManifoldPoint& pt = m->getContactPoint(j);
-            if (pt.getDistance() > kContactOffset) continue;
-            Collider* ca = ResolveCollider(m->getBody0(), pt.m_index0);
-            Collider* cb = ResolveCollider(m->getBody1(), pt.m_index1);
-            glm::vec3 normal = ToGlm(pt.m_normalWorldOnB);  // points from body 1 towards body 0
-            if (ca == touch.b && cb == touch.a) normal = -normal;
-            else if (ca != touch.a || cb != touch.b) continue;
-            const glm::vec3 point = (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f;
-            out.push_back({point, normal, pt.getDistance()});
-        }
-        return out;
-    }
-
-    void ProcessContacts() {
-        GatherTouches();
-        std::vector<Event> events;
-        next.clear();
-        std::size_t p = 0, t = 0;
-        auto began = [&](const Touch& touch) {
-            const bool trigger = touch.a->isTrigger_ || touch.b->isTrigger_;
-            next.push_back({touch.key, touch.a, touch.b, trigger, false});
-            events.push_back({touch.a, touch.b, touch.key, trigger, true, PointsOf(touch), VelocityOf(touch.a), VelocityOf(touch.b)});
-        };
-        while (p < pairs.size() || t < order.size()) {
-            const Touch* touch = t < order.size() ? &touches[order[t]] : nullptr;
-            if (touch && t + 1 < order.size() && touches[order[t + 1]].key == touch->key) {
-                ++t;  // the same pair in two manifolds: one touch
-                continue;
-            }
-            if (p < pairs.size() && (!touch || pairs[p].key < touch->key)) {
-                const Pair& gone = pairs[p++];
-                if (gone.begun)
-                    events.push_back({gone.a, gone.b, gone.key, gone.trigger, false, {}, VelocityOf(gone.a.Get()), VelocityOf(gone.b.Get())});
-            } else if (touch && p < pairs.size() && pairs[p].key == touch->key) {
-                next.push_back(pairs[p++]);
-                ++t;
-            } else {
-                began(*touch);
-                ++t;
-            }
-        }
-        pairs.swap(next);
-        if (events.empty()) return;
-
-        // Ends first, then begins, in pair order; a hook may remove colliders or pairs.
-        for (const Event& e : events) {
-            if (e.begin) continue;
-            Deliver(e, true);
-            Deliver(e, false);
-        }
-        for (const Event& e : events) {
-            if (!e.begin) continue;
-            Pair* pair = FindPair(e.key);
-            if (!pair || !e.a || !e.b) continue;
-            pair->begun = true;
-            Deliver(e, true);
-            if (HasPair(e.key)) Deliver(e, false);
-        }
-    }
-
     // ---- per step
     void SortBodies() {
         if (bodiesSorted) return;
@@ -678,14 +435,7 @@ struct PhysicsWorld::Impl {
     int optimizeIn = 0;
     std::uint64_t stepCount = 0;
 
-    std::vector<Pair> pairs;  // sorted by key
-    std::vector<Pair> next;
-    std::vector<Touch> touches;
-    std::size_t touchCount = 0;
-    std::vector<std::uint32_t> order;
-    bool unloading = false;
-    std::deque<std::vector<Ref<Component>>> deliverScratch;  // per delivery depth; a deque keeps them in place
-    std::size_t deliverDepth = 0;
+    ContactDispatch contacts{dispatcher};
 };
 
 // ---------------------------------------------------------------- world
@@ -697,7 +447,7 @@ PhysicsWorld::~PhysicsWorld() {
     // to a scene torn down without hooks. Let go of it without hooks, and re-home what is
     // still in play.
     Impl& w = *impl_;
-    w.unloading = true;
+    w.contacts.BeginUnload();
     std::vector<Joint*> joints = w.joints;
     for (Joint* j : joints) RemoveJoint(*j);
     std::vector<Collider*> colliders = w.owned;
@@ -721,10 +471,7 @@ Scene& PhysicsWorld::GetScene() const { return impl_->scene; }
 glm::vec3 PhysicsWorld::Gravity() const { return impl_->gravity; }
 
 void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
-    if (!Finite(gravity)) {
-        Log::Error("Gravity must be finite.");
-        return;
-    }
+    if (!CheckFinite(Finite(gravity), {"Gravity"})) return;
     impl_->gravity = gravity;
     impl_->world.setGravity(ToBt(gravity));
     for (Rigidbody* rb : impl_->bodies) impl_->ApplyGravity(*rb);
@@ -732,9 +479,9 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
 
 std::size_t PhysicsWorld::ColliderCount() const { return impl_->owned.size() + impl_->attachedCount; }
 std::size_t PhysicsWorld::BodyCount() const { return impl_->bodies.size(); }
-std::size_t PhysicsWorld::ContactCount() const { return impl_->pairs.size(); }
+std::size_t PhysicsWorld::ContactCount() const { return impl_->contacts.PairCount(); }
 
-void PhysicsWorld::BeginUnload() { impl_->unloading = true; }
+void PhysicsWorld::BeginUnload() { impl_->contacts.BeginUnload(); }
 
 void PhysicsWorld::Step(float seconds) {
     Impl& w = *impl_;
@@ -754,7 +501,7 @@ void PhysicsWorld::Step(float seconds) {
     w.SyncIn(seconds);
     w.world.stepSimulation(seconds, 0);
     w.SyncOut();
-    w.ProcessContacts();
+    w.contacts.Process();
 }
 
 void PhysicsWorld::AddCollider(Collider& c) {
@@ -782,7 +529,7 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool hooks) {
     Impl& w = *impl_;
     ColliderState& s = *c.state_;
     if (s.world != this) return;
-    std::vector<Impl::Event> ended = w.TakePairsOf(c, hooks);
+    std::vector<ContactDispatch::Event> ended = w.contacts.TakePairsOf(c, hooks);
     if (Rigidbody* body = s.attachedTo) {
         std::erase(body->state_->colliders, &c);
         --w.attachedCount;
@@ -794,7 +541,7 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool hooks) {
     s.mesh.reset();
     s.tag = {};
     s.world = nullptr;
-    w.DeliverEnds(ended);
+    w.contacts.DeliverEnds(ended);
 }
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {

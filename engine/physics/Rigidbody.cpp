@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/physics/BulletBridge.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/BulletBridge.h"
 
 namespace Engine {
 
@@ -31,9 +30,7 @@ void Rigidbody::Describe(TypeBuilder& type) {
 }
 
 bool Rigidbody::Refuse(std::string_view what, bool finite) const {
-    if (finite) return false;
-    Log::Error("Rigidbody on '" + Name() + "': " + std::string(what) + " must be finite and within 1e7; it is ignored.");
-    return true;
+    return !CheckFinite(finite, {"Rigidbody on '", Name(), "': ", what}, " and within 1e7; it is ignored.");
 }
 
 void Rigidbody::OnEnabled() {

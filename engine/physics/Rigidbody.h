@@ -17,7 +17,8 @@ class TypeBuilder;
 
 namespace PhysicsDetail {
 struct BodyState;
-}
+class ContactDispatch;
+}  // namespace PhysicsDetail
 
 // How a force or torque is applied.
 enum class ForceMode {
@@ -86,6 +87,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class PhysicsDetail::ContactDispatch;  // reads the velocity before the step
     bool Refuse(std::string_view what, bool finite) const;
 
     std::unique_ptr<PhysicsDetail::BodyState> state_;

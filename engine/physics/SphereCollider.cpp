@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/physics/BulletBridge.h"
+#include "engine/physics/detail/BulletBridge.h"
 
 namespace Engine {
 
@@ -15,10 +14,7 @@ void SphereCollider::Describe(TypeBuilder& type) {
 }
 
 void SphereCollider::SetRadius(float radius) {
-    if (!std::isfinite(radius)) {
-        Log::Error("The radius of the SphereCollider on '" + Name() + "' must be finite.");
-        return;
-    }
+    if (!PhysicsDetail::CheckFinite(radius, *this, "SphereCollider", "radius")) return;
     radius_ = radius;
     ShapeChanged();
 }

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include <gmock/gmock.h>
 
@@ -162,6 +164,105 @@ TEST_F(Bodies, NonFiniteInputsAreRefusedWithAnErrorAndChangeNothing) {
     EXPECT_LT(std::abs(body.GetTransform().Position().x), 10.0f);
     EXPECT_FLOAT_EQ(body.Mass(), 1);
 }
+
+// Every setter that refuses a value says so in its own words, once, and keeps the old value.
+struct RefusedValue {
+    const char* name;
+    friend void PrintTo(const RefusedValue& c, std::ostream* os) { *os << c.name; }
+    // Gives the object's component a value it must refuse; returns whether the old one stayed.
+    std::function<bool(SceneObject&)> refuse;
+    std::string message;
+};
+
+class RefusedValues : public PhysicsFixture, public ::testing::WithParamInterface<RefusedValue> {};
+
+TEST_P(RefusedValues, LogOneLineAndKeepTheOldValue) {
+    const RefusedValue& c = GetParam();
+    SceneObject& thing = scene.CreateObject("Thing");
+    runtime.Step(0.02f);
+    LogCapture log;
+    EXPECT_TRUE(c.refuse(thing));
+    EXPECT_THAT(log.Errors(), ::testing::ElementsAre(c.message));
+}
+
+const float kNan = std::nanf("");
+
+INSTANTIATE_TEST_SUITE_P(
+    Setters, RefusedValues,
+    ::testing::Values(
+        RefusedValue{"ColliderCentre",
+                     [](SceneObject& o) {
+                         auto& box = o.AddComponent<BoxCollider>();
+                         box.SetCenter({kNan, 0, 0});
+                         return box.Center() == glm::vec3(0);
+                     },
+                     "The centre of the collider on 'Thing' must be finite."},
+        // Vectors are refused beyond the world's bound too, not only when not finite.
+        RefusedValue{"ColliderCentreBeyondTheWorld",
+                     [](SceneObject& o) {
+                         auto& sphere = o.AddComponent<SphereCollider>();
+                         sphere.SetCenter({0, 3e7f, 0});
+                         return sphere.Center() == glm::vec3(0);
+                     },
+                     "The centre of the collider on 'Thing' must be finite."},
+        RefusedValue{"BoxSize",
+                     [](SceneObject& o) {
+                         auto& box = o.AddComponent<BoxCollider>();
+                         const glm::vec3 before = box.Size();
+                         box.SetSize({1, INFINITY, 1});
+                         return box.Size() == before;
+                     },
+                     "The size of the BoxCollider on 'Thing' must be finite."},
+        RefusedValue{"SphereRadius",
+                     [](SceneObject& o) {
+                         auto& sphere = o.AddComponent<SphereCollider>();
+                         sphere.SetRadius(kNan);
+                         return sphere.Radius() == 0.5f;
+                     },
+                     "The radius of the SphereCollider on 'Thing' must be finite."},
+        RefusedValue{"CapsuleRadius",
+                     [](SceneObject& o) {
+                         auto& capsule = o.AddComponent<CapsuleCollider>();
+                         capsule.SetRadius(-INFINITY);
+                         return capsule.Radius() == 0.5f;
+                     },
+                     "The radius of the CapsuleCollider on 'Thing' must be finite."},
+        RefusedValue{"CapsuleHeight",
+                     [](SceneObject& o) {
+                         auto& capsule = o.AddComponent<CapsuleCollider>();
+                         capsule.SetHeight(kNan);
+                         return capsule.Height() == 2;
+                     },
+                     "The height of the CapsuleCollider on 'Thing' must be finite."},
+        RefusedValue{"CharacterRadius",
+                     [](SceneObject& o) {
+                         auto& controller = o.AddComponent<CharacterController>();
+                         controller.SetRadius(kNan);
+                         return controller.Radius() == 0.5f;
+                     },
+                     "The radius of the CharacterController on 'Thing' must be finite."},
+        RefusedValue{"CharacterHeight",
+                     [](SceneObject& o) {
+                         auto& controller = o.AddComponent<CharacterController>();
+                         controller.SetHeight(INFINITY);
+                         return controller.Height() == 2;
+                     },
+                     "The height of the CharacterController on 'Thing' must be finite."},
+        RefusedValue{"BodyDrag",
+                     [](SceneObject& o) {
+                         auto& body = o.AddComponent<Rigidbody>();
+                         body.SetDrag(kNan);
+                         return body.Drag() == 0;
+                     },
+                     "Rigidbody on 'Thing': the drag must be finite and within 1e7; it is ignored."},
+        RefusedValue{"Gravity",
+                     [](SceneObject& o) {
+                         PhysicsWorld& world = o.GetScene().Extension<PhysicsWorld>();
+                         const glm::vec3 before = world.Gravity();
+                         world.SetGravity({0, -2e7f, 0});
+                         return world.Gravity() == before;
+                     },
+                     "Gravity must be finite."}));
 
 TEST_F(Bodies, ZeroOrNegativeSizesAreClampedWithAnError) {
     LogCapture log;

@@ -1,10 +1,10 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/physics/BulletBridge.h"
-#include "engine/physics/Collider.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeName.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/detail/BulletBridge.h"
 
 namespace Engine::PhysicsDetail {
 

@@ -3,7 +3,6 @@
 // Internal to engine_physics: the Bullet side of the components. Never included by a
 // public header, so users of the physics layer do not see Bullet.
 
-#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +12,8 @@
 #include <btBulletDynamicsCommon.h>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+
+#include "engine/physics/detail/FiniteCheck.h"
 
 namespace Engine {
 class Collider;
@@ -29,17 +30,6 @@ inline glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z
 inline btTransform ToBt(const glm::vec3& position, const glm::quat& rotation) {
     return btTransform(ToBt(rotation), ToBt(position));
 }
-// Positions, sizes, velocities and forces handed to Bullet stay within this bound: its
-// bounding boxes are single floats, and a body sent to 1e18 (a speed of 1e20 for one step)
-// corrupts the broadphase's memory. Ten thousand kilometres is beyond any street.
-constexpr float kWorldLimit = 1e7f;
-// Finite and within kWorldLimit: what every vector must be before it reaches Bullet.
-inline bool Finite(const glm::vec3& v) {
-    return std::abs(v.x) <= kWorldLimit && std::abs(v.y) <= kWorldLimit && std::abs(v.z) <= kWorldLimit;
-}
-inline bool Finite(const glm::quat& q) {
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
 
 constexpr float kMinimumSize = 0.001f;
 
@@ -55,6 +45,10 @@ struct ObjectTag {
     bool trigger = false;
     bool empty = false;            // a body without colliders: meets nothing
 };
+
+inline ObjectTag* TagOf(const btCollisionObject* object) {
+    return object ? static_cast<ObjectTag*>(object->getUserPointer()) : nullptr;
+}
 
 // Makes a collider's shape; the collider subclasses call one of these.
 class ShapeFactory {

@@ -1,4 +1,4 @@
-#include "engine/physics/RayQuery.h"
+#include "engine/physics/detail/RayQuery.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 // iterative solver; this one walks the broadphase trees nearest first, stops at the
 // closest hit so far, and intersects boxes and spheres exactly.
 
-#include "engine/physics/BulletBridge.h"
 #include "engine/physics/Layers.h"
+#include "engine/physics/detail/BulletBridge.h"
 
 namespace Engine::PhysicsDetail {
 
