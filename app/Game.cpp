@@ -143,6 +143,7 @@ void GameSession::Setup() {
 
 std::uint32_t GameSession::RuntimeSeed() const {
     if (!options_.seed) return 0;  // the runtime seeds itself from the system
+    // An asked-for 0 must still repeat, and 0 is how the runtime is told to pick its own.
     return *options_.seed ? *options_.seed : 1;
 }
 
