@@ -379,23 +379,10 @@ std::string BalanceHtml(const BalanceRequest& request, const std::vector<SkillFi
     return page.str();
 }
 
-int RunBalanceCommand(const std::vector<std::string>& args, const char* executable) {
-    if (std::find(args.begin(), args.end(), "--help") != args.end() || std::find(args.begin(), args.end(), "-h") != args.end()) {
-        std::fputs(Usage().c_str(), stdout);
-        return 0;
-    }
-    std::string error;
-    BalanceRequest request = ParseBalanceArgs(args, error);
-    if (!error.empty()) return BadArguments(error);
-    std::error_code fsError;
-    std::filesystem::create_directories(request.out / "runs", fsError);
-    if (fsError) {
-        std::fprintf(stderr, "error: cannot create %s: %s\n", request.out.string().c_str(), fsError.message().c_str());
-        return 1;
-    }
-    const int jobs = request.jobs > 0 ? request.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const std::string self = ThisExecutable(executable);
+namespace {
 
+// Every skill with every seed, each in a folder of its own under OUT/runs.
+std::vector<BalanceRun> PlanRuns(const BalanceRequest& request) {
     std::vector<BalanceRun> runs;
     for (const float skill : request.skills)
         for (std::uint64_t seed = request.firstSeed; seed <= request.lastSeed; ++seed) {
@@ -405,7 +392,17 @@ int RunBalanceCommand(const std::vector<std::string>& args, const char* executab
             run.folder = request.out / "runs" / ("skill-" + SkillText(skill) + "-seed-" + std::to_string(seed));
             runs.push_back(run);
         }
+    return runs;
+}
 
+struct Played {
+    std::size_t failed = 0;
+    double seconds = 0;
+};
+
+// Plays the runs, `jobs` processes at once, with a progress line on stderr, and marks the
+// ones that failed.
+Played PlayRuns(std::vector<BalanceRun>& runs, int jobs, const std::string& self, const BalanceRequest& request) {
     const auto started = std::chrono::steady_clock::now();
     const auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
     std::size_t next = 0, done = 0, failed = 0;
@@ -442,8 +439,12 @@ int RunBalanceCommand(const std::vector<std::string>& args, const char* executab
     }
     progress();
     std::fputc('\n', stderr);
-    const double seconds = elapsed();
+    return {failed, elapsed()};
+}
 
+// The figures of each skill from the level records its runs left; a failed run is named
+// on stderr and counted, and its records are left out.
+std::vector<SkillFigures> GatherFigures(const BalanceRequest& request, const std::vector<BalanceRun>& runs) {
     std::vector<SkillFigures> figures;
     for (const float skill : request.skills) {
         std::vector<LevelRecord> records;
@@ -462,11 +463,35 @@ int RunBalanceCommand(const std::vector<std::string>& args, const char* executab
         }
         figures.push_back(Summarize(skill, records, count, failedHere));
     }
-    std::ofstream(request.out / "balance.json") << BalanceJson(request, figures, seconds);
-    std::ofstream(request.out / "balance.html") << BalanceHtml(request, figures, seconds);
-    std::printf("%s written: %zu games in %.1f s\n", (request.out / "balance.json").string().c_str(), runs.size(), seconds);
+    return figures;
+}
+
+}  // namespace
+
+int RunBalanceCommand(const std::vector<std::string>& args, const char* executable) {
+    if (std::find(args.begin(), args.end(), "--help") != args.end() || std::find(args.begin(), args.end(), "-h") != args.end()) {
+        std::fputs(Usage().c_str(), stdout);
+        return 0;
+    }
+    std::string error;
+    BalanceRequest request = ParseBalanceArgs(args, error);
+    if (!error.empty()) return BadArguments(error);
+    std::error_code fsError;
+    std::filesystem::create_directories(request.out / "runs", fsError);
+    if (fsError) {
+        std::fprintf(stderr, "error: cannot create %s: %s\n", request.out.string().c_str(), fsError.message().c_str());
+        return 1;
+    }
+    const int jobs = request.jobs > 0 ? request.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<BalanceRun> runs = PlanRuns(request);
+    const Played played = PlayRuns(runs, jobs, ThisExecutable(executable), request);
+    const std::vector<SkillFigures> figures = GatherFigures(request, runs);
+    std::ofstream(request.out / "balance.json") << BalanceJson(request, figures, played.seconds);
+    std::ofstream(request.out / "balance.html") << BalanceHtml(request, figures, played.seconds);
+    std::printf("%s written: %zu games in %.1f s\n", (request.out / "balance.json").string().c_str(), runs.size(),
+                played.seconds);
     std::printf("%s written\n", (request.out / "balance.html").string().c_str());
-    return failed == 0 ? 0 : 1;
+    return played.failed == 0 ? 0 : 1;
 }
 
 }  // namespace PaperRoute
