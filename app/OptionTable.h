@@ -6,7 +6,7 @@
 //
 //   const OptionTable<Request> table{{
 //       {.name = "--jobs", .argument = Argument::Next, .placeholder = "N", .needs = "a number",
-//        .help = "processes at once", .store = WholeNumber(&Request::jobs, 1, 256)},
+//        .help = "processes at once", .store = Number<int>(&Request::jobs, 1, 256)},
 //   }};
 //   const OptionsRead read = ReadOptions(table, args, 1, request, unknownLine);
 
@@ -182,14 +182,11 @@ std::string NumberText(T value) {
     }
 }
 
-// A number of type T from `min` to `max` (a whole number for whole types); without an upper
-// limit of its own (`max` the type's largest) it is said as "of at least MIN". NaN is never
-// in range.
+// A number in [min, max] into the field, or the option's line saying what it needs. NaN is
+// never in range.
 template <class T, class Target, class Field>
-OptionStore<Target> Number(Field Target::*field, T min, T max = std::numeric_limits<T>::max(), bool sayMax = true) {
-    std::string what = std::is_integral_v<T> ? "a whole number " : "a number ";
-    what += sayMax ? "from " + NumberText(min) + " to " + NumberText(max) : "of at least " + NumberText(min);
-    return [field, min, max, what](Target& target, const OptionArg& arg) {
+OptionStore<Target> InRange(Field Target::*field, T min, T max, std::string what) {
+    return [field, min, max, what = std::move(what)](Target& target, const OptionArg& arg) {
         T number{};
         if (!ParseNumber(arg.value, number) || !(number >= min && number <= max)) return arg.Needs(what);
         target.*field = number;
@@ -197,9 +194,21 @@ OptionStore<Target> Number(Field Target::*field, T min, T max = std::numeric_lim
     };
 }
 
+template <class T>
+std::string NumberKind() {
+    return std::is_integral_v<T> ? "a whole number " : "a number ";
+}
+
+// A number of type T from `min` to `max`, a whole one for whole types.
+template <class T, class Target, class Field>
+OptionStore<Target> Number(Field Target::*field, T min, T max) {
+    return InRange(field, min, max, NumberKind<T>() + "from " + NumberText(min) + " to " + NumberText(max));
+}
+
+// As Number, with no upper limit but the type's.
 template <class T, class Target, class Field>
 OptionStore<Target> AtLeast(Field Target::*field, T min) {
-    return Number<T>(field, min, std::numeric_limits<T>::max(), false);
+    return InRange(field, min, std::numeric_limits<T>::max(), NumberKind<T>() + "of at least " + NumberText(min));
 }
 
 // ---- usage ----
