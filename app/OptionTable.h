@@ -95,6 +95,22 @@ struct OptionsRead {
     }
 };
 
+// The option the word names, null if none; an attached value ("--autoplay=human") goes
+// into `arg`.
+template <class Target>
+const Option<Target>* FindOption(const OptionTable<Target>& table, const std::string& word, OptionArg& arg) {
+    for (const Option<Target>& o : table.options) {
+        if (word == o.name) return &o;
+        if (o.argument == Argument::Attached && word.size() > o.name.size() && word.starts_with(o.name) &&
+            word[o.name.size()] == '=') {
+            arg.value = word.substr(o.name.size() + 1);
+            arg.hasValue = true;
+            return &o;
+        }
+    }
+    return nullptr;
+}
+
 // Reads args[first...] into the target, up to the first error. An argument no option takes
 // is told by `unknown`; a required option that is missing by "NAME needs OPTION PLACEHOLDER"
 // with the command's name.
@@ -105,19 +121,8 @@ OptionsRead ReadOptions(const OptionTable<Target>& table, const std::vector<std:
     OptionsRead read;
     for (std::size_t i = first; i < args.size(); ++i) {
         const std::string& word = args[i];
-        const Option<Target>* option = nullptr;
         OptionArg arg;
-        for (const Option<Target>& o : table.options) {
-            if (word == o.name) {
-                option = &o;
-            } else if (o.argument == Argument::Attached && word.size() > o.name.size() && word.starts_with(o.name) &&
-                       word[o.name.size()] == '=') {
-                option = &o;
-                arg.value = word.substr(o.name.size() + 1);
-                arg.hasValue = true;
-            }
-            if (option) break;
-        }
+        const Option<Target>* option = FindOption(table, word, arg);
         if (!option) {
             read.error = unknown(word);
             return read;
