@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -25,18 +24,7 @@ extern char** environ;
 namespace PaperRoute {
 namespace {
 
-template <class T>
-bool ParseNumberText(std::string_view text, T& out) {
-    const char* end = text.data() + text.size();
-    auto result = std::from_chars(text.data(), end, out);
-    return !text.empty() && result.ec == std::errc() && result.ptr == end;
-}
-
-std::string SkillText(float skill) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(skill));
-    return text;
-}
+std::string SkillText(float skill) { return NumberText(skill); }
 
 double RoundTo(double value, double unitsPerOne) { return std::round(value * unitsPerOne) / unitsPerOne; }
 
@@ -182,69 +170,92 @@ std::string SvgChart(const std::string& id, const std::string& title, const std:
 
 }  // namespace
 
+namespace {
+
+// "A-B" or one seed "A": at most 10000 seeds, A <= B.
+std::string StoreSeeds(BalanceRequest& request, const OptionArg& arg) {
+    const std::string_view v = arg.value;
+    const std::size_t dash = v.find('-');
+    std::uint32_t first = 0, last = 0;
+    const bool ok = dash == std::string_view::npos
+                        ? ParseNumber(v, first) && (last = first, true)
+                        : ParseNumber(v.substr(0, dash), first) && ParseNumber(v.substr(dash + 1), last);
+    if (!ok || first > last || last - first >= 10000) return arg.Needs("A-B with A <= B (at most 10000 seeds), or one seed");
+    request.firstSeed = first;
+    request.lastSeed = last;
+    return {};
+}
+
+std::string StoreSkills(BalanceRequest& request, const OptionArg& arg) {
+    request.skills.clear();
+    std::string_view rest(arg.value);
+    while (true) {
+        const std::size_t comma = rest.find(',');
+        float skill = 0;
+        if (!ParseNumber(rest.substr(0, comma), skill) || !(skill >= 0 && skill <= 1))
+            return arg.Needs("numbers from 0 to 1 separated by commas");
+        request.skills.push_back(skill);
+        if (comma == std::string_view::npos) return {};
+        rest.remove_prefix(comma + 1);
+    }
+}
+
+}  // namespace
+
+const OptionTable<BalanceRequest>& BalanceOptions() {
+    static const OptionTable<BalanceRequest> table{
+        .options =
+            {
+            {.name = "--seeds",
+             .argument = Argument::Next,
+             .placeholder = "A-B",
+             .needs = "a value",
+             .help = "play the seeds A to B, or one seed (default 1-20)",
+             .store = StoreSeeds},
+            {.name = "--levels",
+             .argument = Argument::Next,
+             .placeholder = "N",
+             .needs = "a value",
+             .help = "level endings per seed, 1 to 1000 (default 12)",
+             .store = Number<long>(&BalanceRequest::levels, 1, 1000)},
+            {.name = "--skill",
+             .argument = Argument::Next,
+             .placeholder = "S[,S...]",
+             .needs = "a value",
+             .help = "the human player's skills, each 0 to 1 (default 0.5)",
+             .store = StoreSkills},
+            {.name = "--jobs",
+             .argument = Argument::Next,
+             .placeholder = "N",
+             .needs = "a value",
+             .help = "processes at once, 1 to 256 (default one per core)",
+             .store = Number<int>(&BalanceRequest::jobs, 1, 256)},
+            {.name = "--content",
+             .argument = Argument::Next,
+             .placeholder = "DIR",
+             .needs = "a value",
+             .help = "play the content folder DIR instead of the installed one",
+             .store = Text(&BalanceRequest::contentDir)},
+            {.name = "--out",
+             .argument = Argument::Next,
+             .placeholder = "DIR",
+             .needs = "a value",
+             .help = "write balance.json, balance.html and each game's files under DIR",
+             .store = Text(&BalanceRequest::out),
+             .required = true},
+        },
+        .saysEmpty = false};
+    return table;
+}
+
 BalanceRequest ParseBalanceArgs(const std::vector<std::string>& args, std::string& error) {
     BalanceRequest request;
-    bool haveOut = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const std::string* value = nullptr;
-        if (arg == "--seeds" || arg == "--levels" || arg == "--skill" || arg == "--jobs" || arg == "--content" ||
-            arg == "--out") {
-            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0) {
-                error = arg + " needs a value";
-                return request;
-            }
-            value = &args[++i];
-        }
-        if (arg == "--seeds") {
-            const std::string& v = *value;
-            const std::size_t dash = v.find('-');
-            std::uint32_t first = 0, last = 0;
-            const bool ok = dash == std::string::npos
-                                ? ParseNumberText(v, first) && (last = first, true)
-                                : ParseNumberText(std::string_view(v).substr(0, dash), first) &&
-                                      ParseNumberText(std::string_view(v).substr(dash + 1), last);
-            if (!ok || first > last || last - first >= 10000) {
-                error = "--seeds needs A-B with A <= B (at most 10000 seeds), or one seed, got '" + v + "'";
-                return request;
-            }
-            request.firstSeed = first;
-            request.lastSeed = last;
-        } else if (arg == "--levels") {
-            if (!ParseNumberText(*value, request.levels) || request.levels < 1 || request.levels > 1000) {
-                error = "--levels needs a whole number from 1 to 1000, got '" + *value + "'";
-                return request;
-            }
-        } else if (arg == "--skill") {
-            request.skills.clear();
-            std::string_view rest(*value);
-            while (true) {
-                const std::size_t comma = rest.find(',');
-                float skill = 0;
-                if (!ParseNumberText(rest.substr(0, comma), skill) || !(skill >= 0 && skill <= 1)) {
-                    error = "--skill needs numbers from 0 to 1 separated by commas, got '" + *value + "'";
-                    return request;
-                }
-                request.skills.push_back(skill);
-                if (comma == std::string_view::npos) break;
-                rest.remove_prefix(comma + 1);
-            }
-        } else if (arg == "--jobs") {
-            if (!ParseNumberText(*value, request.jobs) || request.jobs < 1 || request.jobs > 256) {
-                error = "--jobs needs a whole number from 1 to 256, got '" + *value + "'";
-                return request;
-            }
-        } else if (arg == "--content") {
-            request.contentDir = *value;
-        } else if (arg == "--out") {
-            request.out = *value;
-            haveOut = true;
-        } else {
-            error = "balance takes --seeds, --levels, --skill, --jobs, --content and --out, not '" + arg + "'";
-            return request;
-        }
-    }
-    if (!haveOut) error = "balance needs --out DIR";
+    const OptionTable<BalanceRequest>& table = BalanceOptions();
+    error = ReadOptions(
+                table, args, 1, request,
+                [&](const std::string& arg) { return "balance takes " + OptionNames(table) + ", not '" + arg + "'"; },
+                "balance")
+                .error;
     return request;
 }
 
@@ -368,26 +379,10 @@ std::string BalanceHtml(const BalanceRequest& request, const std::vector<SkillFi
     return page.str();
 }
 
-int RunBalanceCommand(const std::vector<std::string>& args, const char* executable) {
-    if (std::find(args.begin(), args.end(), "--help") != args.end() || std::find(args.begin(), args.end(), "-h") != args.end()) {
-        std::fputs(Usage(), stdout);
-        return 0;
-    }
-    std::string error;
-    BalanceRequest request = ParseBalanceArgs(args, error);
-    if (!error.empty()) {
-        std::fprintf(stderr, "error: %s\n%s", error.c_str(), Usage());
-        return 2;
-    }
-    std::error_code fsError;
-    std::filesystem::create_directories(request.out / "runs", fsError);
-    if (fsError) {
-        std::fprintf(stderr, "error: cannot create %s: %s\n", request.out.string().c_str(), fsError.message().c_str());
-        return 1;
-    }
-    const int jobs = request.jobs > 0 ? request.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const std::string self = ThisExecutable(executable);
+namespace {
 
+// Every skill with every seed, each in a folder of its own under OUT/runs.
+std::vector<BalanceRun> PlanRuns(const BalanceRequest& request) {
     std::vector<BalanceRun> runs;
     for (const float skill : request.skills)
         for (std::uint64_t seed = request.firstSeed; seed <= request.lastSeed; ++seed) {
@@ -397,7 +392,17 @@ int RunBalanceCommand(const std::vector<std::string>& args, const char* executab
             run.folder = request.out / "runs" / ("skill-" + SkillText(skill) + "-seed-" + std::to_string(seed));
             runs.push_back(run);
         }
+    return runs;
+}
 
+struct Played {
+    std::size_t failed = 0;
+    double seconds = 0;
+};
+
+// Plays the runs, `jobs` processes at once, with a progress line on stderr, and marks the
+// ones that failed.
+Played PlayRuns(std::vector<BalanceRun>& runs, int jobs, const std::string& self, const BalanceRequest& request) {
     const auto started = std::chrono::steady_clock::now();
     const auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
     std::size_t next = 0, done = 0, failed = 0;
@@ -434,8 +439,12 @@ int RunBalanceCommand(const std::vector<std::string>& args, const char* executab
     }
     progress();
     std::fputc('\n', stderr);
-    const double seconds = elapsed();
+    return {failed, elapsed()};
+}
 
+// The figures of each skill from the level records its runs left; a failed run is named
+// on stderr and counted, and its records are left out.
+std::vector<SkillFigures> GatherFigures(const BalanceRequest& request, const std::vector<BalanceRun>& runs) {
     std::vector<SkillFigures> figures;
     for (const float skill : request.skills) {
         std::vector<LevelRecord> records;
@@ -454,11 +463,35 @@ int RunBalanceCommand(const std::vector<std::string>& args, const char* executab
         }
         figures.push_back(Summarize(skill, records, count, failedHere));
     }
-    std::ofstream(request.out / "balance.json") << BalanceJson(request, figures, seconds);
-    std::ofstream(request.out / "balance.html") << BalanceHtml(request, figures, seconds);
-    std::printf("%s written: %zu games in %.1f s\n", (request.out / "balance.json").string().c_str(), runs.size(), seconds);
+    return figures;
+}
+
+}  // namespace
+
+int RunBalanceCommand(const std::vector<std::string>& args, const char* executable) {
+    if (std::find(args.begin(), args.end(), "--help") != args.end() || std::find(args.begin(), args.end(), "-h") != args.end()) {
+        std::fputs(Usage().c_str(), stdout);
+        return 0;
+    }
+    std::string error;
+    BalanceRequest request = ParseBalanceArgs(args, error);
+    if (!error.empty()) return BadArguments(error);
+    std::error_code fsError;
+    std::filesystem::create_directories(request.out / "runs", fsError);
+    if (fsError) {
+        std::fprintf(stderr, "error: cannot create %s: %s\n", request.out.string().c_str(), fsError.message().c_str());
+        return 1;
+    }
+    const int jobs = request.jobs > 0 ? request.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<BalanceRun> runs = PlanRuns(request);
+    const Played played = PlayRuns(runs, jobs, ThisExecutable(executable), request);
+    const std::vector<SkillFigures> figures = GatherFigures(request, runs);
+    std::ofstream(request.out / "balance.json") << BalanceJson(request, figures, played.seconds);
+    std::ofstream(request.out / "balance.html") << BalanceHtml(request, figures, played.seconds);
+    std::printf("%s written: %zu games in %.1f s\n", (request.out / "balance.json").string().c_str(), runs.size(),
+                played.seconds);
     std::printf("%s written\n", (request.out / "balance.html").string().c_str());
-    return failed == 0 ? 0 : 1;
+    return played.failed == 0 ? 0 : 1;
 }
 
 }  // namespace PaperRoute

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/LevelStats.h"
+#include "app/OptionTable.h"
 
 namespace PaperRoute {
 
@@ -19,6 +20,8 @@ struct BalanceRequest {
     std::filesystem::path out;
 };
 
+// The options of `paperroute balance`, for its parser and the usage text.
+const OptionTable<BalanceRequest>& BalanceOptions();
 // Reads the arguments after "balance"; a non-empty error is one line saying what is wrong.
 BalanceRequest ParseBalanceArgs(const std::vector<std::string>& args, std::string& error);
 

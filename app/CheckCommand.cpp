@@ -162,14 +162,13 @@ int RunCheckCommand(const std::vector<std::string>& args) {
     Options options;
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--help" || args[i] == "-h") {
-            std::fputs(Usage(), stdout);
+            std::fputs(Usage().c_str(), stdout);
             return 0;
         }
         if (args[i] == "--content" && i + 1 < args.size() && !args[i + 1].empty()) {
             options.contentDir = args[++i];
         } else {
-            std::fprintf(stderr, "error: check takes only --content DIR, not '%s'\n%s", args[i].c_str(), Usage());
-            return 2;
+            return BadArguments("check takes only --content DIR, not '" + args[i] + "'");
         }
     }
     const std::filesystem::path dir = ContentDirectory(options);

@@ -1,191 +1,226 @@
 #include "app/CommandLine.h"
 
-#include <charconv>
 #include <cstdio>
+#include <limits>
+#include <stdexcept>
+
+#include "app/BalanceCommand.h"
+#include "app/OptionTable.h"
 
 namespace PaperRoute {
 namespace {
 
-template <class T>
-bool ParseWhole(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto result = std::from_chars(text.data(), end, out);
-    return !text.empty() && result.ec == std::errc() && result.ptr == end;
+using Autoplay = Options::Autoplay;
+
+OptionStore<Options> StoreAutoplay() {
+    return [](Options& o, const OptionArg& arg) {
+        if (!arg.hasValue || arg.value == "full")
+            o.autoplay = Autoplay::Full;
+        else if (arg.value == "passive")
+            o.autoplay = Autoplay::Passive;
+        else if (arg.value == "human")
+            o.autoplay = Autoplay::Human;
+        else
+            return "--autoplay takes 'full', 'passive' or 'human', got '" + arg.value + "'";
+        return std::string();
+    };
 }
 
-}  // namespace
+constexpr OptionVariant kAutoplayModes[] = {
+    {"=passive", "the built-in player only taps through the screens and never throws"},
+    {"=human", "the built-in player plays like a person: it reacts late, misses more\n"
+               "the farther it aims, overlooks some attackers and taps only so fast"},
+};
 
-const char* Usage() {
-    return "usage: paperroute progress [--reset] [--data-dir DIR]\n"
-           "       paperroute check [--content DIR]\n"
-           "       paperroute balance [--seeds A-B] [--levels N] [--skill S[,S...]] [--jobs N] [--content DIR] --out DIR\n"
-           "       paperroute [--headless] [--autoplay[=passive|human]] [--skill S] [--seed N] [--data-dir DIR]\n"
-           "                  [--content DIR] [--scene NAME] [--frames N] [--levels N] [--input FILE]\n"
-           "                  [--record FILE] [--state-hash] [--watch-content] [--screenshot FILE] [--help] [--version]\n"
-           "  --headless      run without a window, one frame per 1/60 s of game time\n"
-           "                  (nothing is drawn unless --screenshot asks for a picture)\n"
-           "  --autoplay      a built-in player taps for you: it throws at the targets in view and\n"
-           "                  taps through the tutorial and the finish screens\n"
-           "  --autoplay=passive\n"
-           "                  the built-in player only taps through the screens and never throws\n"
-           "  --autoplay=human\n"
-           "                  the built-in player plays like a person: it reacts late, misses more\n"
-           "                  the farther it aims, overlooks some attackers and taps only so fast\n"
-           "  --skill S       how well the human player plays, 0 to 1 (default 0.5)\n"
-           "  --seed N        seed the shared random generator (reproducible runs)\n"
-           "  --data-dir DIR  where the save store and preferences live\n"
-           "                  (default $XDG_DATA_HOME/paperroute or ~/.local/share/paperroute)\n"
-           "  --content DIR   play the content folder DIR instead of the installed one\n"
-           "  --scene NAME    start in scene NAME instead of the boot scene\n"
-           "  --frames N      stop after N frames\n"
-           "  --levels N      stop once N level scenes have ended (won or lost, then replaced)\n"
-           "  --input FILE    feed scripted input: lines 'FRAME ACTION ARGS' (key-down KEY, key-up KEY,\n"
-           "                  pointer-down X Y, pointer-move X Y, pointer-up X Y, tap X Y,\n"
-           "                  touch-down F X Y, touch-move F X Y, touch-up F X Y)\n"
-           "  --record FILE   write every input event of the run to FILE in the --input format,\n"
-           "                  with the seed, the content version and the starting save; --input FILE\n"
-           "                  replays it (on that save, without touching yours)\n"
-           "  --state-hash    print 'state-hash HEX' at exit: a fingerprint of the progress, the money\n"
-           "                  and every live object's name and transform, to compare two runs\n"
-           "  --watch-content reload the current scene when a file of the content folder is saved\n"
-           "  --level-stats FILE\n"
-           "                  append one JSON line per level played to FILE (what balance reads)\n"
-           "  --screenshot FILE\n"
-           "                  write a PNG of the last frame (of --frames N) to FILE; with\n"
-           "                  --headless it is drawn offscreen at 540 x 960\n"
-           "  --help          show this text\n"
-           "  --version       print the game's version\n"
-           "  progress        print the progression record as JSON; --reset clears it first\n"
-           "  check           load every scene, template and settings asset; list every problem\n"
-           "  balance         play every seed headless with the human player and write\n"
-           "                  DIR/balance.json and DIR/balance.html: --seeds A-B (default 1-20),\n"
-           "                  --levels N level endings per seed (default 12), --skill S,S,...\n"
-           "                  (default 0.5), --jobs N processes at once (default one per core)\n";
+const OptionTable<Options>& PlayOptions() {
+    static const OptionTable<Options> table{{
+        {.name = "--headless",
+         .help = "run without a window, one frame per 1/60 s of game time\n"
+                 "(nothing is drawn unless --screenshot asks for a picture)",
+         .store = SetTrue(&Options::headless)},
+        {.name = "--autoplay",
+         .argument = Argument::Attached,
+         .placeholder = "[=passive|human]",
+         .help = "a built-in player taps for you: it throws at the targets in view and\n"
+                 "taps through the tutorial and the finish screens",
+         .store = StoreAutoplay(),
+         .variants = kAutoplayModes},
+        {.name = "--skill",
+         .argument = Argument::Next,
+         .placeholder = "S",
+         .needs = "a number from 0 to 1",
+         .help = "how well the human player plays, 0 to 1 (default 0.5)",
+         .store = Number<float>(&Options::skill, 0.0f, 1.0f)},
+        {.name = "--seed",
+         .argument = Argument::Next,
+         .placeholder = "N",
+         .needs = "a whole number",
+         .help = "seed the shared random generator (reproducible runs)",
+         .store = Number<std::uint32_t>(&Options::seed, 0u, std::numeric_limits<std::uint32_t>::max())},
+        {.name = "--data-dir",
+         .argument = Argument::Next,
+         .placeholder = "DIR",
+         .needs = "a directory",
+         .help = "where the save store and preferences live\n"
+                 "(default $XDG_DATA_HOME/paperroute or ~/.local/share/paperroute)",
+         .store = Text(&Options::dataDir)},
+        {.name = "--content",
+         .argument = Argument::Next,
+         .placeholder = "DIR",
+         .needs = "a directory",
+         .help = "play the content folder DIR instead of the installed one",
+         .store = Text(&Options::contentDir)},
+        {.name = "--scene",
+         .argument = Argument::Next,
+         .placeholder = "NAME",
+         .needs = "a scene name",
+         .help = "start in scene NAME instead of the boot scene",
+         .store = Text(&Options::scene)},
+        {.name = "--frames",
+         .argument = Argument::Next,
+         .placeholder = "N",
+         .needs = "a number of frames",
+         .help = "stop after N frames",
+         .store = AtLeast<long>(&Options::frames, 1)},
+        {.name = "--levels",
+         .argument = Argument::Next,
+         .placeholder = "N",
+         .needs = "a number of levels",
+         .help = "stop once N level scenes have ended (won or lost, then replaced)",
+         .store = AtLeast<long>(&Options::levels, 1)},
+        {.name = "--input",
+         .argument = Argument::Next,
+         .placeholder = "FILE",
+         .needs = "a file",
+         .help = "feed scripted input: lines 'FRAME ACTION ARGS' (key-down KEY, key-up KEY,\n"
+                 "pointer-down X Y, pointer-move X Y, pointer-up X Y, tap X Y,\n"
+                 "touch-down F X Y, touch-move F X Y, touch-up F X Y)",
+         .store = Text(&Options::inputFile)},
+        {.name = "--record",
+         .argument = Argument::Next,
+         .placeholder = "FILE",
+         .needs = "a file",
+         .help = "write every input event of the run to FILE in the --input format,\n"
+                 "with the seed, the content version and the starting save; --input FILE\n"
+                 "replays it (on that save, without touching yours)",
+         .store = Text(&Options::record)},
+        {.name = "--state-hash",
+         .help = "print 'state-hash HEX' at exit: a fingerprint of the progress, the money\n"
+                 "and every live object's name and transform, to compare two runs",
+         .store = SetTrue(&Options::stateHash)},
+        {.name = "--watch-content",
+         .help = "reload the current scene when a file of the content folder is saved",
+         .store = SetTrue(&Options::watchContent)},
+        {.name = "--level-stats",
+         .argument = Argument::Next,
+         .placeholder = "FILE",
+         .needs = "a file",
+         .help = "append one JSON line per level played to FILE (what balance reads)",
+         .store = Text(&Options::levelStats)},
+        {.name = "--screenshot",
+         .argument = Argument::Next,
+         .placeholder = "FILE",
+         .needs = "a file",
+         .help = "write a PNG of the last frame (of --frames N) to FILE; with\n"
+                 "--headless it is drawn offscreen at 540 x 960",
+         .store = Text(&Options::screenshot)},
+        {.name = "--help", .help = "show this text", .store = SetTrue(&Options::help)},
+        {.name = "--version", .help = "print the game's version", .store = SetTrue(&Options::version)},
+        {.name = "-h", .store = SetTrue(&Options::help), .unlisted = true},
+        // Accepted only to say where it belongs: a reset asked of the game would otherwise
+        // read as an unknown option.
+        {.name = "--reset",
+         .store = [](Options&, const OptionArg&) { return std::string("--reset belongs to the progress command"); },
+         .unlisted = true},
+    }};
+    return table;
 }
 
-const char* Version() { return PAPERROUTE_VERSION; }
+// The game's own entry for an option the progress command shares: described once, with the
+// game's options.
+Option<Options> Shared(std::string_view name, bool listed) {
+    for (const Option<Options>& o : PlayOptions().options)
+        if (o.name == name) {
+            Option<Options> copy = o;
+            copy.help = {};
+            copy.unlisted = !listed;
+            return copy;
+        }
+    throw std::logic_error("the game has no option " + std::string(name) + " to share");
+}
 
-namespace {
+const OptionTable<Options>& ProgressOptions() {
+    static const OptionTable<Options> table{{
+        {.name = "--reset", .help = "clear the record first", .store = SetTrue(&Options::reset)},
+        Shared("--data-dir", true),
+        Shared("--help", false),
+        Shared("-h", false),
+    }};
+    return table;
+}
+
+// "paperroute WORDS", wrapped under its first word.
+std::string SynopsisLine(std::string_view lead, std::string_view command, const std::vector<std::string>& words) {
+    constexpr std::size_t kWidth = 112;
+    std::string text = std::string(lead) + "paperroute";
+    if (!command.empty()) text += " " + std::string(command);
+    const std::size_t indent = lead.size() + std::string_view("paperroute ").size();
+    std::size_t lineStart = 0;
+    for (const std::string& word : words) {
+        if (text.size() - lineStart + 1 + word.size() > kWidth) {
+            text += "\n";
+            lineStart = text.size();
+            text.append(indent - 1, ' ');
+        }
+        text += " " + word;
+    }
+    return text + "\n";
+}
 
 ParseResult ParseArguments(const std::vector<std::string>& args) {
     ParseResult result;
     Options& o = result.options;
-    std::size_t first = 0;
-    bool skillGiven = false;
     if (!args.empty() && args[0] == "progress") {
         o.command = Options::Command::Progress;
-        first = 1;
+        const OptionTable<Options>& table = ProgressOptions();
+        result.error = ReadOptions(table, args, 1, o, [&](const std::string& arg) {
+                           return "progress takes only " + OptionNames(table) + ", not '" + arg + "'";
+                       }).error;
+        return result;
     }
-    for (std::size_t i = first; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (o.command == Options::Command::Progress && arg != "--reset" && arg != "--data-dir" && arg != "--help" &&
-            arg != "-h") {
-            result.error = "progress takes only --reset and --data-dir, not '" + arg + "'";
-            return result;
-        }
-        auto value = [&](const char* what) -> const std::string* {
-            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
-                result.error = arg + " needs " + what;
-                return nullptr;
-            }
-            // An empty value would quietly mean the default (the boot scene, the installed
-            // content, the user's data directory).
-            if (args[i + 1].empty()) {
-                result.error = arg + " needs " + what + ", not an empty string";
-                return nullptr;
-            }
-            return &args[++i];
-        };
-        if (arg == "--help" || arg == "-h") {
-            o.help = true;
-        } else if (arg == "--version") {
-            o.version = true;
-        } else if (arg == "--reset") {
-            if (o.command != Options::Command::Progress) return {o, "--reset belongs to the progress command"};
-            o.reset = true;
-        } else if (arg == "--headless") {
-            o.headless = true;
-        } else if (arg == "--seed") {
-            const std::string* v = value("a whole number");
-            if (!v) return result;
-            std::uint32_t seed = 0;
-            if (!ParseWhole(*v, seed)) return {o, "--seed needs a whole number from 0 to 4294967295, got '" + *v + "'"};
-            o.seed = seed;
-        } else if (arg == "--data-dir") {
-            const std::string* v = value("a directory");
-            if (!v) return result;
-            o.dataDir = *v;
-        } else if (arg == "--content") {
-            const std::string* v = value("a directory");
-            if (!v) return result;
-            o.contentDir = *v;
-        } else if (arg == "--scene") {
-            const std::string* v = value("a scene name");
-            if (!v) return result;
-            o.scene = *v;
-        } else if (arg == "--frames") {
-            const std::string* v = value("a number of frames");
-            if (!v) return result;
-            long frames = 0;
-            if (!ParseWhole(*v, frames) || frames < 1) return {o, "--frames needs a whole number of at least 1, got '" + *v + "'"};
-            o.frames = frames;
-        } else if (arg == "--levels") {
-            const std::string* v = value("a number of levels");
-            if (!v) return result;
-            long levels = 0;
-            if (!ParseWhole(*v, levels) || levels < 1) return {o, "--levels needs a whole number of at least 1, got '" + *v + "'"};
-            o.levels = levels;
-        } else if (arg == "--autoplay") {
-            o.autoplay = Options::Autoplay::Full;
-        } else if (arg.rfind("--autoplay=", 0) == 0) {
-            const std::string mode = arg.substr(std::string("--autoplay=").size());
-            if (mode == "passive")
-                o.autoplay = Options::Autoplay::Passive;
-            else if (mode == "human")
-                o.autoplay = Options::Autoplay::Human;
-            else if (mode == "full")
-                o.autoplay = Options::Autoplay::Full;
-            else
-                return {o, "--autoplay takes 'full', 'passive' or 'human', got '" + mode + "'"};
-        } else if (arg == "--skill") {
-            const std::string* v = value("a number from 0 to 1");
-            if (!v) return result;
-            float skill = 0;
-            if (!ParseWhole(*v, skill) || !(skill >= 0 && skill <= 1))
-                return {o, "--skill needs a number from 0 to 1, got '" + *v + "'"};
-            o.skill = skill;
-            skillGiven = true;
-        } else if (arg == "--record") {
-            const std::string* v = value("a file");
-            if (!v) return result;
-            o.record = *v;
-        } else if (arg == "--level-stats") {
-            const std::string* v = value("a file");
-            if (!v) return result;
-            o.levelStats = *v;
-        } else if (arg == "--state-hash") {
-            o.stateHash = true;
-        } else if (arg == "--watch-content") {
-            o.watchContent = true;
-        } else if (arg == "--input") {
-            const std::string* v = value("a file");
-            if (!v) return result;
-            o.inputFile = *v;
-        } else if (arg == "--screenshot") {
-            const std::string* v = value("a file");
-            if (!v) return result;
-            o.screenshot = *v;
-        } else {
-            result.error = "unknown option '" + arg + "'";
-            return result;
-        }
-    }
+    const OptionsRead read =
+        ReadOptions(PlayOptions(), args, 0, o, [](const std::string& arg) { return "unknown option '" + arg + "'"; });
+    result.error = read.error;
     // A skill given to the perfect player would be silently ignored.
-    if (skillGiven && o.autoplay != Options::Autoplay::Human) result.error = "--skill belongs to --autoplay=human";
+    if (result.error.empty() && read.Given("--skill") && o.autoplay != Autoplay::Human)
+        result.error = "--skill belongs to --autoplay=human";
     return result;
 }
 
 }  // namespace
+
+std::string Usage() {
+    std::string text = SynopsisLine("usage: ", "progress", SynopsisWords(ProgressOptions()));
+    text += "       paperroute check [--content DIR]\n";
+    text += SynopsisLine("       ", "balance", SynopsisWords(BalanceOptions()));
+    text += SynopsisLine("       ", "", SynopsisWords(PlayOptions()));
+    text += OptionsHelp(PlayOptions(), 2);
+    text += UsageEntry(2, "progress", "print the progression record as JSON");
+    text += OptionsHelp(ProgressOptions(), 4);
+    text += UsageEntry(2, "check", "load every scene, template and settings asset; list every problem");
+    text += UsageEntry(2, "balance",
+                       "play every seed headless with the human player and write\n"
+                       "DIR/balance.json and DIR/balance.html");
+    text += OptionsHelp(BalanceOptions(), 4);
+    return text;
+}
+
+int BadArguments(const std::string& line) {
+    std::fprintf(stderr, "error: %s\n%s", line.c_str(), Usage().c_str());
+    return 2;
+}
+
+const char* Version() { return PAPERROUTE_VERSION; }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     ParseResult result = ParseArguments(args);

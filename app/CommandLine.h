@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -43,7 +44,11 @@ struct ParseResult {
 };
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
-const char* Usage();
+// The synopsis of every command and every option with its help, for --help and after an
+// error.
+std::string Usage();
+// Prints "error: LINE" and the usage to stderr; returns the exit status of bad arguments, 2.
+int BadArguments(const std::string& line);
 // The game's version, as the build names it ("0.5.0").
 const char* Version();
 

@@ -120,46 +120,79 @@ GameSession::~GameSession() {
     if (started_) runtime_->Quit();
 }
 
+// A step that can fail prints or logs why and sets status_, and Setup goes no further. The
+// order matters where it is said: what the command line alone can be wrong about (paths, the
+// input script) is told before a window opens; the recording settles the seed before the
+// runtime is made with it; sound and the canvases come after the window (AddOutputServices
+// says why); the renderer learns the content root once the content has loaded; a recording
+// starts with the stores' values, so the input is connected after they open.
 void GameSession::Setup() {
     const InstallLayout layout = Layout(options_);
+    if (!CheckPaths(layout)) return;
+    std::unique_ptr<Engine::ScriptedInput> script;
+    if (!LoadInputScript(script)) return;
+    const RecordingHeader replay = ApplyRecording();
+    CreateRuntime();
+    if (!OpenWindow()) return;
+    AddOutputServices();
+    if (!LoadContent(layout)) return;
+    OpenStores(layout, replay);
+    AddPlayServices(layout, script.get());
+    ConnectInput(layout, std::move(script));
+}
+
+std::uint32_t GameSession::RuntimeSeed() const {
+    if (!options_.seed) return 0;  // the runtime seeds itself from the system
+    // An asked-for 0 must still repeat, and 0 is how the runtime is told to pick its own.
+    return *options_.seed ? *options_.seed : 1;
+}
+
+bool GameSession::CheckPaths(const InstallLayout& layout) {
     if (const std::string problem = CheckContentDirectory(layout.content); !problem.empty()) {
         std::fprintf(stderr, "error: %s\n", problem.c_str());
         status_ = 2;
-        return;
+        return false;
     }
     if (!options_.screenshot.empty()) {
         if (const std::string problem = ScreenshotProblem(options_.screenshot); !problem.empty()) {
             Engine::Log::Error("Cannot write the screenshot '" + options_.screenshot.string() + "': " + problem);
             status_ = 1;
-            return;
+            return false;
         }
     }
-    // Input scripts are checked before anything runs.
-    std::unique_ptr<Engine::ScriptedInput> script;
+    return true;
+}
+
+bool GameSession::LoadInputScript(std::unique_ptr<Engine::ScriptedInput>& script) {
     if (!options_.inputFile.empty()) {
         try {
             script = std::make_unique<Engine::ScriptedInput>(Engine::ScriptedInput::Load(options_.inputFile));
         } catch (const Engine::InputScriptError& error) {
             std::fprintf(stderr, "error: %s\n", error.what());
             status_ = 2;
-            return;
+            return false;
         }
     }
     // The built-in player plays through a script like any other: the given one, or its own.
     if (options_.autoplay != Options::Autoplay::Off && !script) script = std::make_unique<Engine::ScriptedInput>();
+    return true;
+}
 
-    // A recording replays with the seed it was made with unless another is asked for; a
-    // run being recorded picks its seed here, so the recording can name it.
-    const RecordingHeader replay =
-        options_.inputFile.empty() ? RecordingHeader{} : RecordingHeader::Read(options_.inputFile);
+// A recording replays with the seed it was made with unless another is asked for; a run
+// being recorded picks its seed here, so the recording can name it.
+RecordingHeader GameSession::ApplyRecording() {
+    RecordingHeader replay = options_.inputFile.empty() ? RecordingHeader{} : RecordingHeader::Read(options_.inputFile);
     if (!options_.seed && replay.seed) options_.seed = replay.seed;
     if (!options_.frames && !options_.levels && replay.endFrame) options_.frames = replay.endFrame;
     replayFrameTimes_ = replay.frameTimes;
     if (!options_.seed && (!options_.record.empty() || options_.autoplay == Options::Autoplay::Human))
         options_.seed = std::random_device{}();
+    return replay;
+}
 
+void GameSession::CreateRuntime() {
     Engine::RuntimeSettings settings;
-    if (options_.seed) settings.seed = *options_.seed ? *options_.seed : 1;
+    settings.seed = RuntimeSeed();
     runtime_ = std::make_unique<Engine::Runtime>(settings);
     Engine::Runtime& runtime = *runtime_;
     RegisterGameTypes(runtime.Types());
@@ -169,38 +202,47 @@ void GameSession::Setup() {
     runtime.AddService<Engine::DeveloperConsole>();
     // Drawn or not, the cameras' view raises the same visibility hooks, before any drawing.
     runtime.AddService<Engine::VisibilityService>(runtime);
+}
 
+bool GameSession::OpenWindow() {
     // Headless runs draw only when a picture is asked for: offscreen, at the portrait size.
-    if (!options_.headless || !options_.screenshot.empty()) {
-        runtime.AddService<PhysicsLinesToRender>(runtime);
-        try {
-            render_ = &runtime.AddService<Engine::RenderService>(runtime, Engine::RenderServiceOptions{.offscreen = options_.headless});
-        } catch (const Engine::Error& error) {
-            // Without a display the game can still be watched: the built-in player plays it.
-            std::string message = error.what();
-            constexpr std::string_view kHint = "without a window.";
-            if (!options_.headless && message.ends_with(kHint))
-                message.replace(message.size() - 1, 1, ", or --headless --autoplay to let the built-in player play.");
-            std::fprintf(stderr, "error: %s\n", message.c_str());
-            status_ = 1;
-            return;
-        }
+    if (options_.headless && options_.screenshot.empty()) return true;
+    Engine::Runtime& runtime = *runtime_;
+    runtime.AddService<PhysicsLinesToRender>(runtime);
+    try {
+        render_ = &runtime.AddService<Engine::RenderService>(runtime, Engine::RenderServiceOptions{.offscreen = options_.headless});
+    } catch (const Engine::Error& error) {
+        // Without a display the game can still be watched: the built-in player plays it.
+        std::string message = error.what();
+        constexpr std::string_view kHint = "without a window.";
+        if (!options_.headless && message.ends_with(kHint))
+            message.replace(message.size() - 1, 1, ", or --headless --autoplay to let the built-in player play.");
+        std::fprintf(stderr, "error: %s\n", message.c_str());
+        status_ = 1;
+        return false;
     }
+    return true;
+}
+
+void GameSession::AddOutputServices() {
+    Engine::Runtime& runtime = *runtime_;
     // Sound opens only once the window did, so a machine without a display fails with the
-    // one line above and nothing else. Headless runs stay silent without saying so; a window
-    // without a sound card says it once.
+    // one line of OpenWindow and nothing else. Headless runs stay silent without saying so;
+    // a window without a sound card says it once.
     runtime.AddService<Engine::AudioService>(runtime, options_.headless ? Engine::AudioOutput::Silent : Engine::AudioOutput::Device);
     runtime.AddService<Engine::LocalHaptics>(runtime.GetTime());
     // After the render service, so the canvases register as its UI at once; headless too,
     // where scripted taps still reach buttons.
     runtime.AddService<Engine::CanvasService>(runtime);
+}
 
+bool GameSession::LoadContent(const InstallLayout& layout) {
     try {
-        runtime.SetContent(std::make_unique<Engine::ContentLibrary>(layout.content, runtime.Types()));
+        runtime_->SetContent(std::make_unique<Engine::ContentLibrary>(layout.content, runtime_->Types()));
     } catch (const std::exception& error) {
         Engine::Log::Error(error.what());
         status_ = 1;
-        return;
+        return false;
     }
     if (render_) {
         render_->Resources().SetContentRoot(layout.content);
@@ -210,6 +252,12 @@ void GameSession::Setup() {
             render_->GetRenderer().SetFontPath((layout.fonts / "DejaVuSans-Bold.ttf").string(), Engine::FontStyle::Bold);
         }
     }
+    return true;
+}
+
+// The save, the preferences and the analytics log, with the social service beside them.
+void GameSession::OpenStores(const InstallLayout& layout, const RecordingHeader& replay) {
+    Engine::Runtime& runtime = *runtime_;
     const std::filesystem::path dataDir = Engine::ResolveDataDirectory(options_.dataDir);
     // A replay starts from the save its recording started from; without --data-dir it
     // plays in memory, so watching a replay never moves the player's own progress.
@@ -227,14 +275,23 @@ void GameSession::Setup() {
     else
         runtime.AddService<Engine::LocalAnalytics>(dataDir / "analytics.jsonl");
     runtime.AddService<Engine::LocalSocial>();
+}
+
+// What the options add to play: the level limit, the built-in player, the level figures and
+// the content watcher.
+void GameSession::AddPlayServices(const InstallLayout& layout, Engine::ScriptedInput* script) {
+    Engine::Runtime& runtime = *runtime_;
     if (options_.levels) levelLimit_ = &runtime.AddService<LevelLimit>(runtime, *options_.levels);
     if (script && options_.autoplay != Options::Autoplay::Off)
         autopilot_ = &runtime.AddService<Autopilot>(
             runtime, *script, options_.autoplay == Options::Autoplay::Passive ? AutopilotMode::Passive : AutopilotMode::Full);
     if (autopilot_ && options_.autoplay == Options::Autoplay::Human)
-        autopilot_->SetHand(std::make_unique<HumanHand>(options_.skill, settings.seed));
+        autopilot_->SetHand(std::make_unique<HumanHand>(options_.skill, RuntimeSeed()));
     if (!options_.levelStats.empty()) runtime.AddService<LevelStats>(runtime, options_.levelStats);
     if (options_.watchContent) watcher_ = std::make_unique<ContentWatcher>(runtime, layout.content);
+}
+
+void GameSession::ConnectInput(const InstallLayout& layout, std::unique_ptr<Engine::ScriptedInput> script) {
     std::unique_ptr<Engine::InputBackend> backend;
     if (script && !options_.headless && options_.inputFile.empty()) {
         // The built-in player in a window: the window's own events still count.
@@ -249,9 +306,9 @@ void GameSession::Setup() {
     }
     if (!options_.record.empty()) {
         RecordingHeader header;
-        header.seed = settings.seed;
+        header.seed = RuntimeSeed();
         header.content = ContentVersion(layout.content);
-        header.CaptureStart(stores);
+        header.CaptureStart(runtime_->GetService<Engine::Stores>());
         try {
             auto recorder = std::make_unique<RecordingInput>(std::move(backend), options_.record, header);
             recorder_ = recorder.get();
@@ -262,7 +319,7 @@ void GameSession::Setup() {
             return;
         }
     }
-    runtime.SetInputBackend(std::move(backend));
+    runtime_->SetInputBackend(std::move(backend));
 }
 
 bool GameSession::Start() {

@@ -8,6 +8,7 @@
 namespace Engine {
 class RenderService;
 class Runtime;
+class ScriptedInput;
 class TypeRegistry;
 }  // namespace Engine
 
@@ -17,6 +18,8 @@ class Autopilot;
 class ContentWatcher;
 class RecordingInput;
 class LevelLimit;
+struct InstallLayout;
+struct RecordingHeader;
 
 // The engine with the game's types, services, content and input installed as the options
 // ask. Tests and benchmarks drive it frame by frame; RunGame plays it to the end.
@@ -50,6 +53,20 @@ public:
 private:
     class FrameClock;
     void Setup();
+    // The steps of Setup, in its order.
+    bool CheckPaths(const InstallLayout& layout);
+    bool LoadInputScript(std::unique_ptr<Engine::ScriptedInput>& script);
+    RecordingHeader ApplyRecording();
+    void CreateRuntime();
+    bool OpenWindow();
+    void AddOutputServices();
+    bool LoadContent(const InstallLayout& layout);
+    void OpenStores(const InstallLayout& layout, const RecordingHeader& replay);
+    void AddPlayServices(const InstallLayout& layout, Engine::ScriptedInput* script);
+    void ConnectInput(const InstallLayout& layout, std::unique_ptr<Engine::ScriptedInput> script);
+    // The seed the runtime is made with: 0 (the system's) unless the options or the
+    // recording name one.
+    std::uint32_t RuntimeSeed() const;
 
     Options options_;
     int status_ = 0;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <sstream>
 
+#include "app/Fnv.h"
 #include "engine/core/Error.h"
 #include "engine/storage/Stores.h"
 
@@ -17,14 +17,6 @@ std::string ShortFloat(float value) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
-}
-
-std::uint64_t FnvBytes(std::uint64_t hash, std::string_view bytes) {
-    for (const char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    return hash;
 }
 
 std::string_view TrimStart(std::string_view text) {
@@ -128,7 +120,7 @@ std::string ContentVersion(const std::filesystem::path& contentDir) {
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
         if (it->is_regular_file(error)) files.push_back(it->path());
     std::sort(files.begin(), files.end());
-    std::uint64_t hash = 14695981039346656037ull;
+    std::uint64_t hash = kFnvStart;
     for (const std::filesystem::path& file : files) {
         hash = FnvBytes(hash, std::filesystem::relative(file, contentDir, error).generic_string());
         hash = FnvBytes(hash, std::string_view("\0", 1));
@@ -137,9 +129,7 @@ std::string ContentVersion(const std::filesystem::path& contentDir) {
         bytes << in.rdbuf();
         hash = FnvBytes(hash, bytes.str());
     }
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-    return text;
+    return HashText(hash);
 }
 
 std::string FormatInputEvent(long frame, const Engine::InputEvent& event) {

@@ -1,10 +1,10 @@
 #include "app/StateHash.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "app/Fnv.h"
 #include "app/Recorder.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -16,13 +16,7 @@ namespace {
 
 class Fingerprint {
 public:
-    void Bytes(const void* data, std::size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) {
-            hash_ ^= bytes[i];
-            hash_ *= 1099511628211ull;
-        }
-    }
+    void Bytes(const void* data, std::size_t size) { hash_ = FnvBytes(hash_, data, size); }
     void Int(std::int64_t value) { Bytes(&value, sizeof value); }
     void Text(const std::string& text) {
         Int(static_cast<std::int64_t>(text.size()));
@@ -39,7 +33,7 @@ public:
     std::uint64_t Value() const { return hash_; }
 
 private:
-    std::uint64_t hash_ = 14695981039346656037ull;
+    std::uint64_t hash_ = kFnvStart;
 };
 
 int HierarchyDepth(const Engine::Transform& transform) {
@@ -82,9 +76,7 @@ std::uint64_t StateHash(Engine::Runtime& runtime) {
 }
 
 std::string StateHashLine(Engine::Runtime& runtime) {
-    char text[40];
-    std::snprintf(text, sizeof text, "state-hash %016llx", static_cast<unsigned long long>(StateHash(runtime)));
-    return text;
+    return "state-hash " + HashText(StateHash(runtime));
 }
 
 }  // namespace PaperRoute

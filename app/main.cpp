@@ -17,12 +17,9 @@ int Run(int argc, char** argv) {
     if (!args.empty() && args[0] == "check") return PaperRoute::RunCheckCommand(args);
     if (!args.empty() && args[0] == "balance") return PaperRoute::RunBalanceCommand(args, argv[0]);
     const PaperRoute::ParseResult parsed = PaperRoute::ParseCommandLine(args);
-    if (!parsed.error.empty()) {
-        std::fprintf(stderr, "error: %s\n%s", parsed.error.c_str(), PaperRoute::Usage());
-        return 2;
-    }
+    if (!parsed.error.empty()) return PaperRoute::BadArguments(parsed.error);
     if (parsed.options.help) {
-        std::fputs(PaperRoute::Usage(), stdout);
+        std::fputs(PaperRoute::Usage().c_str(), stdout);
         return 0;
     }
     if (parsed.options.version) {

@@ -123,6 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  "--skill needs numbers from 0 to 1 separated by commas, got '0.5,2'"},
                       BadBalance{{"balance", "--out", "b", "--levels", "0"}, "--levels needs a whole number from 1 to 1000, got '0'"},
                       BadBalance{{"balance", "--out"}, "--out needs a value"},
+                      BadBalance{{"balance", "--out", ""}, "--out needs a value"},
+                      BadBalance{{"balance", "--out", "b", "--jobs", "257"}, "--jobs needs a whole number from 1 to 256, got '257'"},
                       BadBalance{{"balance", "--out", "b", "--fast"},
                                  "balance takes --seeds, --levels, --skill, --jobs, --content and --out, not '--fast'"}));
 
