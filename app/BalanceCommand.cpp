@@ -13,6 +13,8 @@
 #include <map>
 #include <sstream>
 #include <thread>
+#include <tuple>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -168,6 +170,25 @@ std::string SvgChart(const std::string& id, const std::string& title, const std:
     return svg.str();
 }
 
+// Mean and standard deviation of the level time over the attempts `counted` keeps;
+// both 0 when it keeps none.
+template <class Keep>
+std::pair<double, double> SecondsOf(const std::vector<const LevelRecord*>& attempts, Keep counted) {
+    double sum = 0;
+    int n = 0;
+    for (const LevelRecord* r : attempts)
+        if (counted(*r)) {
+            sum += r->seconds;
+            ++n;
+        }
+    if (n == 0) return {0, 0};
+    const double mean = sum / n;
+    double squares = 0;
+    for (const LevelRecord* r : attempts)
+        if (counted(*r)) squares += (r->seconds - mean) * (r->seconds - mean);
+    return {mean, std::sqrt(squares / n)};
+}
+
 }  // namespace
 
 namespace {
@@ -270,10 +291,9 @@ SkillFigures Summarize(float skill, const std::vector<LevelRecord>& records, int
         LevelFigures f;
         f.level = level;
         f.attempts = static_cast<int>(attempts.size());
-        double seconds = 0, money = 0, met = 0, knocked = 0, papers = 0, hits = 0;
+        double money = 0, met = 0, knocked = 0, papers = 0, hits = 0;
         for (const LevelRecord* r : attempts) {
             f.wins += r->won ? 1 : 0;
-            seconds += r->seconds;
             money += r->money;
             met += r->attackersMet;
             knocked += r->knockedOut;
@@ -282,10 +302,12 @@ SkillFigures Summarize(float skill, const std::vector<LevelRecord>& records, int
         }
         const double n = f.attempts;
         f.winRate = f.wins / n;
-        f.meanSeconds = seconds / n;
-        double squares = 0;
-        for (const LevelRecord* r : attempts) squares += (r->seconds - f.meanSeconds) * (r->seconds - f.meanSeconds);
-        f.spreadSeconds = std::sqrt(squares / n);
+        const auto any = [](const LevelRecord&) { return true; };
+        const auto won = [](const LevelRecord& r) { return r.won; };
+        const auto lost = [](const LevelRecord& r) { return !r.won; };
+        std::tie(f.meanSeconds, f.spreadSeconds) = SecondsOf(attempts, any);
+        std::tie(f.wonMeanSeconds, f.wonSpreadSeconds) = SecondsOf(attempts, won);
+        std::tie(f.lostMeanSeconds, f.lostSpreadSeconds) = SecondsOf(attempts, lost);
         f.meanMoney = money / n;
         f.meanAttackersMet = met / n;
         f.meanKnockedOut = knocked / n;
@@ -316,6 +338,13 @@ std::string BalanceJson(const BalanceRequest& request, const std::vector<SkillFi
             level["wins"] = f.wins;
             level["winRate"] = RoundTo(f.winRate, 1000);
             level["seconds"] = {{"mean", RoundTo(f.meanSeconds, 100)}, {"spread", RoundTo(f.spreadSeconds, 100)}};
+            // null where no attempt of that kind was made: a 0 would read as an instant run.
+            const auto timeOf = [](int count, double mean, double spread) {
+                return count == 0 ? nlohmann::ordered_json(nullptr)
+                                  : nlohmann::ordered_json{{"mean", RoundTo(mean, 100)}, {"spread", RoundTo(spread, 100)}};
+            };
+            level["wonSeconds"] = timeOf(f.wins, f.wonMeanSeconds, f.wonSpreadSeconds);
+            level["lostSeconds"] = timeOf(f.attempts - f.wins, f.lostMeanSeconds, f.lostSpreadSeconds);
             level["money"] = RoundTo(f.meanMoney, 100);
             level["attackersMet"] = RoundTo(f.meanAttackersMet, 100);
             level["knockedOut"] = RoundTo(f.meanKnockedOut, 100);
@@ -341,8 +370,11 @@ std::string BalanceHtml(const BalanceRequest& request, const std::vector<SkillFi
         for (const LevelFigures& f : s.levels) {
             w.points.emplace_back(f.level, 100 * f.winRate);
             m.points.emplace_back(f.level, f.meanMoney);
-            t.points.emplace_back(f.level, f.meanSeconds);
-            t.spreads.push_back(f.spreadSeconds);
+            // A level never won has no time to play it through: no point, not a 0.
+            if (f.wins > 0) {
+                t.points.emplace_back(f.level, f.wonMeanSeconds);
+                t.spreads.push_back(f.wonSpreadSeconds);
+            }
         }
         winRate.push_back(std::move(w));
         money.push_back(std::move(m));
@@ -364,14 +396,23 @@ std::string BalanceHtml(const BalanceRequest& request, const std::vector<SkillFi
     page << "; played in " << ChartNumber(RoundTo(seconds, 10)) << " s.</p>\n<div class=\"charts\">\n";
     page << SvgChart("win-rate", "Win rate per level", "%", 100, winRate, lastLevel);
     page << SvgChart("money", "Money per level", "", 0, money, lastLevel);
-    page << SvgChart("level-time", "Level time per level (mean, bar: spread)", " s", 0, time, lastLevel);
-    page << "</div>\n<table>\n<tr><th>skill</th><th>level</th><th>attempts</th><th>win rate</th><th>time (s)</th>"
-         << "<th>spread (s)</th><th>money</th><th>attackers met</th><th>knocked out</th><th>papers</th><th>hit rate</th></tr>\n";
+    page << SvgChart("level-time", "Time to win each level (won attempts only; mean, bar: spread)", " s", 0, time,
+                     lastLevel);
+    page << "</div>\n<table>\n<tr><th>skill</th><th>level</th><th>attempts</th><th>win rate</th>"
+         << "<th>time won (s)</th><th>spread won (s)</th><th>time lost (s)</th><th>spread lost (s)</th>"
+         << "<th>time, all attempts (s)</th><th>spread, all (s)</th>"
+         << "<th>money</th><th>attackers met</th><th>knocked out</th><th>papers</th><th>hit rate</th></tr>\n";
+    // A dash where no attempt of that kind was made.
+    const auto timeCells = [](int count, double mean, double spread) {
+        if (count == 0) return std::string("<td>&ndash;</td><td>&ndash;</td>");
+        return "<td>" + ChartNumber(RoundTo(mean, 10)) + "</td><td>" + ChartNumber(RoundTo(spread, 10)) + "</td>";
+    };
     for (const SkillFigures& s : skills)
         for (const LevelFigures& f : s.levels)
             page << "<tr><td>" << SkillText(s.skill) << "</td><td>" << f.level << "</td><td>" << f.attempts << "</td><td>"
-                 << ChartNumber(RoundTo(100 * f.winRate, 10)) << "%</td><td>" << ChartNumber(RoundTo(f.meanSeconds, 10)) << "</td><td>"
-                 << ChartNumber(RoundTo(f.spreadSeconds, 10)) << "</td><td>" << ChartNumber(RoundTo(f.meanMoney, 10)) << "</td><td>"
+                 << ChartNumber(RoundTo(100 * f.winRate, 10)) << "%</td>" << timeCells(f.wins, f.wonMeanSeconds, f.wonSpreadSeconds)
+                 << timeCells(f.attempts - f.wins, f.lostMeanSeconds, f.lostSpreadSeconds)
+                 << timeCells(f.attempts, f.meanSeconds, f.spreadSeconds) << "<td>" << ChartNumber(RoundTo(f.meanMoney, 10)) << "</td><td>"
                  << ChartNumber(RoundTo(f.meanAttackersMet, 10)) << "</td><td>" << ChartNumber(RoundTo(f.meanKnockedOut, 10))
                  << "</td><td>" << ChartNumber(RoundTo(f.meanPapers, 10)) << "</td><td>" << ChartNumber(RoundTo(100 * f.hitRate, 10))
                  << "%</td></tr>\n";

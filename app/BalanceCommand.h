@@ -31,7 +31,14 @@ struct LevelFigures {
     int attempts = 0;
     int wins = 0;
     double winRate = 0;
-    double meanSeconds = 0, spreadSeconds = 0;  // spread: the standard deviation
+    // Over every attempt, won or lost (spread: the standard deviation). A lost attempt
+    // ends wherever the rider was caught, so this mixes short losses with full runs;
+    // how long a level takes to play through is the won figure below.
+    double meanSeconds = 0, spreadSeconds = 0;
+    // The same over the won attempts only, and over the lost ones only; 0 when there
+    // were none (wins and attempts - wins say so).
+    double wonMeanSeconds = 0, wonSpreadSeconds = 0;
+    double lostMeanSeconds = 0, lostSpreadSeconds = 0;
     double meanMoney = 0;
     double meanAttackersMet = 0, meanKnockedOut = 0;
     double meanPapers = 0;
@@ -47,8 +54,8 @@ struct SkillFigures {
 SkillFigures Summarize(float skill, const std::vector<LevelRecord>& records, int runs, int failedRuns);
 
 std::string BalanceJson(const BalanceRequest& request, const std::vector<SkillFigures>& skills, double seconds);
-// A page that needs nothing else: three charts (win rate, money, level time per level) as
-// inline SVG, one line per skill, and the table of every figure.
+// A page that needs nothing else: three charts (win rate, money, time of the won levels,
+// per level) as inline SVG, one line per skill, and the table of every figure.
 std::string BalanceHtml(const BalanceRequest& request, const std::vector<SkillFigures>& skills, double seconds);
 
 // `paperroute balance ...`: plays every seed at every skill in child processes of

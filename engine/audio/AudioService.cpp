@@ -163,6 +163,11 @@ bool AudioService::IsPlaying(VoiceId id) const {
     return voice && !Ended(*voice);
 }
 
+double AudioService::Length(VoiceId id) const {
+    const Voice* voice = Find(id);
+    return voice ? voice->length : 0.0;
+}
+
 void AudioService::SetVolume(VoiceId id, float volume) {
     const Voice* voice = Find(id);
     if (!voice || Ended(*voice)) return;

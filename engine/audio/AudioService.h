@@ -47,6 +47,9 @@ public:
     void Stop(VoiceId voice);
     void StopAll();
     bool IsPlaying(VoiceId voice) const;
+    // Seconds from the voice's start to its end at the pitch it plays at (one pass of a
+    // looping voice); 0 for a voice that has been dropped or never was.
+    double Length(VoiceId voice) const;
     void SetVolume(VoiceId voice, float volume);
     std::size_t PlayingCount() const;
 

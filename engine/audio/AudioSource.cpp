@@ -29,6 +29,7 @@ AudioService* AudioSource::Audio() const {
 }
 
 void AudioSource::Play() {
+    playLength_ = 0.0f;
     AudioClip* current = clip.Get();
     if (!current) return;
     AudioService* audio = Audio();
@@ -37,6 +38,7 @@ void AudioSource::Play() {
     const float spread = std::clamp(pitchVariation, 0.0f, 0.9f);
     const float drawn = spread > 0.0f ? pitch * audio->PitchRandom().Range(1.0f - spread, 1.0f + spread) : pitch;
     voice_ = audio->Play(*current, volume, loop, drawn);
+    playLength_ = float(audio->Length(voice_));
 }
 
 void AudioSource::Stop() {

@@ -37,6 +37,9 @@ public:
     void SetClip(AudioClip* next) { clip = next; }
     // Seconds of the current clip; 0 without one.
     float ClipLength() const;
+    // Seconds the last Play lasts at the pitch it drew (pitch 2: half the clip's length),
+    // which is when a clip that does not loop falls silent; 0 when it started nothing.
+    float PlayLength() const { return playLength_; }
     // Also changes the voice that is playing.
     void SetVolume(float value);
 
@@ -49,6 +52,7 @@ private:
     AudioService* Audio() const;
 
     VoiceId voice_ = 0;
+    float playLength_ = 0.0f;
     mutable bool reportedMissingService_ = false;
 };
 

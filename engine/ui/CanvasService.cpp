@@ -201,6 +201,12 @@ void CanvasService::LayoutCanvas(Canvas& canvas, glm::vec2 screenSize, const std
         // camera so a label on a wall or a sign is not lost inside it.
         const glm::vec3 centre = root.GetTransform().Position();
         const glm::vec3 eye = worldCamera->Position();
+        // A world-space canvas is a one-sided sign, read by a camera looking along its
+        // forward axis. Its texts are drawn screen-aligned and lifted towards the camera
+        // (below), so seen from behind they would show the right way round, through the
+        // board they are printed on: the finish banners did, in the win camera's view.
+        const glm::vec3 facing(root.GetTransform().LocalToWorld()[2]);
+        if (glm::dot(facing, eye - centre) > 0.0f) return;
         const float distance = glm::distance(centre, eye);
         const glm::vec3 tested = distance > kLabelLift ? centre + (eye - centre) * (kLabelLift / distance) : centre;
         const glm::vec4 clip = worldCamera->ViewProjection() * glm::vec4(tested, 1.0f);

@@ -54,8 +54,16 @@ TEST(Balance, FiguresPerLevelOverEveryAttempt) {
     EXPECT_DOUBLE_EQ(one.spreadSeconds, 10);
     EXPECT_DOUBLE_EQ(one.meanMoney, 120);
     EXPECT_DOUBLE_EQ(one.hitRate, 0.6);
+    EXPECT_DOUBLE_EQ(one.wonMeanSeconds, 40);
+    EXPECT_DOUBLE_EQ(one.wonSpreadSeconds, 10);
+    EXPECT_DOUBLE_EQ(one.lostMeanSeconds, 0) << "never lost";
     const auto& two = figures.levels[1];
     EXPECT_DOUBLE_EQ(two.winRate, 0.5);
+    // A loss cut short at 20 s does not make the 40 s run through look like 30 s.
+    EXPECT_DOUBLE_EQ(two.meanSeconds, 30);
+    EXPECT_DOUBLE_EQ(two.wonMeanSeconds, 40);
+    EXPECT_DOUBLE_EQ(two.wonSpreadSeconds, 0);
+    EXPECT_DOUBLE_EQ(two.lostMeanSeconds, 20);
     EXPECT_DOUBLE_EQ(two.meanKnockedOut, 1.5);
     // A blast can knock out more than the papers thrown; the rate stops at all of them.
     EXPECT_DOUBLE_EQ(two.hitRate, 1.0);
@@ -77,6 +85,11 @@ TEST(Balance, TheJsonHoldsEveryFigureOfEveryLevel) {
     EXPECT_EQ(level["winRate"], 0);
     EXPECT_EQ(level["seconds"]["mean"], 20);
     EXPECT_EQ(level["seconds"]["spread"], 0);
+    EXPECT_TRUE(level["wonSeconds"].is_null()) << "never won: no time to play it through";
+    EXPECT_EQ(level["lostSeconds"]["mean"], 20);
+    const auto& first = j["skills"][0]["levels"][0];
+    EXPECT_EQ(first["wonSeconds"]["mean"], 30);
+    EXPECT_TRUE(first["lostSeconds"].is_null());
     EXPECT_EQ(level["money"], 10);
     EXPECT_EQ(level["attackersMet"], 2);
     EXPECT_EQ(level["knockedOut"], 1);
@@ -95,6 +108,10 @@ TEST(Balance, ThePageHasOneChartPerFigureAndOneLinePerSkill) {
     for (const char* chart : {"id=\"win-rate\"", "id=\"money\"", "id=\"level-time\""}) EXPECT_THAT(page, HasSubstr(chart));
     EXPECT_EQ(Occurrences(page, "<polyline"), 3 * 2);
     EXPECT_THAT(page, HasSubstr("skill 0.2"));
+    EXPECT_THAT(page, HasSubstr("won attempts only"));
+    // Skill 0.2 won nothing: its line on the time chart has no points, not zeros.
+    const std::string timeChart = page.substr(page.find("id=\"level-time\""));
+    EXPECT_EQ(Occurrences(timeChart.substr(0, timeChart.find("</svg>")), "<circle"), 2);
     EXPECT_THAT(page, HasSubstr("skill 0.8"));
     // Self-contained: nothing fetched from elsewhere.
     EXPECT_EQ(Occurrences(page, "src="), 0);

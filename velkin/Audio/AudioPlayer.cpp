@@ -4,6 +4,7 @@
 #include "velkin/Utilities/EnumerableSugar.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Velkin::Audio {
 
@@ -22,12 +23,29 @@ void AudioPlayer::OnStart() {
 }
 
 void AudioPlayer::Play() {
+    // A second Play restarts the chain; left running, the old one would play its clips
+    // over the new one's.
+    if (loop_) StopRoutine(std::exchange(loop_, {}));
+    const float length = PlayClip();
+    // An empty clip would schedule itself every frame: it plays once and the loop ends.
+    if (isLooped && length > 0.0f && GetSceneObject().ActiveInHierarchy()) loop_ = StartRoutine(PlayOn(length));
+}
+
+float AudioPlayer::PlayClip() {
     RandomizeClips();
     audioSource->Play();
-    // An empty clip would schedule itself every frame: it plays once and the loop ends.
-    if (isLooped) {
-        const float length = audioSource->ClipLength();
-        if (length > 0.0f) Invoke("Play", length);
+    return audioSource->PlayLength();
+}
+
+// The wait is the voice's own: real seconds at the pitch the source drew. A clip at pitch
+// 2 ends after half its length, and one that plays on through slow motion ends on the
+// real clock; waiting the clip's length in game time left a gap after each (four times
+// the clip at quarter speed).
+Engine::Routine AudioPlayer::PlayOn(float length) {
+    while (isLooped && length > 0.0f) {
+        co_await Engine::WaitRealSeconds{length};
+        if (!isLooped) break;
+        length = PlayClip();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/core/TypeRegistry.h"
 #include "velkin/Audio/AudioData.h"
 
@@ -21,8 +22,9 @@ public:
     bool clipsAlwaysDifferent = false;
     Engine::Ref<Engine::AudioSource> audioSource;
 
-    // Draws a clip and plays it. An empty set raises the empty-list error of the random
-    // draw; a source that is missing raises the unset-reference error.
+    // Draws a clip and plays it; when looped, the next clip starts as this one falls
+    // silent. An empty set raises the empty-list error of the random draw; a source that
+    // is missing raises the unset-reference error.
     void Play();
     // Play() after `delay` seconds of game time, scheduled by name ("Play").
     void Play(float delay);
@@ -32,6 +34,14 @@ public:
 
 protected:
     void OnStart() override;
+
+private:
+    // Draws and plays one clip; answers how many real seconds it sounds.
+    float PlayClip();
+    // Plays clip after clip, each as the one before ends, while isLooped holds.
+    Engine::Routine PlayOn(float length);
+
+    Engine::RoutineHandle loop_;
 };
 
 }  // namespace Velkin::Audio

@@ -2,6 +2,7 @@
 #include "velkin/Audio/AudioData.h"
 #include "velkin/Audio/AudioPlayer.h"
 #include "velkin/Audio/CrossSceneAudio.h"
+#include "velkin/Audio/SlowMotionDuck.h"
 #include "velkin/Registration.h"
 
 namespace Velkin {
@@ -10,6 +11,7 @@ void RegisterAudioTypes(Engine::TypeRegistry& types) {
     types.Register<Audio::AudioData>();
     types.Register<Audio::AudioPlayer>();
     types.Register<Audio::CrossSceneAudio>();
+    types.Register<Audio::SlowMotionDuck>();
 }
 
 }  // namespace Velkin

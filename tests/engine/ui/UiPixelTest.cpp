@@ -220,6 +220,7 @@ TEST_F(UiPixels, AWorldLabelAtTheCameraLeavesTheRestOfTheFrameDrawn) {
 struct UnseenLabel {
     const char* name;
     glm::vec3 position;
+    float yawDegrees = 0;  // 180: turned away, the camera sees its back
 };
 
 class UnseenWorldLabel : public UiFixture, public ::testing::WithParamInterface<UnseenLabel> {};
@@ -229,6 +230,7 @@ class UnseenWorldLabel : public UiFixture, public ::testing::WithParamInterface<
 TEST_P(UnseenWorldLabel, IsNeitherLaidOutNorDrawn) {
     ui.SetCamera(kStreetCamera);
     Engine::SceneObject& label = MakeWorldLabel(scene, GetParam().position);
+    label.GetTransform().SetRotation(glm::angleAxis(glm::radians(GetParam().yawDegrees), glm::vec3(0, 1, 0)));
     Engine::UiLayer layer;
     ui.BuildUi(layer, runtime.ScreenSize());
     EXPECT_TRUE(layer.Elements().empty());
@@ -240,7 +242,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnseenLabel{"behind_the_camera", {0, 0, -12}},
                       UnseenLabel{"across_the_lens", {0, 0, -10}},
                       UnseenLabel{"just_beside_the_view", {3, 0, -9.5f}},
-                      UnseenLabel{"above_the_view_far_ahead", {0, 40, 20}}),
+                      UnseenLabel{"above_the_view_far_ahead", {0, 40, 20}},
+                      UnseenLabel{"seen_from_behind", {0, 0, 0}, 180},
+                      UnseenLabel{"seen_from_behind_at_a_slant", {1, 0, 0}, 120}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A green 2 x 2 sign at the origin, a small red box on the way to the camera: the box hides

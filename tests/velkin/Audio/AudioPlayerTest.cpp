@@ -75,6 +75,62 @@ TEST_F(Players, LoopedWithAlwaysDifferentClipsNeverRepeatsOneAndPlaysOnWithoutAG
     EXPECT_LE(silentFrames, static_cast<int>(played.size())) << "at most a frame between clips";
 }
 
+// The next clip starts as the one playing falls silent: that is its length over the pitch
+// the source plays it at, on the real clock, which slow motion does not stretch.
+TEST_F(Players, TheNextLoopedClipStartsWhenThePlayingOneEndsAtItsPitchAndOnTheRealClock) {
+    struct Case {
+        float pitch, timeScale, secondsPerClip;
+    };
+    constexpr float kStep = 0.005f;
+    for (const Case c : {Case{1, 1, 0.6f}, Case{2, 1, 0.3f}, Case{0.5f, 1, 1.2f}, Case{1, 0.25f, 0.6f}}) {
+        SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << ", time scale " << c.timeScale);
+        AudioData& set = Set({&Clip("a", 0.6f), &Clip("b", 0.6f)});
+        AudioPlayer& player = Player(set, [&](AudioPlayer& p) {
+            p.playOnStart = p.isLooped = p.clipsAlwaysDifferent = true;
+            p.GetSceneObject().GetComponent<Engine::AudioSource>()->pitch = c.pitch;
+        });
+        runtime.GetTime().SetTimeScale(c.timeScale);
+        runtime.Step(kStep);
+        Engine::AudioSource& source = *player.audioSource;
+        EXPECT_FLOAT_EQ(source.PlayLength(), c.secondsPerClip);
+        std::vector<float> starts{runtime.GetTime().UnscaledTime()};
+        const Engine::AudioClip* playing = source.Clip();
+        int silentSteps = 0;
+        while (starts.size() < 5) {
+            runtime.Step(kStep);
+            if (!source.IsPlaying()) ++silentSteps;
+            if (source.Clip() != playing) {
+                playing = source.Clip();
+                starts.push_back(runtime.GetTime().UnscaledTime());
+            }
+            ASSERT_LT(runtime.GetTime().UnscaledTime() - starts.front(), 10.0f) << "the loop stopped";
+        }
+        for (std::size_t i = 1; i < starts.size(); ++i)
+            EXPECT_NEAR(starts[i] - starts[i - 1], c.secondsPerClip, 1.5f * kStep) << "clip " << i;
+        EXPECT_LE(silentSteps, 4) << "at most a step between clips";
+        Engine::DestroyImmediate(player.GetSceneObject());
+        runtime.GetTime().SetTimeScale(1);
+    }
+}
+
+// A loop started again is one loop: the first chain of clips does not play on underneath,
+// cutting each clip of the new one short.
+TEST_F(Players, PlayingALoopAgainRestartsItInsteadOfStartingASecond) {
+    AudioData& set = Set({&Clip("a", 0.5f), &Clip("b", 0.5f)});
+    AudioPlayer& player = Player(set, [](AudioPlayer& p) { p.playOnStart = p.isLooped = p.clipsAlwaysDifferent = true; });
+    Frames(12);
+    player.Play();  // 0.2 s in; the first chain's next clip was due at 0.5 s
+    Engine::AudioSource& source = *player.audioSource;
+    const Engine::AudioClip* playing = source.Clip();
+    int changes = 0;
+    for (int i = 0; i < 114; ++i) {  // up to 2.1 s: clips start at 0.7, 1.2 and 1.7 s
+        Frames(1);
+        if (source.Clip() != playing) ++changes;
+        playing = source.Clip();
+    }
+    EXPECT_EQ(changes, 3);
+}
+
 TEST_F(Players, ASingleClipThatMustDifferPlaysAgainInsteadOfDrawingForever) {
     Engine::AudioClip& only = Clip("only", 0.5f);
     AudioData& set = Set({&only, &only});

@@ -19,6 +19,7 @@
 #include "engine/render/CameraComponent.h"
 #include "engine/ui/CanvasService.h"
 #include "velkin/Gameplay/Player.h"
+#include "velkin/UI/FlyingUISpawner.h"
 #include "velkin/Utilities/LazySugar.h"
 
 namespace {
@@ -169,6 +170,42 @@ TEST_F(StreetContent, ATargetFortyUnitsAwayPaysOnTheCounterSoonAfterThePaperArri
     RecordProperty("tapToMoney", std::to_string(paid));
     EXPECT_NEAR(picked, flight, 0.06f) << "the hit answers when the paper arrives";
     EXPECT_LT(paid - picked, 0.45f) << "the icons' flight to the counter is short";
+}
+
+// A money icon goes back to its pool as it lands: one left on the counter covers the
+// counter's own coin with a second, smaller "$", and slow motion stretches its stay four
+// times. Every icon still lands and pays first.
+TEST_F(StreetContent, TheHudsMoneyIconsLeaveTheCounterAsTheyLandAndEachPays) {
+    runtime.AddService<Engine::CanvasService>();
+    runtime.SetScreenSize({540, 960});
+    Database();
+    auto& camera = scene->CreateObject("Camera").AddComponent<Engine::CameraComponent>();
+    camera.main = true;
+    Place("Hud");
+    Frames(1);
+    Velkin::Pool& pool = *runtime.Scenes().FindAll<Velkin::Pool>().at(0);
+    Velkin::FlyingUISpawner& spawner = *runtime.Scenes().FindAll<Velkin::FlyingUISpawner>().at(0);
+    for (const float timeScale : {1.0f, 0.25f}) {
+        SCOPED_TRACE(testing::Message() << "time scale " << timeScale);
+        runtime.GetTime().SetTimeScale(timeScale);
+        const float before = Money();
+        const std::size_t idle = pool.IdleCount();
+        spawner.Spawn({0, 1.5f, 8}, 4);
+        ASSERT_EQ(idle - pool.IdleCount(), 4u);
+        float lastPaid = -1, lastBack = -1;
+        for (int frame = 0; frame < 240 && (lastBack < 0 || lastPaid < 0); ++frame) {
+            Frames(1);
+            const float now = runtime.GetTime().GameTime();
+            if (lastPaid < 0 && Money() == before + 4) lastPaid = now;
+            if (lastBack < 0 && pool.IdleCount() == idle) lastBack = now;
+            if (lastBack >= 0) {
+                EXPECT_GE(lastPaid, 0) << "an icon went back before it paid";
+            }
+        }
+        ASSERT_GE(lastPaid, 0) << "every icon paid";
+        ASSERT_GE(lastBack, 0) << "every icon went back";
+        EXPECT_LE(lastBack - lastPaid, 0.04f) << "game seconds the last icon stayed on the counter";
+    }
 }
 
 }  // namespace
