@@ -37,11 +37,11 @@ private:
         std::string path;
     };
 
-    // The keys an object may have, each with how its value is applied to the object, in
-    // the order they are applied (and listed in error lines).
+    // The keys an object may have, each with how its value is applied, in the order error
+    // lines list them and (after "template") the order they are applied in.
     struct ObjectKey {
         std::string_view name;
-        // Null for "template": it makes the object the others apply to, so it comes first.
+        // Null for "template": it makes the object the others apply to, so it is read first.
         void (*apply)(FileReader& reader, const Json& value, SceneObject& object, Scene& scene);
     };
     static const std::array<ObjectKey, 10> kObjectKeys;
