@@ -11,7 +11,6 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "engine/content/ContentLibrary.h"
-#include "engine/content/FileReader.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -136,9 +135,9 @@ std::vector<std::string> CheckContent(const std::filesystem::path& contentDir) {
     for (const std::string& name : JsonNames(contentDir / "scenes"))
         if (std::find(scenes.begin(), scenes.end(), name) == scenes.end()) scenes.push_back(name);
     for (const std::string& name : scenes)
-        problems.Check(display(contentDir / "scenes" / (name + ".json")), [&] { fresh().LoadScene(name); });
+        problems.Check(display(contentDir / "scenes" / (name + ".json")), [&] { (void)fresh().LoadScene(name); });
     for (const std::string& name : JsonNames(contentDir / "templates"))
-        problems.Check(display(contentDir / "templates" / (name + ".json")), [&] { fresh().LoadTemplate(name); });
+        problems.Check(display(contentDir / "templates" / (name + ".json")), [&] { (void)fresh().LoadTemplate(name); });
     for (const std::string& name : JsonNames(contentDir / "resources")) {
         const std::filesystem::path file = contentDir / "resources" / (name + ".json");
         const std::string shown = display(file);
@@ -151,8 +150,7 @@ std::vector<std::string> CheckContent(const std::filesystem::path& contentDir) {
             const Engine::TypeInfo* info = runtime.Types().Find(type->get<std::string>());
             if (!info || info->kind != Engine::TypeInfo::Kind::Asset)
                 throw Engine::ContentError(shown, "$.type", "a known settings class, got '" + type->get<std::string>() + "'");
-            Engine::FileReader reader(shown, runtime.Types(), own);
-            reader.ReadAsset(json, *info);
+            (void)own.ReadAsset(json, shown, *info);
         });
     }
     return problems.Take();

@@ -58,7 +58,7 @@ bool ContentWatcher::Reload() {
         if (std::find(names.begin(), names.end(), scene) == names.end())
             throw std::runtime_error((root_ / "build.json").string() + ": $.scenes: the running scene '" + scene +
                                      "' is no longer listed");
-        edited->LoadScene(scene);
+        (void)edited->LoadScene(scene);
     } catch (const std::exception& error) {
         Engine::Log::Error(error.what());
         return false;

@@ -1,8 +1,11 @@
-// Frame dispatch, template instantiation and scene-wide search costs of the engine core.
+// Frame dispatch, template instantiation, scene-wide search and scene-file reading costs
+// of the engine core.
 #include <benchmark/benchmark.h>
 
+#include "engine/content/ContentLibrary.h"
 #include "engine/content/Instantiate.h"
 #include "engine/core/Runtime.h"
+#include "tests/support/TempDir.h"
 
 using namespace Engine;
 
@@ -62,6 +65,36 @@ void BM_InstantiateTemplate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_InstantiateTemplate)->Unit(benchmark::kMicrosecond);
+
+// Loading a scene file of 400 objects, each with every object key, two components and a
+// child, and 100 placed templates: the file is read, parsed and turned into objects, with
+// the template read once and then copied. `ns_per_object` counts the 900 objects made.
+void BM_LoadSceneFile(benchmark::State& state) {
+    Runtime runtime;
+    runtime.Types().Register<Ticker>();
+    runtime.Types().Register<Marker>();
+    TestSupport::TempDir dir;
+    dir.Write("build.json", R"({"scenes": ["Bench"]})");
+    dir.Write("templates/Crate.json", R"({"name": "Crate", "id": "root", "components": [{"type": "Ticker", "link": "root"}],
+                                          "children": [{"name": "Lid", "position": [0, 1, 0]}]})");
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < 400; ++i) {
+        const std::string n = std::to_string(i);
+        text += (i ? "," : "") + std::string(R"({"name": "O)") + n + R"(", "id": "o)" + n +
+                R"(", "active": true, "layer": 3, "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": 2,
+                "components": [{"type": "Marker", "id": "m)" + n + R"("},
+                               {"type": "Ticker", "enabled": false, "value": 1.5, "link": "o0"}],
+                "children": [{"name": "Child", "position": [0, 1, 0]}]})";
+    }
+    for (int i = 0; i < 100; ++i) text += R"(, {"template": "Crate", "name": "Crate", "position": [4, 0, 0]})";
+    text += "]}";
+    dir.Write("scenes/Bench.json", text);
+    ContentLibrary library(dir.Path(), runtime.Types());
+    for (auto _ : state) benchmark::DoNotOptimize(library.LoadScene("Bench"));
+    state.counters["ns_per_object"] =
+        benchmark::Counter(900, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LoadSceneFile)->Unit(benchmark::kMillisecond);
 
 class Viewer : public Component {};
 class MainViewer : public Viewer {};

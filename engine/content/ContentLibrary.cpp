@@ -3,8 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/content/FileReader.h"
 #include "engine/content/JsonText.h"
+#include "engine/content/detail/FileReader.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -59,20 +59,19 @@ std::unique_ptr<Scene> ContentLibrary::LoadScene(std::string_view name) {
     const std::string display = Display(file);
     const Json json = ReadJson(file, display);
     auto scene = std::make_unique<Scene>(std::string(name), display);
-    FileReader reader(display, types_, *this);
-    reader.ReadScene(json, *scene);
+    ReadScene(json, display, *scene);
     return scene;
 }
 
-SceneObject& ContentLibrary::LoadTemplate(std::string_view name) {
+ContentLibrary::TemplateLookup ContentLibrary::LookUpTemplate(std::string_view name) {
     const std::string key(name);
-    if (auto it = templateRoots_.find(key); it != templateRoots_.end()) return *it->second;
+    if (auto it = templateRoots_.find(key); it != templateRoots_.end()) return {it->second, {}};
     if (!IsContentName(key))
         throw ContentError(Display(root_ / "templates"), "", std::string(kContentNameRule) + " of a template");
     const auto file = root_ / "templates" / (key + ".json");
     const std::string display = Display(file);
     if (templatesLoading_.count(key)) throw ContentError(display, "", "a template that does not contain itself");
-    if (!std::filesystem::is_regular_file(file)) throw ContentError(display, "", "a template file");
+    if (!std::filesystem::is_regular_file(file)) return {nullptr, display};
     const Json json = ReadJson(file, display);
     templatesLoading_.insert(key);
     struct Done {
@@ -80,10 +79,30 @@ SceneObject& ContentLibrary::LoadTemplate(std::string_view name) {
         const std::string& key;
         ~Done() { loading.erase(key); }
     } done{templatesLoading_, key};
-    FileReader reader(display, types_, *this);
-    SceneObject& root = reader.ReadTemplate(json, templates_);
+    SceneObject& root = ReadTemplate(json, display, templates_);
     templateRoots_.emplace(key, &root);
-    return root;
+    return {&root, {}};
+}
+
+SceneObject& ContentLibrary::LoadTemplate(std::string_view name) {
+    const TemplateLookup found = LookUpTemplate(name);
+    if (!found.root) throw ContentError(found.missingFile, "", "a template file");
+    return *found.root;
+}
+
+void ContentLibrary::ReadScene(const Json& json, const std::string& displayName, Scene& scene) {
+    FileReader reader(displayName, types_, *this);
+    reader.ReadScene(json, scene);
+}
+
+SceneObject& ContentLibrary::ReadTemplate(const Json& json, const std::string& displayName, Scene& store) {
+    FileReader reader(displayName, types_, *this);
+    return reader.ReadTemplate(json, store);
+}
+
+std::unique_ptr<Object> ContentLibrary::ReadAsset(const Json& json, const std::string& displayName, const TypeInfo& type) {
+    FileReader reader(displayName, types_, *this);
+    return reader.ReadAsset(json, type);
 }
 
 SceneObject* ContentLibrary::FindTemplate(std::string_view name) {
@@ -126,10 +145,9 @@ Object* ContentLibrary::FindAsset(const std::type_info& type, std::string_view n
 Object* ContentLibrary::LoadAsset(const std::type_info& type, const std::string& name, const std::filesystem::path& file) {
     const std::string display = Display(file);
     const Json json = ReadJson(file, display);
-    FileReader reader(display, types_, *this);
     const TypeInfo* info = types_.Find(type);
     if (!info || info->kind != TypeInfo::Kind::Asset) throw Error("The asset type " + FullTypeName(type) + " is not registered.");
-    std::unique_ptr<Object> asset = reader.ReadAsset(json, *info);
+    std::unique_ptr<Object> asset = ReadAsset(json, display, *info);
     if (auto* named = dynamic_cast<Asset*>(asset.get())) named->SetName(name);
     Object* raw = asset.get();
     assets_[name] = std::move(asset);

@@ -15,6 +15,7 @@
 namespace Engine {
 
 class TypeRegistry;
+struct TypeInfo;
 
 // The content folder:
 //   build.json            {"scenes": ["Boot", "Level_1", ...]}  boot scene first
@@ -34,24 +35,41 @@ public:
     const std::filesystem::path& Root() const { return root_; }
 
     const std::vector<std::string>& SceneNames() const override { return sceneNames_; }
-    std::unique_ptr<Scene> LoadScene(std::string_view name) override;
-    SceneObject* FindTemplate(std::string_view name) override;
-    Object* FindAsset(const std::type_info& type, std::string_view name) override;
+    [[nodiscard]] std::unique_ptr<Scene> LoadScene(std::string_view name) override;
+    [[nodiscard]] SceneObject* FindTemplate(std::string_view name) override;
+    [[nodiscard]] Object* FindAsset(const std::type_info& type, std::string_view name) override;
 
     // Templates and assets whose files exist but could not be used (each was reported with
     // its line when first asked for): a run without a window cannot go on without them.
     int BrokenFiles() const { return brokenFiles_; }
 
+    // A template asked for by name. Only a template without a file comes back empty: the
+    // one who named it decides what that costs. A file that is there but cannot be used
+    // (and a name outside the folder, or a template inside itself) throws ContentError.
+    struct TemplateLookup {
+        SceneObject* root = nullptr;  // null: there is no file for it
+        std::string missingFile;      // then: the file looked for, as error lines show it
+    };
+    [[nodiscard]] TemplateLookup LookUpTemplate(std::string_view name);
+
     // As FindTemplate, but a missing or broken template throws ContentError.
-    SceneObject& LoadTemplate(std::string_view name);
+    [[nodiscard]] SceneObject& LoadTemplate(std::string_view name);
+
+    // Reading content that is not one of this folder's files (a file checked on its own,
+    // generated text) as if it were: the templates and assets it names are this folder's,
+    // and `displayName` stands for the file in error lines. Each throws ContentError. What
+    // is read belongs to the caller; only the templates and assets it named are kept.
+    void ReadScene(const Json& json, const std::string& displayName, Scene& scene);
+    [[nodiscard]] SceneObject& ReadTemplate(const Json& json, const std::string& displayName, Scene& store);
+    [[nodiscard]] std::unique_ptr<Object> ReadAsset(const Json& json, const std::string& displayName, const TypeInfo& type);
 
     // Whether `name` can name a scene, template or asset: a plain file name, so that no
     // name reaches outside the content folder (no '/', '\\', NUL or leading '.').
-    static bool IsContentName(std::string_view name);
+    [[nodiscard]] static bool IsContentName(std::string_view name);
     static constexpr const char* kContentNameRule = "a plain name (no '/', '\\', NUL or leading '.')";
 
     // Reads and parses a JSON file; throws ContentError naming the file.
-    static Json ReadJson(const std::filesystem::path& file, const std::string& displayName);
+    [[nodiscard]] static Json ReadJson(const std::filesystem::path& file, const std::string& displayName);
 
 private:
     std::string Display(const std::filesystem::path& file) const;

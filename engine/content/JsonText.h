@@ -16,6 +16,6 @@ constexpr int kMaxContentNesting = 64;
 // JSON throws ContentError naming `displayName`, the JSON path where reading stopped and
 // what was wrong: a syntax error (with line and column), a NUL byte, a number too large
 // for any field, nesting deeper than kMaxContentNesting.
-Json ParseContentJson(std::string_view text, const std::string& displayName);
+[[nodiscard]] Json ParseContentJson(std::string_view text, const std::string& displayName);
 
 }  // namespace Engine

@@ -12,7 +12,7 @@ class ContentError : public Error {
 public:
     // Keys and names in the line come from the file: control bytes in them (a key holding
     // a newline, say) are shown escaped, so the line stays one line.
-    static std::string OneLine(const std::string& text) {
+    [[nodiscard]] static std::string OneLine(const std::string& text) {
         std::string out;
         for (const char c : text) {
             const auto byte = static_cast<unsigned char>(c);

@@ -15,13 +15,13 @@ constexpr int kMaxContentCount = 10000;
 
 // `value` truncated toward zero, for counts: NaN and negatives give 0, more than
 // kMaxContentCount gives kMaxContentCount (with the error line).
-int ContentCount(double value, std::string_view what);
+[[nodiscard]] int ContentCount(double value, std::string_view what);
 // `value` (already rounded or truncated as the caller wants) as an int: beyond the range
 // of int it saturates, NaN gives 0 (with the error line).
-int ContentInt(double value, std::string_view what);
+[[nodiscard]] int ContentInt(double value, std::string_view what);
 
 // One more than `value`, for counters read back from the save store (levels passed, wins):
 // a store edited or damaged to hold the largest int stays there instead of overflowing.
-constexpr int NextCount(int value) { return value < 2147483647 ? value + 1 : value; }
+[[nodiscard]] constexpr int NextCount(int value) { return value < 2147483647 ? value + 1 : value; }
 
 }  // namespace Engine

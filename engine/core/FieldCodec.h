@@ -4,6 +4,7 @@
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,9 +39,18 @@ namespace detail {
 [[noreturn]] void FailType(LoadContext& context, const char* expected);
 // A number a float can hold (content never needs more, and a larger one would become
 // infinity on the way in).
-double ReadNumber(const Json& json, LoadContext& context);
-// A whole number an int can hold: larger ones would wrap around.
-int ReadInt(const Json& json, LoadContext& context);
+[[nodiscard]] double ReadNumber(const Json& json, LoadContext& context);
+// A whole number from `low` to `high` ("a whole number from LOW to HIGH" otherwise): one
+// beyond the type it is read into would wrap around.
+[[nodiscard]] std::int64_t ReadWhole(const Json& json, LoadContext& context, std::int64_t low, std::int64_t high);
+// A whole number an int can hold.
+[[nodiscard]] int ReadInt(const Json& json, LoadContext& context);
+// The largest value of `T` that ReadWhole can ask for (content never needs more).
+template <class T>
+constexpr std::int64_t ClampedHigh() {
+    return std::is_unsigned_v<T> && sizeof(T) >= sizeof(std::int64_t) ? std::numeric_limits<std::int64_t>::max()
+                                                                     : static_cast<std::int64_t>(std::numeric_limits<T>::max());
+}
 }  // namespace detail
 
 template <>
@@ -137,6 +147,16 @@ template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void Load(const Json& json, E& out, LoadContext& context) {
         const auto& names = kEnumNames<E>;
+        if constexpr (kEnumNames<E>.empty()) {
+            // Without names any value the enum's type holds is one; a number beyond it
+            // would wrap around into another value.
+            static_assert(requires { E{std::underlying_type_t<E>{}}; },
+                          "an enum read from content by number needs a fixed underlying type, or kEnumNames");
+            using Underlying = std::underlying_type_t<E>;
+            out = static_cast<E>(detail::ReadWhole(json, context, std::numeric_limits<Underlying>::min(),
+                                                   detail::ClampedHigh<Underlying>()));
+            return;
+        }
         if (json.is_string()) {
             for (std::size_t i = 0; i < names.size(); ++i)
                 if (names[i] == json.get<std::string>()) {
@@ -145,10 +165,6 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
                 }
         } else if (json.is_number_integer()) {
             // Only the named values: any other number would be a state no code handles.
-            if (names.empty()) {
-                out = static_cast<E>(detail::ReadInt(json, context));
-                return;
-            }
             if (json.is_number_unsigned() || json.get<std::int64_t>() >= 0) {
                 const auto index = json.get<std::uint64_t>();
                 if (index < names.size()) {
@@ -159,7 +175,6 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         }
         std::string expected = "one of";
         for (std::size_t i = 0; i < names.size(); ++i) expected += (i ? ", \"" : " \"") + std::string(names[i]) + "\"";
-        if (names.empty()) expected = "a whole number";
         context.Fail(expected);
     }
     static Json Save(const E& value) {

@@ -44,16 +44,20 @@ double ReadNumber(const Json& json, LoadContext& context) {
     return value;
 }
 
-int ReadInt(const Json& json, LoadContext& context) {
-    constexpr const char* kExpected = "a whole number from -2147483648 to 2147483647";
+std::int64_t ReadWhole(const Json& json, LoadContext& context, std::int64_t low, std::int64_t high) {
+    const auto fail = [&] { context.Fail("a whole number from " + std::to_string(low) + " to " + std::to_string(high)); };
     if (json.is_number_unsigned()) {
-        if (json.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) context.Fail(kExpected);
-        return static_cast<int>(json.get<std::uint64_t>());
+        if (high < 0 || json.get<std::uint64_t>() > static_cast<std::uint64_t>(high)) fail();
+        return static_cast<std::int64_t>(json.get<std::uint64_t>());
     }
     if (!json.is_number_integer()) context.Fail("a whole number");
     const std::int64_t value = json.get<std::int64_t>();
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) context.Fail(kExpected);
-    return static_cast<int>(value);
+    if (value < low || value > high) fail();
+    return value;
+}
+
+int ReadInt(const Json& json, LoadContext& context) {
+    return static_cast<int>(ReadWhole(json, context, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace detail

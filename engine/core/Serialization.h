@@ -25,7 +25,7 @@ public:
     virtual ~LoadContext() = default;
 
     const std::string& File() const { return file_; }
-    std::string Path() const;
+    [[nodiscard]] std::string Path() const;
     [[noreturn]] void Fail(std::string_view expected) const { throw ContentError(file_, Path(), std::string(expected)); }
     // A problem the file survives: one error line in the same "FILE: $.path: ..." form.
     void Report(std::string_view problem) const;
@@ -50,7 +50,7 @@ public:
     // kind; the error line then says `expected`.
     virtual void DeferReference(std::string id, std::function<bool(Object&)> assign, std::string expected) = 0;
     // A named asset (a template, a settings asset) of the given type, or null.
-    virtual Object* FindAsset(const std::type_info& type, std::string_view name) = 0;
+    [[nodiscard]] virtual Object* FindAsset(const std::type_info& type, std::string_view name) = 0;
 
 private:
     std::string file_;

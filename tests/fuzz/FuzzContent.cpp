@@ -13,7 +13,6 @@
 #include "engine/anim/Anim.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/ContentLibrary.h"
-#include "engine/content/FileReader.h"
 #include "engine/content/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -78,18 +77,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Engine::ContentLibrary library(scratch.path, types);
             return 0;
         }
-        const Engine::Json json = Engine::ParseContentJson(text, "fuzz.json");
-        Engine::FileReader reader("fuzz.json", types, world.Library());
+        const std::string file = "fuzz.json";
+        const Engine::Json json = Engine::ParseContentJson(text, file);
+        Engine::ContentLibrary& library = world.Library();
         if (kind == "scene") {
             Engine::Scene scene("Fuzz");
-            reader.ReadScene(json, scene);
+            library.ReadScene(json, file, scene);
         } else if (kind == "template") {
             Engine::Scene store("Templates");
-            reader.ReadTemplate(json, store);
+            (void)library.ReadTemplate(json, file, store);
         } else if (kind.starts_with("asset ")) {
             const Engine::TypeInfo* type = types.Find(kind.substr(6));
             if (!type || type->kind != Engine::TypeInfo::Kind::Asset) return 0;
-            (void)reader.ReadAsset(json, *type);
+            (void)library.ReadAsset(json, file, *type);
         }
     } catch (const Engine::ContentError& error) {
         CheckOneLine(error);

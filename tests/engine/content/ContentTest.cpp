@@ -15,6 +15,8 @@ using ::testing::HasSubstr;
 namespace ContentSample {
 
 enum class Mode { Off, On };
+// Read by number: it has no names.
+enum class Slot : std::uint8_t { First, Second };
 
 struct Range {
     float low = 0, high = 1;
@@ -27,6 +29,7 @@ public:
     float speed = 1;
     std::string label;
     Mode mode = Mode::Off;
+    Slot slot = Slot::First;
     glm::vec3 offset{0};
     Color tint;
     Range range;
@@ -40,7 +43,8 @@ public:
         type.Field("count", &Probe::count).Field("speed", &Probe::speed).Field("label", &Probe::label)
             .Field("mode", &Probe::mode).Field("offset", &Probe::offset).Field("tint", &Probe::tint)
             .Field("range", &Probe::range).Field("steps", &Probe::steps).Field("target", &Probe::target)
-            .Field("partner", &Probe::partner).Field("anchor", &Probe::anchor).Field("spawn", &Probe::spawn);
+            .Field("partner", &Probe::partner).Field("anchor", &Probe::anchor).Field("spawn", &Probe::spawn)
+            .Field("slot", &Probe::slot);
     }
 };
 
@@ -92,7 +96,7 @@ protected:
 TEST_F(Content, SceneFieldsAndReferencesLoad) {
     UseLevel(R"({"objects": [
         {"name": "A", "id": "a", "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": 2, "layer": 5,
-         "components": [{"type": "Probe", "id": "pa", "count": 7, "speed": 2.5, "label": "hi", "mode": "On",
+         "components": [{"type": "Probe", "id": "pa", "count": 7, "speed": 2.5, "label": "hi", "mode": "On", "slot": 1,
                          "offset": [1, 0, 0], "tint": "#ff000080", "range": {"high": 4}, "steps": [1, 2, 3],
                          "target": "b", "partner": "b/Probe", "anchor": "b", "spawn": {"template": "Crate"}}]},
         {"name": "B", "id": "b", "active": false, "components": [{"type": "Probe", "enabled": false}]}
@@ -107,6 +111,7 @@ TEST_F(Content, SceneFieldsAndReferencesLoad) {
     EXPECT_FLOAT_EQ(p.speed, 2.5f);
     EXPECT_EQ(p.label, "hi");
     EXPECT_EQ(p.mode, ContentSample::Mode::On);
+    EXPECT_EQ(p.slot, ContentSample::Slot::Second);
     EXPECT_EQ(p.tint, Color(1, 0, 0, 128.0f / 255));
     EXPECT_FLOAT_EQ(p.range.low, 0);
     EXPECT_FLOAT_EQ(p.range.high, 4);
@@ -206,7 +211,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "$.objects[0].template: expected an existing template (no file"},
         BadContent{"DuplicateId", R"({"objects": [{"id": "x"}, {"id": "x"}]})",
                    "$.objects[1].id: expected an id not used before in this file"},
-        BadContent{"UnknownObjectKey", R"({"objects": [{"nmae": "A"}]})", "$.objects[0].nmae: expected one of the keys"},
+        BadContent{"UnknownObjectKey", R"({"objects": [{"nmae": "A"}]})",
+                   "$.objects[0].nmae: expected one of the keys name, id, template, active, layer, position, rotation, "
+                   "scale, components, children"},
         // Found by the fuzzer: a key holding a newline broke the one line.
         BadContent{"KeyWithANewline", R"({"objects": [{"rotati\nn": [0, 1, 0]}]})",
                    "$.objects[0].rotati\\x0an: expected one of the keys"},
@@ -221,6 +228,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "$.objects[0].components[0].mode: expected one of \"Off\", \"On\""},
         BadContent{"NegativeEnum", R"({"objects": [{"components": [{"type": "Probe", "mode": -1}]}]})",
                    "$.objects[0].components[0].mode: expected one of \"Off\", \"On\""},
+        // An enum without names takes any number its type holds, and no other: 256 would
+        // wrap around to 0.
+        BadContent{"EnumByNumberTooLarge", R"({"objects": [{"components": [{"type": "Probe", "slot": 256}]}]})",
+                   "$.objects[0].components[0].slot: expected a whole number from 0 to 255"},
+        BadContent{"EnumByNumberNegative", R"({"objects": [{"components": [{"type": "Probe", "slot": -1}]}]})",
+                   "$.objects[0].components[0].slot: expected a whole number from 0 to 255"},
+        BadContent{"EnumByNumberNotWhole", R"({"objects": [{"components": [{"type": "Probe", "slot": 1.5}]}]})",
+                   "$.objects[0].components[0].slot: expected a whole number"},
         BadContent{"FloatBecomesInfinity", R"({"objects": [{"components": [{"type": "Probe", "speed": 1e39}]}]})",
                    "$.objects[0].components[0].speed: expected a finite number a float can hold"},
         BadContent{"NumberOverflowsParsing", R"({"objects": [{"components": [{"type": "Probe", "offset": [0, 1e400, 0]}]}]})",
@@ -238,6 +253,34 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"objects": [{"components": [{"type": "Probe", "spawn": {"template": "../templates/Crate"}}]}]})",
                    "$.objects[0].components[0].spawn.template: expected a plain name (no '/'"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A template that has no file is the mistake of the file naming it; one that has a file
+// but cannot be used reports its own line, wherever it is named from.
+TEST_F(Content, TemplateProblemsAreReportedAgainstTheFileThatHasThem) {
+    dir.Write("templates/Broken.json", R"({"name": "Broken", "components": [{"type": "Nope"}]})");
+    dir.Write("templates/Outer.json", R"({"name": "Outer", "children": [{"template": "Ghost"}]})");
+    dir.Write("templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop"}]})");
+    struct Case {
+        const char* name;
+        std::string level;
+        std::string error;
+    };
+    const std::string templates = (dir.Path() / "templates").lexically_normal().string();
+    for (const Case& c : {
+             Case{"placed, broken", R"({"objects": [{"template": "Broken"}]})",
+                  templates + "/Broken.json: $.components[0].type: expected a registered component type, not \"Nope\""},
+             Case{"placed, placing a missing one", R"({"objects": [{"template": "Outer"}]})",
+                  templates + "/Outer.json: $.children[0].template: expected an existing template (no file " + templates +
+                      "/Ghost.json)"},
+             Case{"placed inside itself", R"({"objects": [{"template": "Loop"}]})",
+                  templates + "/Loop.json: $: expected a template that does not contain itself"},
+             Case{"named by a field, broken",
+                  R"({"objects": [{"components": [{"type": "Probe", "spawn": {"template": "Broken"}}]}]})",
+                  templates + "/Broken.json: $.components[0].type: expected a registered component type, not \"Nope\""},
+         }) {
+        EXPECT_EQ(LoadError(c.level), c.error) << c.name;
+    }
+}
 
 // Reading, copying and freeing content recurse: nesting is refused while parsing, before
 // any of them sees it (a file nested thousands deep used to overflow the stack).

@@ -1,7 +1,6 @@
-#include "engine/content/FileReader.h"
+#include "engine/content/detail/FileReader.h"
 
-#include <array>
-#include <string_view>
+#include <algorithm>
 
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/Instantiate.h"
@@ -9,25 +8,80 @@
 namespace Engine {
 namespace {
 
-constexpr std::array<std::string_view, 10> kObjectKeys = {"name", "id", "template", "active", "layer", "position",
-                                                          "rotation", "scale", "components", "children"};
+constexpr std::string_view kTemplateKey = "template";
 constexpr std::array<std::string_view, 3> kComponentKeys = {"type", "id", "enabled"};
 
-template <std::size_t N>
-bool IsOneOf(std::string_view key, const std::array<std::string_view, N>& keys) {
-    for (auto k : keys)
+bool IsComponentKey(std::string_view key) {
+    for (auto k : kComponentKeys)
         if (k == key) return true;
     return false;
 }
 
-template <std::size_t N>
-std::string KeyList(const std::array<std::string_view, N>& keys) {
-    std::string out;
-    for (auto k : keys) out += (out.empty() ? "" : ", ") + std::string(k);
-    return out;
-}
-
 }  // namespace
+
+const std::array<FileReader::ObjectKey, 10> FileReader::kObjectKeys = {{
+    {"name",
+     [](FileReader& reader, const Json& value, SceneObject& object, Scene&) {
+         std::string name;
+         FieldCodec<std::string>::Load(value, name, reader);
+         object.SetName(std::move(name));
+     }},
+    {"id", [](FileReader& reader, const Json& value, SceneObject& object, Scene&) { reader.RegisterId(value, object); }},
+    {kTemplateKey, nullptr},
+    {"active",
+     [](FileReader& reader, const Json& value, SceneObject& object, Scene&) {
+         bool active = true;
+         FieldCodec<bool>::Load(value, active, reader);
+         object.SetActive(active);
+     }},
+    {"layer",
+     [](FileReader& reader, const Json& value, SceneObject& object, Scene&) {
+         int layer = 0;
+         FieldCodec<int>::Load(value, layer, reader);
+         if (layer < 0 || layer > 31) reader.Fail("a layer from 0 to 31");
+         object.SetLayer(layer);
+     }},
+    {"position",
+     [](FileReader& reader, const Json& value, SceneObject& object, Scene&) {
+         glm::vec3 v;
+         FieldCodec<glm::vec3>::Load(value, v, reader);
+         object.GetTransform().SetLocalPosition(v);
+     }},
+    {"rotation",
+     [](FileReader& reader, const Json& value, SceneObject& object, Scene&) {
+         glm::quat q;
+         FieldCodec<glm::quat>::Load(value, q, reader);
+         object.GetTransform().SetLocalRotation(q);
+     }},
+    {"scale",
+     [](FileReader& reader, const Json& value, SceneObject& object, Scene&) {
+         glm::vec3 v;
+         if (value.is_number()) {
+             float s = 1;
+             FieldCodec<float>::Load(value, s, reader);
+             v = glm::vec3(s);
+         } else {
+             FieldCodec<glm::vec3>::Load(value, v, reader);
+         }
+         object.GetTransform().SetLocalScale(v);
+     }},
+    {"components",
+     [](FileReader& reader, const Json& value, SceneObject& object, Scene&) {
+         if (!value.is_array()) reader.Fail("an array of components");
+         for (std::size_t i = 0; i < value.size(); ++i) {
+             Step item(reader, i);
+             reader.ReadComponent(value[i], object);
+         }
+     }},
+    {"children",
+     [](FileReader& reader, const Json& value, SceneObject& object, Scene& scene) {
+         if (!value.is_array()) reader.Fail("an array of objects");
+         for (std::size_t i = 0; i < value.size(); ++i) {
+             Step item(reader, i);
+             reader.ReadObject(value[i], scene, &object.GetTransform());
+         }
+     }},
+}};
 
 FileReader::FileReader(std::string file, const TypeRegistry& types, ContentLibrary& library)
     : LoadContext(std::move(file)), types_(types), library_(library) {}
@@ -76,102 +130,42 @@ std::unique_ptr<Object> FileReader::ReadAsset(const Json& json, const TypeInfo& 
     return asset;
 }
 
-void FileReader::RegisterId(const Json& json, Object& object) {
-    auto it = json.find("id");
-    if (it == json.end()) return;
-    Step step(*this, "id");
-    if (!it->is_string() || it->get<std::string>().empty() || it->get<std::string>().find('/') != std::string::npos)
+void FileReader::RegisterId(const Json& value, Object& object) {
+    if (!value.is_string() || value.get<std::string>().empty() || value.get<std::string>().find('/') != std::string::npos)
         Fail("a non-empty id string without '/'");
-    if (!ids_.emplace(it->get<std::string>(), &object).second) Fail("an id not used before in this file");
+    if (!ids_.emplace(value.get<std::string>(), &object).second) Fail("an id not used before in this file");
 }
 
 SceneObject& FileReader::ReadObject(const Json& json, Scene& scene, Transform* parent) {
     if (!json.is_object()) Fail("an object");
-    for (auto it = json.begin(); it != json.end(); ++it)
-        if (!IsOneOf(it.key(), kObjectKeys)) {
-            Step step(*this, it.key());
-            Fail("one of the keys " + KeyList(kObjectKeys));
-        }
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        const auto known = [&](const ObjectKey& key) { return key.name == it.key(); };
+        if (std::any_of(kObjectKeys.begin(), kObjectKeys.end(), known)) continue;
+        std::string keys;
+        for (const ObjectKey& key : kObjectKeys) keys += (keys.empty() ? "" : ", ") + std::string(key.name);
+        Step step(*this, it.key());
+        Fail("one of the keys " + keys);
+    }
 
     SceneObject* object = nullptr;
-    if (auto it = json.find("template"); it != json.end()) {
-        Step step(*this, "template");
+    if (auto it = json.find(kTemplateKey); it != json.end()) {
+        Step step(*this, kTemplateKey);
         if (!it->is_string()) Fail("a template name");
         if (!ContentLibrary::IsContentName(it->get<std::string>()))
             Fail(std::string(ContentLibrary::kContentNameRule) + " of a template");
-        SceneObject* root = nullptr;
-        try {
-            root = &library_.LoadTemplate(it->get<std::string>());
-        } catch (const ContentError& error) {
-            // A template that is missing is this file's mistake; a broken one is its own.
-            if (error.JsonPath().empty() && error.Expected() == "a template file")
-                Fail("an existing template (no file " + error.File() + ")");
-            throw;
-        }
-        object = &Instantiate(*root, scene, parent, types_);
+        // A template that is missing is this file's mistake; a broken one is its own.
+        const ContentLibrary::TemplateLookup found = library_.LookUpTemplate(it->get<std::string>());
+        if (!found.root) Fail("an existing template (no file " + found.missingFile + ")");
+        object = &Instantiate(*found.root, scene, parent, types_);
     } else {
         object = &scene.CreateObject("Object", parent);
     }
 
-    if (auto it = json.find("name"); it != json.end()) {
-        Step step(*this, "name");
-        std::string name;
-        FieldCodec<std::string>::Load(*it, name, *this);
-        object->SetName(std::move(name));
-    }
-    RegisterId(json, *object);
-    if (auto it = json.find("active"); it != json.end()) {
-        Step step(*this, "active");
-        bool active = true;
-        FieldCodec<bool>::Load(*it, active, *this);
-        object->SetActive(active);
-    }
-    if (auto it = json.find("layer"); it != json.end()) {
-        Step step(*this, "layer");
-        int layer = 0;
-        FieldCodec<int>::Load(*it, layer, *this);
-        if (layer < 0 || layer > 31) Fail("a layer from 0 to 31");
-        object->SetLayer(layer);
-    }
-    Transform& transform = object->GetTransform();
-    if (auto it = json.find("position"); it != json.end()) {
-        Step step(*this, "position");
-        glm::vec3 v;
-        FieldCodec<glm::vec3>::Load(*it, v, *this);
-        transform.SetLocalPosition(v);
-    }
-    if (auto it = json.find("rotation"); it != json.end()) {
-        Step step(*this, "rotation");
-        glm::quat q;
-        FieldCodec<glm::quat>::Load(*it, q, *this);
-        transform.SetLocalRotation(q);
-    }
-    if (auto it = json.find("scale"); it != json.end()) {
-        Step step(*this, "scale");
-        glm::vec3 v;
-        if (it->is_number()) {
-            float s = 1;
-            FieldCodec<float>::Load(*it, s, *this);
-            v = glm::vec3(s);
-        } else {
-            FieldCodec<glm::vec3>::Load(*it, v, *this);
-        }
-        transform.SetLocalScale(v);
-    }
-    if (auto it = json.find("components"); it != json.end()) {
-        Step step(*this, "components");
-        if (!it->is_array()) Fail("an array of components");
-        for (std::size_t i = 0; i < it->size(); ++i) {
-            Step item(*this, i);
-            ReadComponent((*it)[i], *object);
-        }
-    }
-    if (auto it = json.find("children"); it != json.end()) {
-        Step step(*this, "children");
-        if (!it->is_array()) Fail("an array of objects");
-        for (std::size_t i = 0; i < it->size(); ++i) {
-            Step item(*this, i);
-            ReadObject((*it)[i], scene, &transform);
+    for (const ObjectKey& key : kObjectKeys) {
+        if (!key.apply) continue;
+        if (auto it = json.find(key.name); it != json.end()) {
+            Step step(*this, key.name);
+            key.apply(*this, *it, *object, scene);
         }
     }
     return *object;
@@ -198,10 +192,13 @@ void FileReader::ReadComponent(const Json& json, SceneObject& object) {
         ref.SetEnabled(enabled);
     }
     object.AddComponent(std::move(component));
-    RegisterId(json, ref);
+    if (auto it = json.find("id"); it != json.end()) {
+        Step step(*this, "id");
+        RegisterId(*it, ref);
+    }
     Json fields = Json::object();
     for (auto it = json.begin(); it != json.end(); ++it)
-        if (!IsOneOf(it.key(), kComponentKeys)) fields[it.key()] = it.value();
+        if (!IsComponentKey(it.key())) fields[it.key()] = it.value();
     type->fields.LoadAll(ref, fields, *this);
 }
 
@@ -212,13 +209,8 @@ void FileReader::DeferReference(std::string id, std::function<bool(Object&)> ass
 Object* FileReader::FindAsset(const std::type_info& type, std::string_view name) {
     if (!ContentLibrary::IsContentName(name)) Fail(ContentLibrary::kContentNameRule);
     if (type != typeid(SceneObject)) return library_.FindAsset(type, name);
-    try {
-        return &library_.LoadTemplate(name);
-    } catch (const ContentError& error) {
-        // Missing: the caller decides what that costs. Broken: that file's own error.
-        if (error.JsonPath().empty() && error.Expected() == "a template file") return nullptr;
-        throw;
-    }
+    // Missing: the caller decides what that costs. Broken: that file's own error, thrown.
+    return library_.LookUpTemplate(name).root;
 }
 
 void FileReader::ResolveReferences() {

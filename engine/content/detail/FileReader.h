@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -21,11 +23,11 @@ public:
     FileReader(std::string file, const TypeRegistry& types, ContentLibrary& library);
 
     void ReadScene(const Json& json, Scene& scene);
-    SceneObject& ReadTemplate(const Json& json, Scene& store);
-    std::unique_ptr<Object> ReadAsset(const Json& json, const TypeInfo& type);
+    [[nodiscard]] SceneObject& ReadTemplate(const Json& json, Scene& store);
+    [[nodiscard]] std::unique_ptr<Object> ReadAsset(const Json& json, const TypeInfo& type);
 
     void DeferReference(std::string id, std::function<bool(Object&)> assign, std::string expected) override;
-    Object* FindAsset(const std::type_info& type, std::string_view name) override;
+    [[nodiscard]] Object* FindAsset(const std::type_info& type, std::string_view name) override;
 
 private:
     struct PendingReference {
@@ -35,9 +37,18 @@ private:
         std::string path;
     };
 
+    // The keys an object may have, each with how its value is applied, in the order error
+    // lines list them and (after "template") the order they are applied in.
+    struct ObjectKey {
+        std::string_view name;
+        // Null for "template": it makes the object the others apply to, so it is read first.
+        void (*apply)(FileReader& reader, const Json& value, SceneObject& object, Scene& scene);
+    };
+    static const std::array<ObjectKey, 10> kObjectKeys;
+
     SceneObject& ReadObject(const Json& json, Scene& scene, Transform* parent);
     void ReadComponent(const Json& json, SceneObject& object);
-    void RegisterId(const Json& json, Object& object);
+    void RegisterId(const Json& value, Object& object);
     void ResolveReferences();
 
     const TypeRegistry& types_;
