@@ -37,13 +37,12 @@ float AudioPlayer::PlayClip() {
     return audioSource->PlayLength();
 }
 
-// The wait is the voice's own: real seconds at the pitch the source drew. A clip at pitch
-// 2 ends after half its length, and one that plays on through slow motion ends on the
-// real clock; waiting the clip's length in game time left a gap after each (four times
-// the clip at quarter speed).
+// The wait is the clip's length at the pitch the source drew (a clip at pitch 2 ends after
+// half its length), counted in game time as the next play has always been scheduled: in
+// slow motion the loop waits longer than the voice lasts.
 Engine::Routine AudioPlayer::PlayOn(float length) {
     while (isLooped && length > 0.0f) {
-        co_await Engine::WaitRealSeconds{length};
+        co_await Engine::WaitSeconds{length};
         if (!isLooped) break;
         length = PlayClip();
     }

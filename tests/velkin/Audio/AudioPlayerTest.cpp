@@ -75,9 +75,9 @@ TEST_F(Players, LoopedWithAlwaysDifferentClipsNeverRepeatsOneAndPlaysOnWithoutAG
     EXPECT_LE(silentFrames, static_cast<int>(played.size())) << "at most a frame between clips";
 }
 
-// The next clip starts as the one playing falls silent: that is its length over the pitch
-// the source plays it at, on the real clock, which slow motion does not stretch.
-TEST_F(Players, TheNextLoopedClipStartsWhenThePlayingOneEndsAtItsPitchAndOnTheRealClock) {
+// The next clip starts after the playing one's length over the pitch the source plays it
+// at, in game time: at full speed as it falls silent, in slow motion later.
+TEST_F(Players, TheNextLoopedClipStartsAfterThePlayingOneAtItsPitchInGameTime) {
     struct Case {
         float pitch, timeScale, secondsPerClip;
     };
@@ -93,7 +93,7 @@ TEST_F(Players, TheNextLoopedClipStartsWhenThePlayingOneEndsAtItsPitchAndOnTheRe
         runtime.Step(kStep);
         Engine::AudioSource& source = *player.audioSource;
         EXPECT_FLOAT_EQ(source.PlayLength(), c.secondsPerClip);
-        std::vector<float> starts{runtime.GetTime().UnscaledTime()};
+        std::vector<float> starts{runtime.GetTime().GameTime()};
         const Engine::AudioClip* playing = source.Clip();
         int silentSteps = 0;
         while (starts.size() < 5) {
@@ -101,13 +101,15 @@ TEST_F(Players, TheNextLoopedClipStartsWhenThePlayingOneEndsAtItsPitchAndOnTheRe
             if (!source.IsPlaying()) ++silentSteps;
             if (source.Clip() != playing) {
                 playing = source.Clip();
-                starts.push_back(runtime.GetTime().UnscaledTime());
+                starts.push_back(runtime.GetTime().GameTime());
             }
-            ASSERT_LT(runtime.GetTime().UnscaledTime() - starts.front(), 10.0f) << "the loop stopped";
+            ASSERT_LT(runtime.GetTime().GameTime() - starts.front(), 10.0f) << "the loop stopped";
         }
         for (std::size_t i = 1; i < starts.size(); ++i)
-            EXPECT_NEAR(starts[i] - starts[i - 1], c.secondsPerClip, 1.5f * kStep) << "clip " << i;
-        EXPECT_LE(silentSteps, 4) << "at most a step between clips";
+            EXPECT_NEAR(starts[i] - starts[i - 1], c.secondsPerClip, 1.5f * kStep * c.timeScale) << "clip " << i;
+        if (c.timeScale == 1) {
+            EXPECT_LE(silentSteps, 4) << "at most a step between clips";
+        }
         Engine::DestroyImmediate(player.GetSceneObject());
         runtime.GetTime().SetTimeScale(1);
     }
