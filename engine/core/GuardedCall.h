@@ -22,8 +22,10 @@ void ReportFailedCall(std::string_view type, std::string_view hook, std::optiona
 
 // Runs `call`; an exception escaping it goes to `report` (with null when it is no
 // std::exception) and the caller goes on, so one bad callback does not stop a frame.
+// Always inlined: loops that call a setter per tween must not pay a call for the guard
+// (the handlers stay out of line, so the guarded path costs nothing until a throw).
 template <class F, class R>
-void GuardCall(F&& call, R&& report) {
+[[gnu::always_inline]] inline void GuardCall(F&& call, R&& report) {
     try {
         std::forward<F>(call)();
     } catch (const std::exception& error) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/ComponentHooks.h"
+#include "engine/core/GuardedCall.h"
 #include "engine/core/Log.h"
 
 namespace Engine {

@@ -196,14 +196,14 @@ private:
     // engine's one format for failed calls (naming the tween's target), and play goes on.
     // `target` is taken before the call, which may kill the tween or destroy the target.
     template <class F>
-    void Guarded(std::uint32_t index, UserCode code, F&& call) {
+    [[gnu::always_inline]] void Guarded(std::uint32_t index, UserCode code, F&& call) {
         const Kind kind = hot_[index].kind;
         const ObjectId target = warm_[index].target;
         GuardCall(std::forward<F>(call), [&](const std::exception* error) { ReportFailure(kind, code, target, error); });
     }
     // The same for a tween on a path that only runs tweens without a target.
     template <class F>
-    static void GuardedWithoutTarget(UserCode code, F&& call) {
+    [[gnu::always_inline]] static void GuardedWithoutTarget(UserCode code, F&& call) {
         GuardCall(std::forward<F>(call), [&](const std::exception* error) { ReportFailure(Kind::Value, code, {}, error); });
     }
     [[gnu::cold]] static void ReportFailure(Kind kind, UserCode code, ObjectId target, const std::exception* error);
