@@ -89,7 +89,7 @@ void TweenCore::AddCallback(std::uint32_t index, CallbackKind kind, TweenCallbac
 
 bool TweenCore::Fire(std::uint32_t index, CallbackKind kind) {
     const Hot& h = hot_[index];
-    [[maybe_unused]] const Warm& w = warm_[index];
+    const Warm& w = warm_[index];
     const std::uint32_t generation = w.generation;
     // Nodes of a live tween are never recycled, and ones added meanwhile are linked at
     // the tail, so walking on after a call is safe.

@@ -40,7 +40,7 @@ bool TweenCore::TargetAlive(std::uint32_t index) const { return Object::Find(war
 
 void TweenCore::Step(std::uint32_t index, float delta) {
     Hot& h = hot_[index];
-    [[maybe_unused]] Warm& w = warm_[index];
+    Warm& w = warm_[index];
     if ((h.flags & kHasTarget) && !TargetAlive(index)) {
         DoKill(index, false);
         return;
@@ -61,7 +61,7 @@ void TweenCore::Step(std::uint32_t index, float delta) {
 
 bool TweenCore::StartRecord(std::uint32_t index) {
     Hot& h = hot_[index];
-    [[maybe_unused]] Warm& w = warm_[index];
+    Warm& w = warm_[index];
     Cold& c = cold_[index];
     const std::uint32_t generation = w.generation;
     h.flags |= kStarted | kFreshLoop | kDelayDone;
@@ -112,7 +112,7 @@ bool TweenCore::StartRecord(std::uint32_t index) {
 
 void TweenCore::AdvanceBy(std::uint32_t index, float delta) {
     Hot& h = hot_[index];
-    [[maybe_unused]] Warm& w = warm_[index];
+    Warm& w = warm_[index];
     const std::uint32_t generation = w.generation;
     const float d = h.duration;
     std::int32_t k = w.completedLoops;
@@ -179,7 +179,7 @@ void TweenCore::AdvanceBy(std::uint32_t index, float delta) {
 
 void TweenCore::MoveTo(std::uint32_t index, std::int32_t loop, double position, bool quiet) {
     Hot& h = hot_[index];
-    [[maybe_unused]] Warm& w = warm_[index];
+    Warm& w = warm_[index];
     if (h.kind != Kind::Sequence) {
         w.completedLoops = loop;
         h.position = position;
@@ -223,7 +223,7 @@ void TweenCore::MoveTo(std::uint32_t index, std::int32_t loop, double position, 
 void TweenCore::Report(std::uint32_t index, std::uint32_t generation, int loopsCrossed, bool completed, bool quiet) {
     if (quiet) return;
     Hot& h = hot_[index];
-    [[maybe_unused]] Warm& w = warm_[index];
+    Warm& w = warm_[index];
     if (w.generation != generation) return;
     if ((h.callbackMask & CallbackBit(kOnUpdate)) && !Fire(index, kOnUpdate)) return;
     if (h.callbackMask & CallbackBit(kOnStepComplete)) {
@@ -241,7 +241,7 @@ void TweenCore::Report(std::uint32_t index, std::uint32_t generation, int loopsC
 
 float TweenCore::EasedProgress(std::uint32_t index, float t) {
     const Hot& h = hot_[index];
-    [[maybe_unused]] const Warm& w = warm_[index];
+    const Warm& w = warm_[index];
     if (h.ease != Ease::Custom) return EvaluateEase(h.ease, t, w.easeParameters);
     const Cold& c = cold_[index];
     t = std::clamp(t, 0.0f, 1.0f);
@@ -256,7 +256,7 @@ float TweenCore::EasedProgress(std::uint32_t index, float t) {
 
 void TweenCore::Render(std::uint32_t index) {
     Hot& h = hot_[index];
-    [[maybe_unused]] Warm& w = warm_[index];
+    Warm& w = warm_[index];
     if (h.kind == Kind::Sequence || h.kind == Kind::Call) return;
     const float d = h.duration;
     float t = Progress(h.position, d);
@@ -303,7 +303,6 @@ void TweenCore::Render(std::uint32_t index) {
 
 void TweenCore::Apply(std::uint32_t index, const TweenValue& value) {
     Hot& h = hot_[index];
-    [[maybe_unused]] Warm& w = warm_[index];
     if ((h.flags & kHasTarget) && !TargetAlive(index)) {
         DoKill(index, false);
         return;
@@ -316,7 +315,7 @@ void TweenCore::Apply(std::uint32_t index, const TweenValue& value) {
 void TweenCore::DoComplete(std::uint32_t index) {
     Unlane(index);
     Hot& h = hot_[index];
-    [[maybe_unused]] Warm& w = warm_[index];
+    Warm& w = warm_[index];
     const std::uint32_t generation = w.generation;
     if (h.flags & kComplete) return;
     if (!(h.flags & kStarted) && !StartRecord(index)) return;
@@ -333,7 +332,7 @@ void TweenCore::DoComplete(std::uint32_t index) {
 void TweenCore::DoRestart(std::uint32_t index, bool includeDelay) {
     Unlane(index);
     Hot& h = hot_[index];
-    [[maybe_unused]] Warm& w = warm_[index];
+    Warm& w = warm_[index];
     const std::uint32_t generation = w.generation;
     if (h.flags & kStarted) {
         if (h.kind == Kind::Sequence) SequenceJump(index, false);
@@ -356,7 +355,7 @@ void TweenCore::DoRestart(std::uint32_t index, bool includeDelay) {
 
 void TweenCore::DoKill(std::uint32_t index, bool callbacks) {
     Hot& h = hot_[index];
-    [[maybe_unused]] Warm& w = warm_[index];
+    Warm& w = warm_[index];
     if (!(h.flags & kAlive) || (h.flags & kKilling)) return;
     h.flags |= kKilling;
     if (w.lane != kNoLane) {

@@ -64,7 +64,6 @@ void TweenCore::AddCallbackItem(std::uint32_t sequence, float time, TweenCallbac
 
 void TweenCore::SequenceSegment(std::uint32_t index, std::int32_t loop, float from, float to, bool quiet) {
     Hot& h = hot_[index];
-    [[maybe_unused]] Warm& w = warm_[index];
     const float d = h.duration;
     const bool mirrored = h.loopType == LoopType::Yoyo && (loop & 1);
     float a = mirrored ? d - from : from;
@@ -125,7 +124,7 @@ void TweenCore::SequenceJump(std::uint32_t index, bool toEnd) {
 
 void TweenCore::NestedGoTo(std::uint32_t index, float time, bool quiet) {
     Hot& h = hot_[index];
-    [[maybe_unused]] Warm& w = warm_[index];
+    Warm& w = warm_[index];
     const std::uint32_t generation = w.generation;
     if ((h.flags & kHasTarget) && !TargetAlive(index)) {
         DoKill(index, false);

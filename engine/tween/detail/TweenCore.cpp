@@ -41,7 +41,7 @@ std::uint32_t TweenCore::Allocate(Kind kind, TweenGetter&& getter, float duratio
         warm_[i].generation = generationFloor_;
     }
     Hot& h = hot_[i];
-    [[maybe_unused]] Warm& w = warm_[i];
+    Warm& w = warm_[i];
     h.flags = static_cast<std::uint16_t>(kAlive | (defaultAutoPlay_ ? kPlaying : 0) | (defaultAutoKill_ ? kAutoKill : 0) |
                                          (target.generation != 0 ? kHasTarget : 0));
     h.kind = kind;
