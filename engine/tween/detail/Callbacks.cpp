@@ -51,50 +51,29 @@ void TweenCore::ReportFailure(Kind kind, UserCode code, ObjectId target, const s
     ReportFailedCall(KindName(kind), CodeName(code), owner, error);
 }
 
-std::uint32_t TweenCore::NewNode(TweenCallback callback) {
-    std::uint32_t n;
-    if (!freeNodes_.empty()) {
-        n = freeNodes_.back();
-        freeNodes_.pop_back();
-    } else {
-        n = nodes_.Grow();
-    }
-    nodes_[n].callback = std::move(callback);
-    nodes_[n].next = kNone;
-    return n;
-}
 
-void TweenCore::FreeNodes(std::uint32_t head) {
-    while (head != kNone) {
-        CallbackNode& node = nodes_[head];
-        node.callback.Reset();
-        freeNodes_.push_back(head);
-        head = node.next;
-        node.next = kNone;
-    }
-}
 
 void TweenCore::AddCallback(std::uint32_t index, CallbackKind kind, TweenCallback callback) {
     if (!callback) return;
-    const std::uint32_t n = NewNode(std::move(callback));
-    Cold& c = cold_[index];
+    const std::uint32_t n = pool_.NewNode(std::move(callback));
+    Cold& c = pool_.cold[index];
     if (c.tail[kind] == kNone)
         c.head[kind] = n;
     else
-        nodes_[c.tail[kind]].next = n;
+        pool_.nodes[c.tail[kind]].next = n;
     c.tail[kind] = n;
-    hot_[index].callbackMask |= CallbackBit(kind);
-    hot_[index].flags |= kColdDirty;
+    pool_.hot[index].callbackMask |= CallbackBit(kind);
+    pool_.hot[index].flags |= kColdDirty;
 }
 
 bool TweenCore::Fire(std::uint32_t index, CallbackKind kind) {
-    const Hot& h = hot_[index];
-    const Warm& w = warm_[index];
+    const Hot& h = pool_.hot[index];
+    const Warm& w = pool_.warm[index];
     const std::uint32_t generation = w.generation;
     // Nodes of a live tween are never recycled, and ones added meanwhile are linked at
     // the tail, so walking on after a call is safe.
-    for (std::uint32_t n = cold_[index].head[kind]; n != kNone;) {
-        CallbackNode& node = nodes_[n];
+    for (std::uint32_t n = pool_.cold[index].head[kind]; n != kNone;) {
+        CallbackNode& node = pool_.nodes[n];
         Guarded(index, CodeOf(kind), [&] { node.callback(); });
         if (w.generation != generation || !(h.flags & kAlive)) return false;
         n = node.next;

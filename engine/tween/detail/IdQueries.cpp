@@ -3,17 +3,17 @@
 namespace Engine::TweenDetail {
 
 bool TweenCore::HasId(std::uint32_t index, const IdKey& key) const {
-    const Cold& c = cold_[index];
+    const Cold& c = pool_.cold[index];
     return key.isInt ? c.idKind == 2 && c.intId == key.intId : c.idKind == 1 && c.stringId == key.stringId;
 }
 
 template <class F>
 int TweenCore::ForEachWithId(const IdKey& key, F f) {
     SweepScope sweep(*this);
-    const std::uint32_t count = hot_.Size();
+    const std::uint32_t count = pool_.Size();
     int hits = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
-        const Hot& h = hot_[i];
+        const Hot& h = pool_.hot[i];
         if (!(h.flags & kAlive) || (h.flags & (kNested | kKilling)) || !HasId(i, key)) continue;
         ++hits;
         f(i);
@@ -39,13 +39,13 @@ int TweenCore::Restart(const IdKey& key) {
 int TweenCore::Pause(const IdKey& key) {
     return ForEachWithId(key, [&](std::uint32_t i) {
         Unlane(i);
-        hot_[i].flags &= ~kPlaying;
+        pool_.hot[i].flags &= ~kPlaying;
     });
 }
 
 int TweenCore::Play(const IdKey& key) {
     return ForEachWithId(key, [&](std::uint32_t i) {
-        if (!(hot_[i].flags & kComplete)) hot_[i].flags |= kPlaying;
+        if (!(pool_.hot[i].flags & kComplete)) pool_.hot[i].flags |= kPlaying;
     });
 }
 
@@ -57,7 +57,7 @@ std::vector<Tween> TweenCore::Find(const IdKey& key) {
 
 bool TweenCore::IsTweening(const IdKey& key) {
     bool playing = false;
-    ForEachWithId(key, [&](std::uint32_t i) { playing = playing || (hot_[i].flags & kPlaying); });
+    ForEachWithId(key, [&](std::uint32_t i) { playing = playing || (pool_.hot[i].flags & kPlaying); });
     return playing;
 }
 

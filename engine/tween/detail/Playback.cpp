@@ -36,11 +36,11 @@ inline float Progress(double position, float duration) {
 
 }  // namespace
 
-bool TweenCore::TargetAlive(std::uint32_t index) const { return Object::Find(warm_[index].target) != nullptr; }
+bool TweenCore::TargetAlive(std::uint32_t index) const { return Object::Find(pool_.warm[index].target) != nullptr; }
 
 void TweenCore::Step(std::uint32_t index, float delta) {
-    Hot& h = hot_[index];
-    Warm& w = warm_[index];
+    Hot& h = pool_.hot[index];
+    Warm& w = pool_.warm[index];
     if ((h.flags & kHasTarget) && !TargetAlive(index)) {
         DoKill(index, false);
         return;
@@ -60,9 +60,9 @@ void TweenCore::Step(std::uint32_t index, float delta) {
 }
 
 bool TweenCore::StartRecord(std::uint32_t index) {
-    Hot& h = hot_[index];
-    Warm& w = warm_[index];
-    Cold& c = cold_[index];
+    Hot& h = pool_.hot[index];
+    Warm& w = pool_.warm[index];
+    Cold& c = pool_.cold[index];
     const std::uint32_t generation = w.generation;
     h.flags |= kStarted | kFreshLoop | kDelayDone;
     TweenValue current;
@@ -111,8 +111,8 @@ bool TweenCore::StartRecord(std::uint32_t index) {
 }
 
 void TweenCore::AdvanceBy(std::uint32_t index, float delta) {
-    Hot& h = hot_[index];
-    Warm& w = warm_[index];
+    Hot& h = pool_.hot[index];
+    Warm& w = pool_.warm[index];
     const std::uint32_t generation = w.generation;
     const float d = h.duration;
     std::int32_t k = w.completedLoops;
@@ -178,8 +178,8 @@ void TweenCore::AdvanceBy(std::uint32_t index, float delta) {
 }
 
 void TweenCore::MoveTo(std::uint32_t index, std::int32_t loop, double position, bool quiet) {
-    Hot& h = hot_[index];
-    Warm& w = warm_[index];
+    Hot& h = pool_.hot[index];
+    Warm& w = pool_.warm[index];
     if (h.kind != Kind::Sequence) {
         w.completedLoops = loop;
         h.position = position;
@@ -222,8 +222,8 @@ void TweenCore::MoveTo(std::uint32_t index, std::int32_t loop, double position, 
 
 void TweenCore::Report(std::uint32_t index, std::uint32_t generation, int loopsCrossed, bool completed, bool quiet) {
     if (quiet) return;
-    Hot& h = hot_[index];
-    Warm& w = warm_[index];
+    Hot& h = pool_.hot[index];
+    Warm& w = pool_.warm[index];
     if (w.generation != generation) return;
     if ((h.callbackMask & CallbackBit(kOnUpdate)) && !Fire(index, kOnUpdate)) return;
     if (h.callbackMask & CallbackBit(kOnStepComplete)) {
@@ -240,10 +240,10 @@ void TweenCore::Report(std::uint32_t index, std::uint32_t generation, int loopsC
 // ---------------------------------------------------------------- values
 
 float TweenCore::EasedProgress(std::uint32_t index, float t) {
-    const Hot& h = hot_[index];
-    const Warm& w = warm_[index];
+    const Hot& h = pool_.hot[index];
+    const Warm& w = pool_.warm[index];
     if (h.ease != Ease::Custom) return EvaluateEase(h.ease, t, w.easeParameters);
-    const Cold& c = cold_[index];
+    const Cold& c = pool_.cold[index];
     t = std::clamp(t, 0.0f, 1.0f);
     if (c.useCurve) return c.curve.Evaluate(t);
     if (c.easeFunction) {
@@ -255,8 +255,8 @@ float TweenCore::EasedProgress(std::uint32_t index, float t) {
 }
 
 void TweenCore::Render(std::uint32_t index) {
-    Hot& h = hot_[index];
-    Warm& w = warm_[index];
+    Hot& h = pool_.hot[index];
+    Warm& w = pool_.warm[index];
     if (h.kind == Kind::Sequence || h.kind == Kind::Call) return;
     const float d = h.duration;
     float t = Progress(h.position, d);
@@ -276,21 +276,21 @@ void TweenCore::Render(std::uint32_t index) {
             break;
         }
         case Kind::Punch: {
-            const Cold& c = cold_[index];
+            const Cold& c = pool_.cold[index];
             const glm::vec3 offset = PunchOffset(c.shape.amount, e, c.shape.vibrato, c.shape.elasticity);
             v = w.start;
             for (int l = 0; l < 3; ++l) v.v[l] += offset[l];
             break;
         }
         case Kind::Shake: {
-            const Cold& c = cold_[index];
+            const Cold& c = pool_.cold[index];
             const glm::vec3 offset = ShakeOffset(c.shakeOffsets, e);
             v = w.start;
             for (int l = 0; l < 3; ++l) v.v[l] += offset[l];
             break;
         }
         case Kind::Jump: {
-            const Cold& c = cold_[index];
+            const Cold& c = pool_.cold[index];
             Blend(w.start, w.end, e, increments, v);
             v.v[1] += JumpHeight(e, c.shape.power, c.shape.jumps);
             break;
@@ -302,7 +302,7 @@ void TweenCore::Render(std::uint32_t index) {
 }
 
 void TweenCore::Apply(std::uint32_t index, const TweenValue& value) {
-    Hot& h = hot_[index];
+    Hot& h = pool_.hot[index];
     if ((h.flags & kHasTarget) && !TargetAlive(index)) {
         DoKill(index, false);
         return;
@@ -314,8 +314,8 @@ void TweenCore::Apply(std::uint32_t index, const TweenValue& value) {
 
 void TweenCore::DoComplete(std::uint32_t index) {
     Unlane(index);
-    Hot& h = hot_[index];
-    Warm& w = warm_[index];
+    Hot& h = pool_.hot[index];
+    Warm& w = pool_.warm[index];
     const std::uint32_t generation = w.generation;
     if (h.flags & kComplete) return;
     if (!(h.flags & kStarted) && !StartRecord(index)) return;
@@ -331,8 +331,8 @@ void TweenCore::DoComplete(std::uint32_t index) {
 
 void TweenCore::DoRestart(std::uint32_t index, bool includeDelay) {
     Unlane(index);
-    Hot& h = hot_[index];
-    Warm& w = warm_[index];
+    Hot& h = pool_.hot[index];
+    Warm& w = pool_.warm[index];
     const std::uint32_t generation = w.generation;
     if (h.flags & kStarted) {
         if (h.kind == Kind::Sequence) SequenceJump(index, false);
@@ -354,8 +354,8 @@ void TweenCore::DoRestart(std::uint32_t index, bool includeDelay) {
 }
 
 void TweenCore::DoKill(std::uint32_t index, bool callbacks) {
-    Hot& h = hot_[index];
-    Warm& w = warm_[index];
+    Hot& h = pool_.hot[index];
+    Warm& w = pool_.warm[index];
     if (!(h.flags & kAlive) || (h.flags & kKilling)) return;
     h.flags |= kKilling;
     if (w.lane != kNoLane) {
@@ -364,10 +364,10 @@ void TweenCore::DoKill(std::uint32_t index, bool callbacks) {
         w.lane = kNoLane;
     }
     if (h.kind == Kind::Sequence) {
-        const std::vector<SequenceItem>& items = cold_[index].items;
+        const std::vector<SequenceItem>& items = pool_.cold[index].items;
         for (std::size_t n = 0; n < items.size(); ++n) {
             const SequenceItem item = items[n];
-            if (item.index != kNone && warm_[item.index].generation == item.generation) DoKill(item.index, callbacks);
+            if (item.index != kNone && pool_.warm[item.index].generation == item.generation) DoKill(item.index, callbacks);
         }
     }
     if (callbacks && (h.callbackMask & CallbackBit(kOnKill))) Fire(index, kOnKill);
@@ -379,7 +379,7 @@ void TweenCore::DoKill(std::uint32_t index, bool callbacks) {
     // slot with nothing to tear down then goes back right away: queueing it would walk
     // every record a second time, from memory once the pool outgrows the cache.
     if (h.flags == 0 && reentry_.depth == 1 && reentry_.sweeps > 0) {
-        ReleaseSlot(index);
+        pool_.ReleaseSlot(index);
         return;
     }
     pending_.push_back(index);

@@ -11,8 +11,8 @@ namespace Engine::TweenDetail {
 // ---------------------------------------------------------------- sequence building
 
 bool TweenCore::CanAddTo(std::uint32_t sequence, const char* what) {
-    if (sequence == kNone || hot_[sequence].kind != Kind::Sequence) return false;
-    if (hot_[sequence].flags & (kStarted | kNested)) {
+    if (sequence == kNone || pool_.hot[sequence].kind != Kind::Sequence) return false;
+    if (pool_.hot[sequence].flags & (kStarted | kNested)) {
         Log::Error(std::string("A ") + what + " can't be added to a sequence that has started or is nested.");
         return false;
     }
@@ -20,7 +20,7 @@ bool TweenCore::CanAddTo(std::uint32_t sequence, const char* what) {
 }
 
 void TweenCore::InsertItem(std::uint32_t sequence, const SequenceItem& item) {
-    std::vector<SequenceItem>& items = cold_[sequence].items;
+    std::vector<SequenceItem>& items = pool_.cold[sequence].items;
     const auto at = std::upper_bound(items.begin(), items.end(), item.start,
                                      [](float t, const SequenceItem& i) { return t < i.start; });
     items.insert(at, item);
@@ -29,17 +29,17 @@ void TweenCore::InsertItem(std::uint32_t sequence, const SequenceItem& item) {
 void TweenCore::AddNested(std::uint32_t sequence, float time, const Tween& tween, bool prepend) {
     const std::uint32_t ci = ResolveControllable(tween);
     if (ci == kNone || ci == sequence) return;
-    Hot* child = &hot_[ci];
-    const Warm* childWarm = &warm_[ci];
+    Hot* child = &pool_.hot[ci];
+    const Warm* childWarm = &pool_.warm[ci];
     if (child->flags & kStarted) {
         Log::Error("A tween that has already started can't be added to a sequence.");
         return;
     }
     const float length = childWarm->delay + child->duration * static_cast<float>(childWarm->loops < 0 ? 1 : childWarm->loops);
     child->flags |= kNested;
-    cold_[tween.index_].parent = sequence;
-    Hot& s = hot_[sequence];
-    Cold& c = cold_[sequence];
+    pool_.cold[tween.index_].parent = sequence;
+    Hot& s = pool_.hot[sequence];
+    Cold& c = pool_.cold[sequence];
     if (prepend) {
         for (SequenceItem& item : c.items) item.start += length;
         c.lastItemStart += length;
@@ -54,16 +54,16 @@ void TweenCore::AddNested(std::uint32_t sequence, float time, const Tween& tween
 
 void TweenCore::AddCallbackItem(std::uint32_t sequence, float time, TweenCallback callback) {
     if (!callback) return;
-    InsertItem(sequence, {time, 0, kNone, 0, NewNode(std::move(callback))});
-    hot_[sequence].flags |= kColdDirty;
-    hot_[sequence].duration = std::max(hot_[sequence].duration, time);
+    InsertItem(sequence, {time, 0, kNone, 0, pool_.NewNode(std::move(callback))});
+    pool_.hot[sequence].flags |= kColdDirty;
+    pool_.hot[sequence].duration = std::max(pool_.hot[sequence].duration, time);
 }
 
 
 // ---------------------------------------------------------------- sequences at run time
 
 void TweenCore::SequenceSegment(std::uint32_t index, std::int32_t loop, float from, float to, bool quiet) {
-    Hot& h = hot_[index];
+    Hot& h = pool_.hot[index];
     const float d = h.duration;
     const bool mirrored = h.loopType == LoopType::Yoyo && (loop & 1);
     float a = mirrored ? d - from : from;
@@ -80,9 +80,9 @@ void TweenCore::SequenceSegment(std::uint32_t index, std::int32_t loop, float fr
 }
 
 void TweenCore::SequenceGoTo(std::uint32_t index, float from, float to, bool quiet) {
-    Warm& w = warm_[index];
+    Warm& w = pool_.warm[index];
     const std::uint32_t generation = w.generation;
-    std::vector<SequenceItem>& items = cold_[index].items;
+    std::vector<SequenceItem>& items = pool_.cold[index].items;
     const float lo = std::min(from, to), hi = std::max(from, to);
     const bool forward = to >= from;
     const std::size_t count = items.size();
@@ -91,7 +91,7 @@ void TweenCore::SequenceGoTo(std::uint32_t index, float from, float to, bool qui
         if (item.index == kNone) {
             const bool crossed = forward ? (from < item.start && item.start <= to) : (to <= item.start && item.start < from);
             if (!quiet && crossed) {
-                Guarded(index, UserCode::Callback, [&] { nodes_[item.callback].callback(); });
+                Guarded(index, UserCode::Callback, [&] { pool_.nodes[item.callback].callback(); });
                 if (w.generation != generation) return;
             }
             continue;
@@ -99,23 +99,23 @@ void TweenCore::SequenceGoTo(std::uint32_t index, float from, float to, bool qui
         // Only tweens whose span meets the swept time: a finished earlier tween must not
         // overwrite a later one on the same property.
         if (item.start > hi || item.start + item.length < lo) continue;
-        const Hot& nested = hot_[item.index];
-        if (warm_[item.index].generation != item.generation || !(nested.flags & kAlive)) continue;
+        const Hot& nested = pool_.hot[item.index];
+        if (pool_.warm[item.index].generation != item.generation || !(nested.flags & kAlive)) continue;
         NestedGoTo(item.index, std::clamp(to - item.start, 0.0f, item.length), quiet);
         if (w.generation != generation) return;
     }
 }
 
 void TweenCore::SequenceJump(std::uint32_t index, bool toEnd) {
-    Warm& w = warm_[index];
+    Warm& w = pool_.warm[index];
     const std::uint32_t generation = w.generation;
-    std::vector<SequenceItem>& items = cold_[index].items;
+    std::vector<SequenceItem>& items = pool_.cold[index].items;
     const std::size_t count = items.size();
     for (std::size_t n = 0; n < count; ++n) {
         const SequenceItem item = items[toEnd ? n : count - 1 - n];
         if (item.index == kNone) continue;
-        const Hot& nested = hot_[item.index];
-        if (warm_[item.index].generation != item.generation || !(nested.flags & kAlive)) continue;
+        const Hot& nested = pool_.hot[item.index];
+        if (pool_.warm[item.index].generation != item.generation || !(nested.flags & kAlive)) continue;
         if (!toEnd && !(nested.flags & kStarted)) continue;
         NestedGoTo(item.index, toEnd ? item.length : 0, true);
         if (w.generation != generation) return;
@@ -123,8 +123,8 @@ void TweenCore::SequenceJump(std::uint32_t index, bool toEnd) {
 }
 
 void TweenCore::NestedGoTo(std::uint32_t index, float time, bool quiet) {
-    Hot& h = hot_[index];
-    Warm& w = warm_[index];
+    Hot& h = pool_.hot[index];
+    Warm& w = pool_.warm[index];
     const std::uint32_t generation = w.generation;
     if ((h.flags & kHasTarget) && !TargetAlive(index)) {
         DoKill(index, false);

@@ -11,37 +11,28 @@ namespace Engine::TweenDetail {
 
 TweenCore::~TweenCore() {
     ++reentry_.depth;  // never lowered: destructors of captured state must not recycle
-    for (std::uint32_t i = 0; i < hot_.Size(); ++i) ResetSetter(i);
+    for (std::uint32_t i = 0; i < pool_.Size(); ++i) pool_.ResetSetter(i);
 }
 
 // ---------------------------------------------------------------- handles
 
 std::uint32_t TweenCore::Resolve(const Tween& tween) const {
     const std::uint32_t i = tween.Index();
-    if (tween.Generation() == 0 || i >= hot_.Size()) return kNone;
-    const Hot& h = hot_[i];
-    const bool live = warm_[i].generation == tween.Generation() && (h.flags & kAlive) && !(h.flags & kKilling);
+    if (tween.Generation() == 0 || i >= pool_.Size()) return kNone;
+    const Hot& h = pool_.hot[i];
+    const bool live = pool_.warm[i].generation == tween.Generation() && (h.flags & kAlive) && !(h.flags & kKilling);
     return live ? i : kNone;
 }
 
 std::uint32_t TweenCore::ResolveControllable(const Tween& tween) const {
     const std::uint32_t i = Resolve(tween);
-    return i != kNone && !(hot_[i].flags & kNested) ? i : kNone;
+    return i != kNone && !(pool_.hot[i].flags & kNested) ? i : kNone;
 }
 
 std::uint32_t TweenCore::Allocate(Kind kind, TweenGetter&& getter, float duration, ObjectId target) {
-    std::uint32_t i;
-    if (!freeSlots_.empty() && reentry_.sweeps == 0) {
-        i = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        i = hot_.Grow();
-        warm_.Grow();
-        cold_.Grow();
-        warm_[i].generation = generationFloor_;
-    }
-    Hot& h = hot_[i];
-    Warm& w = warm_[i];
+    const std::uint32_t i = pool_.TakeSlot(reentry_.sweeps > 0);
+    Hot& h = pool_.hot[i];
+    Warm& w = pool_.warm[i];
     h.flags = static_cast<std::uint16_t>(kAlive | (defaultAutoPlay_ ? kPlaying : 0) | (defaultAutoKill_ ? kAutoKill : 0) |
                                          (target.generation != 0 ? kHasTarget : 0));
     h.kind = kind;
@@ -63,7 +54,7 @@ std::uint32_t TweenCore::Allocate(Kind kind, TweenGetter&& getter, float duratio
     h.invoke = nullptr;
     if (getter) {
         if (getter.NeedsDestruction()) h.flags |= kGetterOwns;
-        cold_[i].getter = std::move(getter);
+        pool_.cold[i].getter = std::move(getter);
         h.flags |= kHasGetter;
     }
     ++alive_;
@@ -80,19 +71,19 @@ float FiniteOrZero(float x) { return std::isfinite(x) ? x : 0; }
 }  // namespace
 
 void TweenCore::StoreSetter(std::uint32_t index, PackedSetter&& setter) {
-    Hot& h = hot_[index];
+    Hot& h = pool_.hot[index];
     if (setter.Inline()) {
         h.invoke = setter.Invoker();
-        warm_[index].wordMovable = setter.BytewiseMovable();
+        pool_.warm[index].wordMovable = setter.BytewiseMovable();
         if (const PackedSetter::Destroyer destroy = setter.MoveInto(h.word)) {
-            cold_[index].destroyInline = destroy;
+            pool_.cold[index].destroyInline = destroy;
             h.flags |= kColdDirty;
         }
         return;
     }
-    Cold& c = cold_[index];
+    Cold& c = pool_.cold[index];
     c.setter = setter.TakeBoxed();
-    warm_[index].wordMovable = true;  // the word holds a pointer
+    pool_.warm[index].wordMovable = true;  // the word holds a pointer
     h.flags |= kColdDirty;
     if (!c.setter) return;
     TweenSetter* stored = &c.setter;  // records never move
@@ -108,8 +99,8 @@ Tween TweenCore::MakeValue(Kind kind, TweenGetter&& getter, PackedSetter&& sette
                            float duration, ObjectId target) {
     const std::uint32_t i = Allocate(kind, std::move(getter), duration, target);
     StoreSetter(i, std::move(setter));
-    warm_[i].end = end;
-    hot_[i].lanes = static_cast<std::uint8_t>(std::clamp(lanes, 1, 4));
+    pool_.warm[i].end = end;
+    pool_.hot[i].lanes = static_cast<std::uint8_t>(std::clamp(lanes, 1, 4));
     return HandleOf(i);
 }
 
@@ -117,7 +108,7 @@ Tween TweenCore::MakePunch(TweenGetter&& getter, PackedSetter&& setter, glm::vec
                            float duration, ObjectId target) {
     const std::uint32_t i = Allocate(Kind::Punch, std::move(getter), duration, target);
     StoreSetter(i, std::move(setter));
-    ShapeSettings& shape = cold_[i].shape;
+    ShapeSettings& shape = pool_.cold[i].shape;
     shape.amount = punch;
     shape.vibrato = vibrato;
     shape.elasticity = FiniteOrZero(elasticity);
@@ -128,7 +119,7 @@ Tween TweenCore::MakeShake(TweenGetter&& getter, PackedSetter&& setter, glm::vec
                            bool fadeOut, float duration, ObjectId target) {
     const std::uint32_t i = Allocate(Kind::Shake, std::move(getter), duration, target);
     StoreSetter(i, std::move(setter));
-    ShapeSettings& shape = cold_[i].shape;
+    ShapeSettings& shape = pool_.cold[i].shape;
     shape.amount = strength;
     shape.vibrato = vibrato;
     shape.randomness = FiniteOrZero(randomness);
@@ -140,22 +131,22 @@ Tween TweenCore::MakeJump(TweenGetter&& getter, PackedSetter&& setter, const Twe
                           float duration, ObjectId target) {
     const std::uint32_t i = Allocate(Kind::Jump, std::move(getter), duration, target);
     StoreSetter(i, std::move(setter));
-    ShapeSettings& shape = cold_[i].shape;
+    ShapeSettings& shape = pool_.cold[i].shape;
     shape.power = FiniteOrZero(power);
     shape.jumps = jumps;
-    warm_[i].end = end;
-    hot_[i].lanes = 3;
+    pool_.warm[i].end = end;
+    pool_.hot[i].lanes = 3;
     return HandleOf(i);
 }
 
 Sequence TweenCore::MakeSequence() {
     const std::uint32_t i = Allocate(Kind::Sequence, {}, 0, {});
-    return {i, warm_[i].generation};
+    return {i, pool_.warm[i].generation};
 }
 
 Tween TweenCore::MakeDelayedCall(float delay, TweenCallback&& callback, bool unscaled) {
     const std::uint32_t i = Allocate(Kind::Call, {}, delay, {});
-    Hot& h = hot_[i];
+    Hot& h = pool_.hot[i];
     h.flags |= kAutoKill | kPlaying;
     if (unscaled) h.flags |= kUnscaled;
     if (callback) AddCallback(i, kOnComplete, std::move(callback));
@@ -164,50 +155,12 @@ Tween TweenCore::MakeDelayedCall(float delay, TweenCallback&& callback, bool uns
 
 // ---------------------------------------------------------------- recycling
 
-void TweenCore::ReleaseSlot(std::uint32_t index) {
-    Hot& h = hot_[index];
-    const std::uint16_t held = h.flags;
-    ResetSetter(index);
-    h.flags = 0;
-    h.callbackMask = 0;
-    if (held & (kGetterOwns | kColdDirty)) {
-        Cold& c = cold_[index];
-        c.getter.Reset();
-        if (held & kColdDirty) {
-            for (int k = 0; k < kCallbackKinds; ++k) {
-                FreeNodes(c.head[k]);
-                c.head[k] = c.tail[k] = kNone;
-            }
-            for (const SequenceItem& item : c.items)
-                if (item.callback != kNone) FreeNodes(item.callback);
-            c.items.clear();
-            c.lastItemStart = 0;
-            c.stringId.clear();
-            c.idKind = 0;
-            c.useCurve = false;
-            c.easeFunction.Reset();
-            c.curve.Clear();
-            c.parent = kNone;
-        }
-    }
-    freeSlots_.push_back(index);
-}
 
-void TweenCore::ResetSetter(std::uint32_t index) {
-    Hot& h = hot_[index];
-    if (h.flags & kColdDirty) {
-        Cold& c = cold_[index];
-        if (c.destroyInline) c.destroyInline(h.word);
-        c.destroyInline = nullptr;
-        c.setter.Reset();
-    }
-    h.invoke = nullptr;
-}
 
 void TweenCore::FlushPending() {
     // Destructors of captured state may call back in: they must not recycle meanwhile.
     ++reentry_.depth;
-    for (std::size_t n = 0; n < pending_.size(); ++n) ReleaseSlot(pending_[n]);
+    for (std::size_t n = 0; n < pending_.size(); ++n) pool_.ReleaseSlot(pending_[n]);
     pending_.clear();
     --reentry_.depth;
     if (reentry_.releaseRequested) {
@@ -218,18 +171,11 @@ void TweenCore::FlushPending() {
 }
 
 void TweenCore::ReleaseAll() {
-    std::uint32_t highest = generationFloor_;
-    for (std::uint32_t i = 0; i < warm_.Size(); ++i) highest = std::max(highest, warm_[i].generation);
-    generationFloor_ = highest + 1 == 0 ? 1 : highest + 1;
-    ++reentry_.depth;
-    hot_.Release();
-    warm_.Release();
-    cold_.Release();
-    nodes_.Release();
+    ++reentry_.depth;  // destructors of captured state may call back in
+    pool_.ReleaseMemory();
     --reentry_.depth;
     for (Lane& lane : lanes_) lane.Release();
-    for (auto* v : {&freeSlots_, &freeNodes_, &pending_, &lists_[0], &lists_[1], &lists_[2], &lists_[3], &late_[0],
-                    &late_[1], &late_[2], &late_[3]}) {
+    for (auto* v : {&pending_, &lists_[0], &lists_[1], &lists_[2], &lists_[3], &late_[0], &late_[1], &late_[2], &late_[3]}) {
         v->clear();
         v->shrink_to_fit();
     }
@@ -237,10 +183,10 @@ void TweenCore::ReleaseAll() {
 
 int TweenCore::KillAll(bool complete) {
     SweepScope sweep(*this);
-    const std::uint32_t count = hot_.Size();
+    const std::uint32_t count = pool_.Size();
     int killed = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
-        const Hot& h = hot_[i];
+        const Hot& h = pool_.hot[i];
         if (!(h.flags & kAlive) || (h.flags & (kNested | kKilling))) continue;
         ++killed;
         if (complete) DoComplete(i);
@@ -251,9 +197,9 @@ int TweenCore::KillAll(bool complete) {
 
 void TweenCore::Clear() {
     CallScope call(*this);
-    const std::uint32_t count = hot_.Size();
+    const std::uint32_t count = pool_.Size();
     for (std::uint32_t i = 0; i < count; ++i)
-        if ((hot_[i].flags & kAlive) && !(hot_[i].flags & kNested)) DoKill(i, false);
+        if ((pool_.hot[i].flags & kAlive) && !(pool_.hot[i].flags & kNested)) DoKill(i, false);
     reentry_.releaseRequested = true;
 }
 

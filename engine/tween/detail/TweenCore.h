@@ -3,8 +3,9 @@
 // Internal to the tween service: the pools, update lists and lanes behind TweenService,
 // and everything that advances a tween. See "Tween internals" in docs/engine.md.
 //
-// The members are defined by concern:
-//   TweenCore.cpp    making, handles, recycling slots, kill-all and clear
+// The slots themselves are a RecordPool (RecordPool.h); the members here are defined by
+// concern:
+//   TweenCore.cpp    making, handles, when slots are recycled, kill-all and clear
 //   UpdatePass.cpp   the update lists and the lanes: one frame's pass
 //   Playback.cpp     advancing, completing, restarting and killing one record
 //   Callbacks.cpp    callback lists, and the guard around every call into user code
@@ -24,9 +25,9 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenOptions.h"
 #include "engine/tween/TweenValue.h"
-#include "engine/tween/detail/ChunkedPool.h"
 #include "engine/tween/detail/Lane.h"
 #include "engine/tween/detail/PackedSetter.h"
+#include "engine/tween/detail/RecordPool.h"
 #include "engine/tween/detail/Records.h"
 
 namespace Engine {
@@ -109,13 +110,13 @@ public:
     // --- handles: the slot of a live tween, or kNone
     std::uint32_t Resolve(const Tween& tween) const;
     std::uint32_t ResolveControllable(const Tween& tween) const;  // not nested in a sequence
-    Tween HandleOf(std::uint32_t index) const { return {index, warm_[index].generation}; }
+    Tween HandleOf(std::uint32_t index) const { return {index, pool_.warm[index].generation}; }
 
-    Hot& HotOf(std::uint32_t index) { return hot_[index]; }
-    Warm& WarmOf(std::uint32_t index) { return warm_[index]; }
-    Cold& ColdOf(std::uint32_t index) { return cold_[index]; }
-    const Hot& HotOf(std::uint32_t index) const { return hot_[index]; }
-    const Warm& WarmOf(std::uint32_t index) const { return warm_[index]; }
+    Hot& HotOf(std::uint32_t index) { return pool_.hot[index]; }
+    Warm& WarmOf(std::uint32_t index) { return pool_.warm[index]; }
+    Cold& ColdOf(std::uint32_t index) { return pool_.cold[index]; }
+    const Hot& HotOf(std::uint32_t index) const { return pool_.hot[index]; }
+    const Warm& WarmOf(std::uint32_t index) const { return pool_.warm[index]; }
 
     int AliveCount() const { return alive_; }
     Ease DefaultEase() const { return defaultEase_; }
@@ -162,8 +163,6 @@ private:
     // TweenCore.cpp
     std::uint32_t Allocate(Kind kind, TweenGetter&& getter, float duration, ObjectId target);
     void StoreSetter(std::uint32_t index, PackedSetter&& setter);
-    void ResetSetter(std::uint32_t index);
-    void ReleaseSlot(std::uint32_t index);
     void FlushPending();
     void ReleaseAll();
 
@@ -190,15 +189,13 @@ private:
     // Callbacks.cpp
     // Calls the callbacks of one kind; false when the tween died meanwhile.
     bool Fire(std::uint32_t index, CallbackKind kind);
-    std::uint32_t NewNode(TweenCallback callback);
-    void FreeNodes(std::uint32_t head);
     // Runs user code of the tween in `index`; an exception escaping it is logged in the
     // engine's one format for failed calls (naming the tween's target), and play goes on.
     // `target` is taken before the call, which may kill the tween or destroy the target.
     template <class F>
     [[gnu::always_inline]] void Guarded(std::uint32_t index, UserCode code, F&& call) {
-        const Kind kind = hot_[index].kind;
-        const ObjectId target = warm_[index].target;
+        const Kind kind = pool_.hot[index].kind;
+        const ObjectId target = pool_.warm[index].target;
         GuardCall(std::forward<F>(call), [&](const std::exception* error) { ReportFailure(kind, code, target, error); });
     }
     // The same for a tween on a path that only runs tweens without a target.
@@ -222,12 +219,7 @@ private:
     int ForEachWithId(const IdKey& key, F f);
 
     Runtime& runtime_;
-    ChunkedPool<Hot> hot_;
-    ChunkedPool<Warm> warm_;
-    ChunkedPool<Cold> cold_;
-    ChunkedPool<CallbackNode> nodes_;
-    std::vector<std::uint32_t> freeSlots_;
-    std::vector<std::uint32_t> freeNodes_;
+    RecordPool pool_;
     std::vector<std::uint32_t> pending_;  // killed, waiting to be recycled
     std::vector<std::uint32_t> lists_[4];
     // Per update list: scaled time, then unscaled.
@@ -235,7 +227,6 @@ private:
     std::vector<std::uint32_t> late_[4];  // left a lane before the running pass reached them
     Reentry reentry_;
     int alive_ = 0;
-    std::uint32_t generationFloor_ = 1;
     Ease defaultEase_ = Ease::OutQuad;
     bool defaultAutoKill_ = true;
     bool defaultAutoPlay_ = true;

@@ -96,14 +96,14 @@ void TweenCore::UpdateList(UpdateType type, float delta, float unscaledDelta) {
     std::vector<std::uint32_t>& list = lists_[l];
     const std::size_t count = list.size();
     const LaneCandidate laneCandidate(type);
-    const auto isFast = [&](std::uint32_t i) { return laneCandidate(hot_[i], warm_[i]); };
+    const auto isFast = [&](std::uint32_t i) { return laneCandidate(pool_.hot[i], pool_.warm[i]); };
     std::size_t kept = 0;
     // Entries are compacted in place; tweens made meanwhile were appended after `count`.
     for (std::size_t r = 0; r < count; ++r) {
         const std::uint32_t i = list[r];
-        Hot& h = hot_[i];
+        Hot& h = pool_.hot[i];
         if (!(h.flags & kAlive) || (h.flags & kNested) || h.updateType != type) {
-            warm_[i].listed &= static_cast<std::uint8_t>(~ListBit(type));
+            pool_.warm[i].listed &= static_cast<std::uint8_t>(~ListBit(type));
             continue;
         }
         list[kept++] = i;
@@ -114,11 +114,11 @@ void TweenCore::UpdateList(UpdateType type, float delta, float unscaledDelta) {
             if (static_cast<float>(p) < h.duration) {
                 h.position = p;
                 const float e = QuickEase(h.ease, static_cast<float>(p) * (1.0f / h.duration));
-                const float a = warm_[i].start.v[0];
-                const float value = a + (warm_[i].end.v[0] - a) * e;
+                const float a = pool_.warm[i].start.v[0];
+                const float value = a + (pool_.warm[i].end.v[0] - a) * e;
                 GuardedWithoutTarget(UserCode::Setter, [&] { h.invoke(h.word, TweenValue{{value, 0, 0, 0}}); });
                 // From the next frame on the lane runs it, unless its own setter changed it.
-                if (isFast(i) && warm_[i].lane == kNoLane && (warm_[i].listed & ListBit(type))) {
+                if (isFast(i) && pool_.warm[i].lane == kNoLane && (pool_.warm[i].listed & ListBit(type))) {
                     EnterLane(i, type);
                     --kept;
                 }
@@ -136,22 +136,22 @@ void TweenCore::UpdateList(UpdateType type, float delta, float unscaledDelta) {
     std::vector<std::uint32_t>& late = late_[l];
     for (std::size_t n = 0; n < late.size(); ++n) {
         const std::uint32_t i = late[n];
-        const Hot& h = hot_[i];
+        const Hot& h = pool_.hot[i];
         if (!(h.flags & kAlive) || (h.flags & kNested) || h.updateType != type || !(h.flags & kPlaying) ||
-            warm_[i].lane != kNoLane)
+            pool_.warm[i].lane != kNoLane)
             continue;
         Step(i, (h.flags & kUnscaled) ? unscaledDelta : delta);
     }
     late.clear();
     for (Lane* lane : {&scaledLane, &unscaledLane})
         if (lane->holes > 0 && lane->holes * 8 >= lane->Size())
-            lane->Compact([&](std::uint32_t index, std::uint32_t entry) { warm_[index].laneEntry = entry; });
+            lane->Compact([&](std::uint32_t index, std::uint32_t entry) { pool_.warm[index].laneEntry = entry; });
     reentry_.listRunning[l] = false;
 }
 
 void TweenCore::EnterLane(std::uint32_t index, UpdateType type) {
-    Hot& h = hot_[index];
-    Warm& w = warm_[index];
+    Hot& h = pool_.hot[index];
+    Warm& w = pool_.warm[index];
     const std::uint8_t id = static_cast<std::uint8_t>(2 * static_cast<int>(type) + ((h.flags & kUnscaled) ? 1 : 0));
     std::uint64_t bytes;
     SetterInvoker call = h.invoke;
@@ -217,11 +217,11 @@ std::uint32_t TweenCore::RunSpan(Lane& lane, UpdateType type, float delta, std::
 }
 
 void TweenCore::LeaveLane(std::uint32_t index) {
-    Warm& w = warm_[index];
+    Warm& w = pool_.warm[index];
     if (w.lane == kNoLane) return;
     Lane& lane = lanes_[w.lane];
     const std::uint32_t k = w.laneEntry;
-    Hot& h = hot_[index];
+    Hot& h = pool_.hot[index];
     h.position = lane.Position(k);
     // A setter may keep state in its captures: the lane's copy is the current one.
     if (w.wordMovable) std::memcpy(h.word, &lane.word[k], sizeof h.word);
@@ -230,22 +230,22 @@ void TweenCore::LeaveLane(std::uint32_t index) {
 }
 
 void TweenCore::Unlane(std::uint32_t index) {
-    Warm& w = warm_[index];
+    Warm& w = pool_.warm[index];
     if (w.lane == kNoLane) return;
     const bool owed = lanes_[w.lane].IsPending(w.laneEntry);
     const int list = w.lane / 2;
     LeaveLane(index);
-    List(index, hot_[index].updateType);
+    List(index, pool_.hot[index].updateType);
     if (owed) late_[list].push_back(index);
 }
 
 double TweenCore::PositionOf(std::uint32_t index) const {
-    const Warm& w = warm_[index];
-    return w.lane == kNoLane ? hot_[index].position : lanes_[w.lane].Position(w.laneEntry);
+    const Warm& w = pool_.warm[index];
+    return w.lane == kNoLane ? pool_.hot[index].position : lanes_[w.lane].Position(w.laneEntry);
 }
 
 void TweenCore::List(std::uint32_t index, UpdateType type) {
-    Warm& w = warm_[index];
+    Warm& w = pool_.warm[index];
     if (w.listed & ListBit(type)) return;
     lists_[static_cast<int>(type)].push_back(index);
     w.listed |= ListBit(type);
