@@ -5,12 +5,7 @@
 
 namespace Engine::TweenDetail {
 
-std::uint32_t RecordPool::TakeSlot(bool fresh) {
-    if (!fresh && !freeSlots_.empty()) {
-        const std::uint32_t i = freeSlots_.back();
-        freeSlots_.pop_back();
-        return i;
-    }
+std::uint32_t RecordPool::GrowSlot() {
     const std::uint32_t i = hot.Grow();
     warm.Grow();
     cold.Grow();

@@ -27,7 +27,12 @@ public:
     // A slot for a new tween: a recycled one unless `fresh` is asked for or none is free.
     // A new slot starts above every generation handed out before the last ReleaseMemory,
     // so no old handle ever matches it.
-    std::uint32_t TakeSlot(bool fresh);
+    std::uint32_t TakeSlot(bool fresh) {
+        if (fresh || freeSlots_.empty()) return GrowSlot();
+        const std::uint32_t i = freeSlots_.back();
+        freeSlots_.pop_back();
+        return i;
+    }
     // Tears down what the slot holds (setter, getter, callbacks, id, ease, sequence items)
     // and frees it; the flags kGetterOwns and kColdDirty say what needs it. Destructors of
     // user captures run here.
@@ -42,6 +47,8 @@ public:
     void ReleaseMemory();
 
 private:
+    std::uint32_t GrowSlot();
+
     std::vector<std::uint32_t> freeSlots_;
     std::vector<std::uint32_t> freeNodes_;
     std::uint32_t generationFloor_ = 1;

@@ -29,7 +29,10 @@ std::uint32_t TweenCore::ResolveControllable(const Tween& tween) const {
     return i != kNone && !(pool_.hot[i].flags & kNested) ? i : kNone;
 }
 
-std::uint32_t TweenCore::Allocate(Kind kind, TweenGetter&& getter, float duration, ObjectId target) {
+// Inlined into both Allocate overloads: making a tween is a hot path of game code, and a
+// call less per tween is measurable there.
+[[gnu::always_inline]] inline std::uint32_t TweenCore::NewRecord(Kind kind, TweenGetter&& getter, const TweenValue& end,
+                                                                 int lanes, float duration, ObjectId target) {
     const std::uint32_t i = pool_.TakeSlot(reentry_.sweeps > 0);
     Hot& h = pool_.hot[i];
     Warm& w = pool_.warm[i];
@@ -49,8 +52,8 @@ std::uint32_t TweenCore::Allocate(Kind kind, TweenGetter&& getter, float duratio
     w.completedLoops = 0;
     w.target = target;
     w.start = {};
-    w.end = {};
-    h.lanes = 4;
+    w.end = end;
+    h.lanes = static_cast<std::uint8_t>(std::clamp(lanes, 1, 4));
     h.invoke = nullptr;
     if (getter) {
         if (getter.NeedsDestruction()) h.flags |= kGetterOwns;
@@ -70,7 +73,7 @@ float FiniteOrZero(float x) { return std::isfinite(x) ? x : 0; }
 
 }  // namespace
 
-void TweenCore::StoreSetter(std::uint32_t index, PackedSetter&& setter) {
+[[gnu::always_inline]] inline void TweenCore::StoreSetter(std::uint32_t index, PackedSetter&& setter) {
     Hot& h = pool_.hot[index];
     if (setter.Inline()) {
         h.invoke = setter.Invoker();
@@ -95,48 +98,45 @@ void TweenCore::StoreSetter(std::uint32_t index, PackedSetter&& setter) {
     };
 }
 
-Tween TweenCore::MakeValue(Kind kind, TweenGetter&& getter, PackedSetter&& setter, const TweenValue& end, int lanes,
-                           float duration, ObjectId target) {
-    const std::uint32_t i = Allocate(kind, std::move(getter), duration, target);
+Tween TweenCore::Allocate(Kind kind, TweenGetter&& getter, PackedSetter&& setter, const TweenValue& end, int lanes,
+                          float duration, ObjectId target) {
+    const std::uint32_t i = NewRecord(kind, std::move(getter), end, lanes, duration, target);
     StoreSetter(i, std::move(setter));
-    pool_.warm[i].end = end;
-    pool_.hot[i].lanes = static_cast<std::uint8_t>(std::clamp(lanes, 1, 4));
     return HandleOf(i);
+}
+
+std::uint32_t TweenCore::Allocate(Kind kind, TweenGetter&& getter, float duration, ObjectId target) {
+    return NewRecord(kind, std::move(getter), {}, 4, duration, target);
 }
 
 Tween TweenCore::MakePunch(TweenGetter&& getter, PackedSetter&& setter, glm::vec3 punch, int vibrato, float elasticity,
                            float duration, ObjectId target) {
-    const std::uint32_t i = Allocate(Kind::Punch, std::move(getter), duration, target);
-    StoreSetter(i, std::move(setter));
-    ShapeSettings& shape = pool_.cold[i].shape;
+    const Tween tween = Allocate(Kind::Punch, std::move(getter), std::move(setter), {}, 4, duration, target);
+    ShapeSettings& shape = pool_.cold[tween.Index()].shape;
     shape.amount = punch;
     shape.vibrato = vibrato;
     shape.elasticity = FiniteOrZero(elasticity);
-    return HandleOf(i);
+    return tween;
 }
 
 Tween TweenCore::MakeShake(TweenGetter&& getter, PackedSetter&& setter, glm::vec3 strength, int vibrato, float randomness,
                            bool fadeOut, float duration, ObjectId target) {
-    const std::uint32_t i = Allocate(Kind::Shake, std::move(getter), duration, target);
-    StoreSetter(i, std::move(setter));
-    ShapeSettings& shape = pool_.cold[i].shape;
+    const Tween tween = Allocate(Kind::Shake, std::move(getter), std::move(setter), {}, 4, duration, target);
+    ShapeSettings& shape = pool_.cold[tween.Index()].shape;
     shape.amount = strength;
     shape.vibrato = vibrato;
     shape.randomness = FiniteOrZero(randomness);
     shape.fadeOut = fadeOut;
-    return HandleOf(i);
+    return tween;
 }
 
 Tween TweenCore::MakeJump(TweenGetter&& getter, PackedSetter&& setter, const TweenValue& end, float power, int jumps,
                           float duration, ObjectId target) {
-    const std::uint32_t i = Allocate(Kind::Jump, std::move(getter), duration, target);
-    StoreSetter(i, std::move(setter));
-    ShapeSettings& shape = pool_.cold[i].shape;
+    const Tween tween = Allocate(Kind::Jump, std::move(getter), std::move(setter), end, 3, duration, target);
+    ShapeSettings& shape = pool_.cold[tween.Index()].shape;
     shape.power = FiniteOrZero(power);
     shape.jumps = jumps;
-    pool_.warm[i].end = end;
-    pool_.hot[i].lanes = 3;
-    return HandleOf(i);
+    return tween;
 }
 
 Sequence TweenCore::MakeSequence() {

@@ -12,6 +12,7 @@
 //   Sequences.cpp    building sequences and moving their timelines
 //   IdQueries.cpp    what acts on every tween of an id
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <glm/vec3.hpp>
@@ -97,7 +98,9 @@ public:
 
     // --- making (TweenCore.cpp)
     Tween MakeValue(Kind kind, TweenGetter&& getter, PackedSetter&& setter, const TweenValue& end, int lanes,
-                    float duration, ObjectId target);
+                    float duration, ObjectId target) {
+        return Allocate(kind, std::move(getter), std::move(setter), end, lanes, duration, target);
+    }
     Tween MakePunch(TweenGetter&& getter, PackedSetter&& setter, glm::vec3 punch, int vibrato, float elasticity,
                     float duration, ObjectId target);
     Tween MakeShake(TweenGetter&& getter, PackedSetter&& setter, glm::vec3 strength, int vibrato, float randomness,
@@ -161,7 +164,13 @@ public:
 
 private:
     // TweenCore.cpp
+    // A live, listed record with the service's defaults; the first form is a tween with a
+    // setter towards `end` (`lanes` of it matter), the second one sets nothing.
+    Tween Allocate(Kind kind, TweenGetter&& getter, PackedSetter&& setter, const TweenValue& end, int lanes,
+                   float duration, ObjectId target);
     std::uint32_t Allocate(Kind kind, TweenGetter&& getter, float duration, ObjectId target);
+    std::uint32_t NewRecord(Kind kind, TweenGetter&& getter, const TweenValue& end, int lanes, float duration,
+                            ObjectId target);
     void StoreSetter(std::uint32_t index, PackedSetter&& setter);
     void FlushPending();
     void ReleaseAll();
