@@ -4,8 +4,10 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/core/Component.h"
+#include "engine/core/GuardedCall.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeName.h"
@@ -31,13 +33,7 @@ public:
         // Taken before the call, which may destroy the component at once and then throw.
         const Ref<Component> self(component);
         const std::type_info& type = typeid(component);
-        try {
-            call();
-        } catch (const std::exception& error) {
-            Report(type, self, hook, &error);
-        } catch (...) {
-            Report(type, self, hook, nullptr);
-        }
+        GuardCall(std::forward<F>(call), [&](const std::exception* error) { Report(type, self, hook, error); });
     }
 
     static void Created(Component& c) { Guard(c, "OnCreated", [&] { c.OnCreated(); }); }

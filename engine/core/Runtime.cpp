@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/ComponentHooks.h"
+#include "engine/core/GuardedCall.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -207,13 +208,9 @@ void Runtime::Resume(RoutineEntry& entry) {
     entry.running = false;
     auto& promise = entry.coroutine.promise();
     if (promise.exception) {
-        try {
-            std::rethrow_exception(promise.exception);
-        } catch (const std::exception& error) {
-            if (Component* owner = entry.owner.Get()) ComponentHooks::Report(*owner, "routine", &error);
-        } catch (...) {
-            if (Component* owner = entry.owner.Get()) ComponentHooks::Report(*owner, "routine", nullptr);
-        }
+        GuardCall([&] { std::rethrow_exception(promise.exception); }, [&](const std::exception* error) {
+            if (Component* owner = entry.owner.Get()) ComponentHooks::Report(*owner, "routine", error);
+        });
         entry.finished = true;
     }
     if (entry.coroutine.done()) entry.finished = true;

@@ -4,19 +4,25 @@
 #include <limits>
 
 #include "engine/tween/TweenService.h"
+#include "engine/tween/detail/TweenCore.h"
 
 namespace Engine {
 
 using namespace TweenDetail;
 
+TweenCore* Tween::CurrentCore() {
+    TweenService* service = TweenService::Current();
+    return service ? service->core_.get() : nullptr;
+}
+
 // Every setter: find the service and the record, change it, hand the handle back.
 #define TWEEN_EDIT(...)                                                   \
-    if (TweenService* s = TweenService::Current())                       \
+    if (TweenCore* s = CurrentCore())                                    \
         if (s->ResolveControllable(*this) != kNone) {                     \
             s->Unlane(index_);                                            \
-            [[maybe_unused]] HotRecord* h = &s->hot_[index_];             \
-            [[maybe_unused]] WarmRecord* w = &s->warm_[index_];           \
-            [[maybe_unused]] ColdRecord& c = s->cold_[index_];            \
+            [[maybe_unused]] HotRecord* h = &s->HotOf(index_);             \
+            [[maybe_unused]] WarmRecord* w = &s->WarmOf(index_);           \
+            [[maybe_unused]] ColdRecord& c = s->ColdOf(index_);            \
             __VA_ARGS__                                                   \
         }                                                                 \
     return *this;
@@ -143,11 +149,11 @@ Tween Tween::OnKill(TweenCallback callback) const { TWEEN_EDIT({ s->AddCallback(
 
 // Every control: find the service and the record, act while user code may run.
 #define TWEEN_CONTROL(...)                                                \
-    if (TweenService* s = TweenService::Current())                       \
+    if (TweenCore* s = CurrentCore())                                    \
         if (s->ResolveControllable(*this) != kNone) {                     \
-            [[maybe_unused]] HotRecord* h = &s->hot_[index_];             \
-            [[maybe_unused]] WarmRecord* w = &s->warm_[index_];           \
-            TweenService::Guard guard(*s);                                \
+            [[maybe_unused]] HotRecord* h = &s->HotOf(index_);             \
+            [[maybe_unused]] WarmRecord* w = &s->WarmOf(index_);           \
+            TweenCore::CallScope call(*s);                                \
             s->Unlane(index_);                                            \
             __VA_ARGS__                                                   \
         }
@@ -192,10 +198,10 @@ void Tween::Kill(bool complete) const {
 #undef TWEEN_CONTROL
 
 #define TWEEN_QUERY(fallback, ...)                                    \
-    const TweenService* s = TweenService::Current();                 \
+    const TweenCore* s = CurrentCore();                              \
     if (!s || s->Resolve(*this) == kNone) return fallback;            \
-    [[maybe_unused]] const HotRecord* h = &s->hot_[index_];           \
-    [[maybe_unused]] const WarmRecord* w = &s->warm_[index_];         \
+    [[maybe_unused]] const HotRecord* h = &s->HotOf(index_);           \
+    [[maybe_unused]] const WarmRecord* w = &s->WarmOf(index_);         \
     __VA_ARGS__
 
 bool Tween::IsActive() const { TWEEN_QUERY(false, return true;) }
@@ -238,10 +244,10 @@ UpdateType Tween::GetUpdateType() const { TWEEN_QUERY(UpdateType::Normal, return
 // ---------------------------------------------------------------- sequences
 
 #define SEQUENCE_EDIT(what, ...)                                                      \
-    if (TweenService* s = TweenService::Current()) {                                 \
+    if (TweenCore* s = CurrentCore()) {                                              \
         const std::uint32_t i = s->ResolveControllable(*this);                       \
         if (s->CanAddTo(i, what)) {                                                   \
-            [[maybe_unused]] HotRecord* h = &s->hot_[i];                              \
+            [[maybe_unused]] HotRecord* h = &s->HotOf(i);                              \
             __VA_ARGS__                                                               \
         }                                                                             \
     }                                                                                 \
@@ -249,7 +255,7 @@ UpdateType Tween::GetUpdateType() const { TWEEN_QUERY(UpdateType::Normal, return
 
 Sequence Sequence::Append(Tween tween) const { SEQUENCE_EDIT("tween", { s->AddNested(index_, h->duration, tween, false); }) }
 Sequence Sequence::Join(Tween tween) const {
-    SEQUENCE_EDIT("tween", { s->AddNested(index_, s->cold_[index_].lastItemStart, tween, false); })
+    SEQUENCE_EDIT("tween", { s->AddNested(index_, s->ColdOf(index_).lastItemStart, tween, false); })
 }
 Sequence Sequence::Insert(float time, Tween tween) const {
     SEQUENCE_EDIT("tween", { s->AddNested(index_, NonNegative(time), tween, false); })
@@ -259,7 +265,7 @@ Sequence Sequence::AppendInterval(float seconds) const { SEQUENCE_EDIT("interval
 Sequence Sequence::PrependInterval(float seconds) const {
     SEQUENCE_EDIT("interval", {
         const float shift = NonNegative(seconds);
-        ColdRecord& c = s->cold_[index_];
+        ColdRecord& c = s->ColdOf(index_);
         for (SequenceItem& item : c.items) item.start += shift;
         c.lastItemStart += shift;
         h->duration += shift;

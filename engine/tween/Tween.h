@@ -14,6 +14,9 @@
 namespace Engine {
 
 class TweenService;
+namespace TweenDetail {
+class TweenCore;
+}
 
 // A handle to a pooled tween: slot index plus the generation the slot had when the tween
 // was made. Once the tween is killed (or its slot is reused) the handle no longer
@@ -80,7 +83,10 @@ public:
 
 protected:
     friend class TweenService;
+    friend class TweenDetail::TweenCore;
     Tween(std::uint32_t index, std::uint32_t generation) : index_(index), generation_(generation) {}
+    // The current runtime's tween records, or null when it has no tween service.
+    static TweenDetail::TweenCore* CurrentCore();
 
     std::uint32_t index_ = 0;
     std::uint32_t generation_ = 0;  // 0 never names a tween
@@ -107,6 +113,7 @@ public:
 
 private:
     friend class TweenService;
+    friend class TweenDetail::TweenCore;
     Sequence(std::uint32_t index, std::uint32_t generation) : Tween(index, generation) {}
 };
 

@@ -1,25 +1,26 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
-#include <new>
-#include <type_traits>
-#include <utility>
 #include <glm/vec3.hpp>
-#include <span>
+#include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "engine/core/Ref.h"
+#include "engine/core/Object.h"
 #include "engine/core/Service.h"
-#include "engine/tween/ChunkedPool.h"
+#include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
-#include "engine/tween/TweenLane.h"
-#include "engine/tween/TweenRecord.h"
+#include "engine/tween/TweenValue.h"
+#include "engine/tween/detail/PackedSetter.h"
 
 namespace Engine {
 
 class Runtime;
+
+namespace TweenDetail {
+class TweenCore;
+}
 
 // Owns every tween of a runtime: pooled records, the four update lists, and the frame
 // hooks that advance them (Normal in OnUpdate, Late in OnLateUpdate, Fixed in each
@@ -48,45 +49,35 @@ public:
     // `lanes`: how many lanes of the value matter (1 for a float).
     template <class S>
     Tween CreateValue(TweenGetter getter, S&& setter, TweenValue end, float duration, ObjectId target = {}, int lanes = 4) {
-        const std::uint32_t i = Allocate(Kind::Value, std::move(getter), duration, target);
-        InstallSetter(i, std::forward<S>(setter));
-        return InitValue(i, end, lanes);
+        return MakeValue(std::move(getter), TweenDetail::PackedSetter(std::forward<S>(setter)), end, lanes, duration, target);
     }
     // Only the alpha lane (the fourth) moves; the others keep their start values.
     template <class S>
     Tween CreateAlpha(TweenGetter getter, S&& setter, float alpha, float duration, ObjectId target = {}) {
-        const std::uint32_t i = Allocate(Kind::Alpha, std::move(getter), duration, target);
-        InstallSetter(i, std::forward<S>(setter));
-        return InitValue(i, TweenValue{{0, 0, 0, alpha}}, 4);
+        return MakeAlpha(std::move(getter), TweenDetail::PackedSetter(std::forward<S>(setter)), alpha, duration, target);
     }
     // Shortest-way rotation of a quaternion value towards Euler degrees.
     template <class S>
     Tween CreateRotation(TweenGetter getter, S&& setter, glm::vec3 endEuler, float duration, ObjectId target = {}) {
-        const std::uint32_t i = Allocate(Kind::Quaternion, std::move(getter), duration, target);
-        InstallSetter(i, std::forward<S>(setter));
-        return InitValue(i, TweenValue{{endEuler.x, endEuler.y, endEuler.z, 0}}, 4);  // a quaternion once started
+        return MakeRotation(std::move(getter), TweenDetail::PackedSetter(std::forward<S>(setter)), endEuler, duration, target);
     }
     template <class S>
     Tween CreatePunch(TweenGetter getter, S&& setter, glm::vec3 punch, float duration, int vibrato, float elasticity,
                       ObjectId target = {}) {
-        const std::uint32_t i = Allocate(Kind::Punch, std::move(getter), duration, target);
-        InstallSetter(i, std::forward<S>(setter));
-        return InitShape(i, punch, vibrato, elasticity, false);
+        return MakePunch(std::move(getter), TweenDetail::PackedSetter(std::forward<S>(setter)), punch, vibrato, elasticity,
+                         duration, target);
     }
     template <class S>
     Tween CreateShake(TweenGetter getter, S&& setter, glm::vec3 strength, float duration, int vibrato, float randomness,
                       bool fadeOut, ObjectId target = {}) {
-        const std::uint32_t i = Allocate(Kind::Shake, std::move(getter), duration, target);
-        InstallSetter(i, std::forward<S>(setter));
-        return InitShape(i, strength, vibrato, randomness, fadeOut);
+        return MakeShake(std::move(getter), TweenDetail::PackedSetter(std::forward<S>(setter)), strength, vibrato,
+                         randomness, fadeOut, duration, target);
     }
     template <class S>
     Tween CreateJump(TweenGetter getter, S&& setter, glm::vec3 end, float power, int jumps, float duration,
                      ObjectId target = {}) {
-        const std::uint32_t i = Allocate(Kind::Jump, std::move(getter), duration, target);
-        InstallSetter(i, std::forward<S>(setter));
-        InitShape(i, glm::vec3(0), jumps, power, false);
-        return InitValue(i, TweenValue{{end.x, end.y, end.z, 0}}, 3);
+        return MakeJump(std::move(getter), TweenDetail::PackedSetter(std::forward<S>(setter)), end, power, jumps, duration,
+                        target);
     }
     Sequence CreateSequence();
     // A tween that calls `callback` after `delay` seconds (unscaled by default).
@@ -99,7 +90,7 @@ public:
     // Kills everything quietly (no callbacks) and gives the pooled memory back. Handles
     // made before stay inactive.
     void Clear();
-    int ActiveCount() const { return alive_; }
+    int ActiveCount() const;
     void ManualUpdate(float delta, float unscaledDelta);
     void ManualUpdate(float delta) { ManualUpdate(delta, delta); }
 
@@ -120,10 +111,10 @@ public:
     bool IsTweening(int id);
 
     // --- defaults for tweens made from now on
-    void SetDefaultEase(Ease ease) { defaultEase_ = ease == Ease::Unset || ease == Ease::Custom ? Ease::OutQuad : ease; }
-    Ease DefaultEase() const { return defaultEase_; }
-    void SetDefaultAutoKill(bool autoKill) { defaultAutoKill_ = autoKill; }
-    void SetDefaultAutoPlay(bool autoPlay) { defaultAutoPlay_ = autoPlay; }
+    void SetDefaultEase(Ease ease);  // Unset and Custom mean OutQuad
+    Ease DefaultEase() const;
+    void SetDefaultAutoKill(bool autoKill);
+    void SetDefaultAutoPlay(bool autoPlay);
 
     // --- frame hooks
     void OnFixedStep() override;
@@ -133,140 +124,21 @@ public:
 private:
     friend class Tween;
     friend class Sequence;
-    using Hot = TweenDetail::HotRecord;
-    using Warm = TweenDetail::WarmRecord;
-    using Cold = TweenDetail::ColdRecord;
-    using Kind = TweenDetail::Kind;
 
-    struct IdKey {
-        bool isInt;
-        int intId;
-        std::string_view stringId;
-    };
-    // Counts nesting of the service's calls into user code; recycling of killed slots
-    // waits until it falls back to zero.
-    class Guard {
-    public:
-        explicit Guard(TweenService& s) : s_(s) { ++s_.depth_; }
-        ~Guard() {
-            if (--s_.depth_ == 0) s_.FlushPending();
-        }
-        Guard(const Guard&) = delete;
-        Guard& operator=(const Guard&) = delete;
-
-    private:
-        TweenService& s_;
-    };
-
-    // Handle access: the slot of a live tween, or kNone.
-    std::uint32_t Resolve(const Tween& tween) const;
-    std::uint32_t ResolveControllable(const Tween& tween) const;  // not nested in a sequence
-    Tween HandleOf(std::uint32_t index) const { return {index, warm_[index].generation}; }
-
-    std::uint32_t Allocate(Kind kind, TweenGetter getter, float duration, ObjectId target);
-    Tween InitValue(std::uint32_t index, const TweenValue& end, int lanes);
-    Tween InitShape(std::uint32_t index, glm::vec3 vector, int count, float a, bool flag);
-    template <class S>
-    void InstallSetter(std::uint32_t index, S&& setter) {
-        using Fn = std::remove_cvref_t<S>;
-        Hot& h = hot_[index];
-        if constexpr (sizeof(Fn) <= sizeof(h.word) && alignof(Fn) <= alignof(std::uint64_t) &&
-                      std::is_nothrow_move_constructible_v<Fn> && !std::is_same_v<Fn, TweenSetter>) {
-            ::new (static_cast<void*>(h.word)) Fn(std::forward<S>(setter));
-            h.invoke = [](void* word, TweenValue v) { (*static_cast<Fn*>(word))(v); };
-            warm_[index].wordMovable = std::is_trivially_copyable_v<Fn>;
-            if constexpr (!std::is_trivially_destructible_v<Fn>) {
-                cold_[index].destroyInline = [](void* word) { static_cast<Fn*>(word)->~Fn(); };
-                h.flags |= TweenDetail::kColdDirty;
-            }
-        } else {
-            Cold& c = cold_[index];
-            c.setter = TweenSetter(std::forward<S>(setter));
-            warm_[index].wordMovable = true;  // the word holds a pointer
-            h.flags |= TweenDetail::kColdDirty;
-            if (!c.setter) return;
-            TweenSetter* stored = &c.setter;  // records never move
-            std::memcpy(h.word, &stored, sizeof stored);
-            h.invoke = [](void* word, TweenValue v) {
-                TweenSetter* s;
-                std::memcpy(&s, word, sizeof s);
-                (*s)(v);
-            };
-        }
-    }
-    void ResetSetter(std::uint32_t index);
-    void List(std::uint32_t index, UpdateType type);
-    void UpdateList(UpdateType type, float delta, float unscaledDelta);
-    // Lanes (see TweenLane.h). A tween in a lane is not in its update list, and its
-    // record's position is stale until it leaves.
-    void EnterLane(std::uint32_t index, UpdateType type);
-    void RunLane(TweenDetail::Lane& lane, UpdateType type, float delta);
-    // Runs the lane's entries from `k` while their ease is E; returns where it stopped.
-    template <Ease E>
-    std::uint32_t RunSpan(TweenDetail::Lane& lane, UpdateType type, float delta, std::uint32_t k);
-    // Gives the record its position back and lists it again; a tween the running pass
-    // has not reached yet is still advanced by it, after the lanes.
-    void Unlane(std::uint32_t index);
-    void LeaveLane(std::uint32_t index);  // without listing it again
-    double PositionOf(std::uint32_t index) const;
-    void Step(std::uint32_t index, float delta);
-    bool StartRecord(std::uint32_t index);
-    void AdvanceBy(std::uint32_t index, float delta);
-    void MoveTo(std::uint32_t index, std::int32_t loop, double position, bool quiet);
-    void Report(std::uint32_t index, std::uint32_t generation, int loopsCrossed, bool completed, bool quiet);
-    void NestedGoTo(std::uint32_t index, float time, bool quiet);
-    void SequenceSegment(std::uint32_t index, std::int32_t loop, float from, float to, bool quiet);
-    void SequenceGoTo(std::uint32_t index, float from, float to, bool quiet);
-    void SequenceJump(std::uint32_t index, bool toEnd);
-    void Render(std::uint32_t index);
-    void Apply(std::uint32_t index, const TweenValue& value);
-    float EasedProgress(std::uint32_t index, float t);
-    bool TargetAlive(std::uint32_t index) const;
-
-    void DoComplete(std::uint32_t index);
-    void DoRestart(std::uint32_t index, bool includeDelay);
-    void DoKill(std::uint32_t index, bool callbacks);
-    void ReleaseSlot(std::uint32_t index);
-    void FlushPending();
-    void ReleaseAll();
-
-    // Calls the callbacks of one kind; false when the tween died meanwhile.
-    bool Fire(std::uint32_t index, TweenDetail::CallbackKind kind);
-    void AddCallback(std::uint32_t index, TweenDetail::CallbackKind kind, TweenCallback callback);
-    std::uint32_t NewNode(TweenCallback callback);
-    void FreeNodes(std::uint32_t head);
-
-    // Sequence building
-    bool CanAddTo(std::uint32_t sequence, const char* what);
-    void AddNested(std::uint32_t sequence, float time, const Tween& tween, bool prepend);
-    void AddCallbackItem(std::uint32_t sequence, float time, TweenCallback callback);
-    void InsertItem(std::uint32_t sequence, const TweenDetail::SequenceItem& item);
-
-    template <class F>
-    int ForEachWithId(const IdKey& key, F f);
-    bool HasId(std::uint32_t index, const IdKey& key);
+    Tween MakeValue(TweenGetter&& getter, TweenDetail::PackedSetter&& setter, const TweenValue& end, int lanes,
+                    float duration, ObjectId target);
+    Tween MakeAlpha(TweenGetter&& getter, TweenDetail::PackedSetter&& setter, float alpha, float duration, ObjectId target);
+    Tween MakeRotation(TweenGetter&& getter, TweenDetail::PackedSetter&& setter, glm::vec3 endEuler, float duration,
+                       ObjectId target);
+    Tween MakePunch(TweenGetter&& getter, TweenDetail::PackedSetter&& setter, glm::vec3 punch, int vibrato,
+                    float elasticity, float duration, ObjectId target);
+    Tween MakeShake(TweenGetter&& getter, TweenDetail::PackedSetter&& setter, glm::vec3 strength, int vibrato,
+                    float randomness, bool fadeOut, float duration, ObjectId target);
+    Tween MakeJump(TweenGetter&& getter, TweenDetail::PackedSetter&& setter, glm::vec3 end, float power, int jumps,
+                   float duration, ObjectId target);
 
     Runtime& runtime_;
-    TweenDetail::ChunkedPool<Hot> hot_;
-    TweenDetail::ChunkedPool<Warm> warm_;
-    TweenDetail::ChunkedPool<Cold> cold_;
-    TweenDetail::ChunkedPool<TweenDetail::CallbackNode> nodes_;
-    std::vector<std::uint32_t> freeSlots_;
-    std::vector<std::uint32_t> freeNodes_;
-    std::vector<std::uint32_t> pending_;  // killed, waiting to be recycled
-    std::vector<std::uint32_t> lists_[4];
-    // Per update list: scaled time, then unscaled.
-    TweenDetail::Lane lanes_[8];
-    std::vector<std::uint32_t> late_[4];  // left a lane before the running pass reached them
-    bool iterating_[4] = {false, false, false, false};
-    int depth_ = 0;
-    int alive_ = 0;
-    int killAllDepth_ = 0;  // while > 0 new tweens take fresh slots only
-    bool releaseRequested_ = false;
-    std::uint32_t generationFloor_ = 1;
-    Ease defaultEase_ = Ease::OutQuad;
-    bool defaultAutoKill_ = true;
-    bool defaultAutoPlay_ = true;
+    std::unique_ptr<TweenDetail::TweenCore> core_;
 };
 
 }  // namespace Engine

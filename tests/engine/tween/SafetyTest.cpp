@@ -1,8 +1,11 @@
 #include <array>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <gmock/gmock.h>
 
 #include "tests/engine/tween/TweenFixture.h"
 
@@ -175,7 +178,52 @@ TEST_F(SafetyTest, AFailingCallbackIsLoggedAndTheRestGoesOn) {
     EXPECT_FLOAT_EQ(a, 0.25f);
     EXPECT_FLOAT_EQ(b, 0.25f);
     ASSERT_EQ(capture.Errors().size(), 2u);
-    EXPECT_EQ(capture.Errors()[0], "A tween callback failed: boom");
+    EXPECT_EQ(capture.Errors()[0], "Tween.OnUpdate failed: boom");
+}
+
+// A failure is logged in the same line as a failed component hook: the tween's target is
+// named while it lives, and one the failing code destroyed is said to be gone.
+TEST_F(SafetyTest, AFailureNamesWhatTheFailingCodeBelongsTo) {
+    struct Case {
+        const char* name;
+        std::function<void(Engine::SceneObject& box)> make;
+        const char* line;
+    };
+    const auto boom = [] { throw std::runtime_error("boom"); };
+    const std::vector<Case> cases = {
+        {"a target that lives",
+         [&](Engine::SceneObject& box) { Tweens::Move(box.GetTransform(), {1, 0, 0}, 1).OnStart(boom); },
+         "Tween.OnStart on 'Box' failed: boom"},
+        {"a target the callback destroyed",
+         [&](Engine::SceneObject& box) {
+             Tweens::Move(box.GetTransform(), {1, 0, 0}, 1).OnUpdate([&box] {
+                 Engine::DestroyImmediate(box);
+                 throw std::runtime_error("gone");
+             });
+         },
+         "Tween.OnUpdate on an object it destroyed failed: gone"},
+        {"a setter of a tween bound to an object",
+         [&](Engine::SceneObject& box) {
+             Tweens::To([] { return 0.0f; }, [](float) { throw std::runtime_error("bad value"); }, 1.0f, 1)
+                 .SetTarget(Engine::Ref<Engine::Object>(box));
+         },
+         "Tween.setter on 'Box' failed: bad value"},
+        {"a getter", [&](Engine::SceneObject&) { Tweens::To([]() -> float { throw 7; }, [](float) {}, 1.0f, 1); },
+         "Tween.getter failed: unknown exception"},
+        {"a sequence's callback",
+         [&](Engine::SceneObject&) { Tweens::NewSequence().AppendInterval(0.1f).AppendCallback(boom); },
+         "Sequence.callback failed: boom"},
+        {"a delayed call", [&](Engine::SceneObject&) { Tweens::DelayedCall(0.1f, boom); },
+         "DelayedCall.OnComplete failed: boom"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::LogCapture capture;
+        c.make(scene.CreateObject("Box"));
+        Frames(1);
+        EXPECT_THAT(capture.Errors(), ::testing::ElementsAre(c.line));
+        Tweens::KillAll();
+    }
 }
 
 TEST_F(SafetyTest, ServiceLookupWithoutAServiceFails) {

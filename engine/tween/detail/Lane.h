@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/tween/Ease.h"
-#include "engine/tween/TweenRecord.h"
+#include "engine/tween/detail/Records.h"
 
 namespace Engine::TweenDetail {
 

@@ -1,6 +1,8 @@
 #pragma once
 
-// Internal to the tween service: the pooled records behind the handles.
+// Internal to the tween service: the pooled records behind the handles. Every tween is
+// one slot index into three pools of records, split by how often an update reads them
+// (hot: every frame; warm: on the slower paths; cold: starting, callbacks, ids, shapes).
 
 #include <cmath>
 #include <cstddef>
@@ -14,6 +16,7 @@
 #include "engine/tween/EaseCurve.h"
 #include "engine/tween/TweenOptions.h"
 #include "engine/tween/TweenValue.h"
+#include "engine/tween/detail/PackedSetter.h"
 
 namespace Engine::TweenDetail {
 
@@ -50,13 +53,13 @@ enum Flag : std::uint16_t {
 
 enum CallbackKind : std::uint8_t { kOnStart, kOnUpdate, kOnStepComplete, kOnComplete, kOnKill, kCallbackKinds };
 
-// Calls a setter stored in a record's inline word (or through it, see ColdRecord).
-// The value goes by value: four floats travel in two registers.
-using SetterInvoker = void (*)(void* word, TweenValue value);
+// WarmRecord::listed and HotRecord::callbackMask hold one bit per list and per kind.
+constexpr std::uint8_t ListBit(UpdateType type) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(type)); }
+constexpr std::uint8_t CallbackBit(CallbackKind kind) { return static_cast<std::uint8_t>(1u << kind); }
 
 // What the update loop reads every frame for a listed tween: 40 bytes, so a hundred
 // thousand of them stream through the cache in a few megabytes. A plain float tween that
-// has settled into a lane (TweenLane.h) is not read at all until it leaves; meanwhile
+// has settled into a lane (Lane.h) is not read at all until it leaves; meanwhile
 // `position` is stale.
 struct HotRecord {
     std::uint16_t flags = 0;
@@ -77,6 +80,7 @@ struct HotRecord {
     alignas(8) unsigned char word[8] = {};
 };
 static_assert(sizeof(HotRecord) == 40);
+static_assert(sizeof(HotRecord::word) == PackedSetter::kWordSize);
 static_assert(offsetof(HotRecord, flags) == 0 && offsetof(HotRecord, kind) == 2 && offsetof(HotRecord, ease) == 3 &&
               offsetof(HotRecord, loopType) == 4 && offsetof(HotRecord, updateType) == 5 &&
               offsetof(HotRecord, callbackMask) == 6 && offsetof(HotRecord, lanes) == 7);
@@ -92,7 +96,7 @@ struct WarmRecord {
     EaseParameters easeParameters;
     std::uint32_t generation = 1;
     std::uint8_t listed = 0;  // bit per update list holding an entry for this slot
-    std::uint8_t lane = kNoLane;  // the lane running it (see TweenLane.h)
+    std::uint8_t lane = kNoLane;  // the lane running it (see Lane.h)
     bool wordMovable = true;      // the setter in HotRecord::word may be copied bytewise
     std::uint32_t laneEntry = 0;
     ObjectId target;
@@ -106,11 +110,23 @@ struct SequenceItem {
     std::uint32_t callback = kNone;  // callback node
 };
 
+// The settings of the shaped kinds; each field serves the kinds named beside it and is
+// left alone by the others. Amounts that are not finite are stored as 0.
+struct ShapeSettings {
+    glm::vec3 amount{0};   // Punch: the punch; Shake: the strength
+    int vibrato = 0;       // Punch, Shake: oscillations over the whole tween
+    float elasticity = 0;  // Punch: how far it swings back past the start
+    float randomness = 0;  // Shake: degrees of spread between successive directions
+    bool fadeOut = false;  // Shake: the offsets shrink towards the end
+    float power = 0;       // Jump: height of the hops
+    int jumps = 0;         // Jump
+};
+
 // What only starting, callbacks, ids and the special kinds need.
 struct ColdRecord {
     TweenGetter getter;
     TweenSetter setter;                     // a setter too large for HotRecord::word
-    void (*destroyInline)(void*) = nullptr;  // destroys a non-trivial setter in the word
+    void (*destroyInline)(void*) noexcept = nullptr;  // destroys a non-trivial setter in the word
     std::uint32_t head[kCallbackKinds] = {kNone, kNone, kNone, kNone, kNone};
     std::uint32_t tail[kCallbackKinds] = {kNone, kNone, kNone, kNone, kNone};
     std::string stringId;
@@ -119,14 +135,8 @@ struct ColdRecord {
     bool useCurve = false;
     EaseFunction easeFunction;
     EaseCurve curve;
-    // Punch: vector = punch, count = vibrato, a = elasticity.
-    // Shake: vector = strength, count = vibrato, a = randomness, flag = fade out.
-    // Jump: a = power, count = jumps.
-    glm::vec3 shapeVector{0};
-    float shapeA = 0;
-    int shapeCount = 0;
-    bool shapeFlag = false;
-    std::vector<glm::vec3> shakeOffsets;
+    ShapeSettings shape;
+    std::vector<glm::vec3> shakeOffsets;  // drawn when a shake starts
     std::vector<SequenceItem> items;  // sorted by start time, stable
     float lastItemStart = 0;          // where Join places the next tween
     std::uint32_t parent = kNone;
