@@ -273,6 +273,12 @@ struct PhysicsWorld::Impl {
             if (joint->state_->a == &rb || joint->state_->b == &rb) DetachJoint(*joint);
     }
 
+    static btTransform PoseOf(const Rigidbody& rb) {
+        const Pose pose = TransformPose(rb.GetTransform());
+        if (Finite(pose.position) && Finite(pose.rotation)) return ToBt(pose.position, pose.rotation);
+        return rb.state_->body->getWorldTransform();
+    }
+
     void ConnectPendingJoints() {
         for (Joint* joint : joints) {
             JointState& s = *joint->state_;
@@ -287,9 +293,14 @@ struct PhysicsWorld::Impl {
             if (!Finite(axis) || glm::length(axis) < 1e-6f) axis = t.Right();
             const glm::quat basis = FromXAxis(glm::normalize(axis));
             const btTransform frame = ToBt(t.TransformPoint(joint->anchor), basis);
+            // The frames come from where the objects are now, not from Bullet's copy: this
+            // runs before the step reads the transforms in, and a body that was placed after
+            // it joined the world (a street part moved into place once built) would tie its
+            // joint to a pivot left behind by that move, which swings the limbs around it
+            // metres away as soon as they turn.
+            const btTransform frameA = PoseOf(*a).inverse() * frame;
+            const btTransform frameB = b ? PoseOf(*b).inverse() * frame : frame;
             btRigidBody& bodyA = *a->state_->body;
-            const btTransform frameA = bodyA.getWorldTransform().inverse() * frame;
-            const btTransform frameB = b ? b->state_->body->getWorldTransform().inverse() * frame : frame;
             JointFactory factory(bodyA, b ? b->state_->body.get() : nullptr, frameA, frameB);
             joint->Build(factory);
             if (!factory.constraint) continue;

@@ -69,6 +69,32 @@ TEST_F(Joints, ARagdollStaysKinematicWhileAliveAndFallsApartHeldByItsJoints) {
     EXPECT_LT(hips.GetTransform().Position().y, 1) << "fallen";
 }
 
+// A street part is built where its template says and only then moved into place, all
+// before the first step: the joints must tie the limbs where they are by then, or a limb
+// swings about a pivot left behind forty metres away as soon as it turns.
+TEST_F(Joints, AJointHoldsWhereItsBodiesWereMovedToBeforeTheFirstStep) {
+    Ground();
+    SceneObject& part = scene.CreateObject("Street part");
+    Rigidbody& hips = Limb("Hips", {0, 2.2f, 0}, &part.GetTransform());
+    Rigidbody& thigh = Limb("Thigh", {0, 1.4f, 0}, &hips.GetTransform());
+    auto& hip = thigh.GetSceneObject().AddComponent<ConeTwistJoint>();
+    hip.connectedBody = &hips;
+    hip.anchor = {0, 0.4f, 0};
+    hip.axis = {0, 1, 0};
+    for (Rigidbody* body : {&hips, &thigh}) body->SetKinematic(true);
+    part.GetTransform().SetPosition({0, 0, 40});
+    part.GetTransform().SetRotation(Transform::EulerToQuat({0, 180, 0}));
+
+    Run(0.1f);
+    ASSERT_TRUE(hip.IsConnected());
+    for (Rigidbody* body : {&hips, &thigh}) body->SetKinematic(false);
+    thigh.AddExplosionForce(20, thigh.GetTransform().Position() + glm::vec3(0.5f, 0, 0), 5, 0, ForceMode::Impulse);
+    Run(3);
+    const float hipGap = glm::length(thigh.GetTransform().TransformPoint({0, 0.4f, 0}) - hips.GetTransform().TransformPoint({0, -0.4f, 0}));
+    EXPECT_LT(hipGap, 0.05f) << "the hip holds";
+    EXPECT_NEAR(hips.GetTransform().Position().z, 40, 2) << "fallen where it stood";
+}
+
 TEST_F(Joints, AJointLetsGoWhenABodyLeaves) {
     Rigidbody& a = Limb("A", {0, 5, 0});
     Rigidbody& b = Limb("B", {0, 4, 0});

@@ -77,6 +77,39 @@ TEST_F(EnemyContent, ResidentsAndDogsAreOutlinedRagdollsThatAKnockOutGreys) {
     }
 }
 
+// A knock-out drops the body near where it was hit, heavily: the paper's punch is an
+// impulse of fixed strength on every limb, so only limbs that weigh what a person's or a
+// dog's do keep it from flying off down the street; they lie still well before the body
+// is removed.
+TEST_F(EnemyContent, AKnockedOutResidentOrDogDropsAndLiesStillOnTheStreet) {
+    struct Case {
+        const char* name;
+        float hitHeight;  // where the paper meets the body
+        float lyingHeight;  // no part's centre is higher once it lies on the street
+        float farthest;  // from where it stood
+    };
+    Rider({0, 0, -40});
+    for (const Case& c : {Case{"Resident", 1.1f, 0.45f, 2.0f}, Case{"Dog", 0.45f, 0.3f, 7.0f}}) {
+        SCOPED_TRACE(c.name);
+        Engine::SceneObject& object = Place(c.name, {0, 0, 10});
+        Frames(1);
+        Velkin::Enemy& enemy = *object.GetComponent<Velkin::Enemy>();
+        ThrowPaper({0, c.hitHeight, 7}, {0, c.hitHeight, 10});
+        for (int i = 0; i < 60 && !enemy.IsDead(); ++i) runtime.Step(VelkinTest::kFrame);
+        ASSERT_TRUE(enemy.IsDead());
+        GameSeconds(2.5f);
+        for (const auto& body : enemy.RagdollRigids()) {
+            SCOPED_TRACE(body->Name());
+            const glm::vec3 at = body->GetTransform().Position();
+            EXPECT_GT(at.y, -0.05f) << "sank into the street";
+            EXPECT_LT(at.y, c.lyingHeight) << "still up";
+            EXPECT_LT(glm::distance(glm::vec2(at.x, at.z), glm::vec2(0, 10)), c.farthest) << "thrown away";
+            EXPECT_LT(glm::length(body->Velocity()), 0.3f) << "still moving";
+        }
+        Engine::DestroyImmediate(object);
+    }
+}
+
 TEST_F(EnemyContent, TheResidentsStrikeCallsHitPlayerWhileItPlays) {
     Engine::SceneObject& object = Place("Resident", {0, 0, 10});
     const Velkin::Enemy& resident = *object.GetComponent<Velkin::Enemy>();
