@@ -5,6 +5,7 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/Instantiate.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 #include "tests/support/TempDir.h"
 
 using namespace Engine;

@@ -6,6 +6,7 @@
 
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Engine {
 namespace {

@@ -4,7 +4,7 @@
 #include "engine/audio/AudioService.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace Engine {
 

@@ -21,6 +21,7 @@
 #include "engine/core/Serialization.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace Engine {
 
@@ -29,11 +30,6 @@ namespace Engine {
 // Describe(StructFields<S>&)) and enums (with EnumNames) are covered below.
 template <class T, class = void>
 struct FieldCodec;
-
-// Names of an enum's values, in value order starting at 0. Specialise per enum:
-//   template <> inline constexpr std::array Engine::kEnumNames<Mode> = {"Off", "On"};
-template <class E>
-inline constexpr std::array<std::string_view, 0> kEnumNames{};
 
 namespace detail {
 [[noreturn]] void FailType(LoadContext& context, const char* expected);
@@ -279,9 +275,6 @@ public:
 private:
     std::vector<FieldInfo<Host>> fields_;
 };
-
-template <class S>
-using StructFields = FieldList<S>;
 
 template <class S>
 concept DescribedStruct = requires(StructFields<S>& fields) { S::Describe(fields); } && !std::is_base_of_v<Object, S>;

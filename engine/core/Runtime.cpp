@@ -5,6 +5,7 @@
 #include "engine/core/ComponentHooks.h"
 #include "engine/core/GuardedCall.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Engine {
 namespace {
@@ -120,6 +121,7 @@ struct Runtime::InvokeEntry {
 Runtime::Runtime(RuntimeSettings settings)
     : previous_(gCurrent),
       random_(settings.seed ? settings.seed : std::random_device{}()),
+      types_(std::make_unique<TypeRegistry>()),
       scenes_(*this),
       screenSize_(settings.screenSize) {
     gCurrent = this;
@@ -298,7 +300,7 @@ void Runtime::RunInvokes() {
             invokes_[i].cancelled = true;
             continue;
         }
-        const TypeInfo* type = types_.FindFor(*owner);
+        const TypeInfo* type = types_->FindFor(*owner);
         const MethodInfo* method = type ? type->FindMethod(invokes_[i].method) : nullptr;
         if (!method) {
             Log::Error("Trying to Invoke method: " + std::string(SimpleTypeName(FullTypeName(typeid(*owner)))) + "." +

@@ -17,11 +17,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Service.h"
 #include "engine/core/Time.h"
-#include "engine/core/TypeRegistry.h"
 
 namespace Engine {
 
 class Runtime;
+class TypeRegistry;
 
 // The loaded scenes: one active scene plus a scene of objects kept across loads.
 class SceneManager {
@@ -112,7 +112,7 @@ public:
     Input& GetInput() { return input_; }
     Random& GetRandom() { return random_; }
     SceneManager& Scenes() { return scenes_; }
-    TypeRegistry& Types() { return types_; }
+    TypeRegistry& Types() { return *types_; }
 
     void SetContent(std::unique_ptr<ContentSource> content) { content_ = std::move(content); }
     ContentSource* Content() { return content_.get(); }
@@ -189,7 +189,9 @@ private:
     Time time_;
     Input input_;
     Random random_;
-    TypeRegistry types_;
+    // Behind a pointer so that this header, which most of the framework includes, does not
+    // carry the field codecs and the JSON library with it.
+    std::unique_ptr<TypeRegistry> types_;
     std::unique_ptr<ContentSource> content_;
     std::unique_ptr<InputBackend> inputBackend_;
     std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services_;

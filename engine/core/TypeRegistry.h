@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/FieldCodec.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/core/TypeName.h"
 
 namespace Engine {

@@ -1,6 +1,7 @@
 #include "engine/nav/NavMeshService.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/PhysicsService.h"
 

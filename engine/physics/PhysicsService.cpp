@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsService.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace Engine {

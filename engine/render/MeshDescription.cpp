@@ -1,5 +1,6 @@
 #include "engine/render/MeshDescription.h"
 
+#include "engine/core/FieldCodec.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/Primitives.h"
 

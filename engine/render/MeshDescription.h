@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Color.h"
-#include "engine/core/FieldCodec.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/render/MeshData.h"
 
 #include <glm/glm.hpp>

@@ -1,6 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/core/Error.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/render/Visibility.h"
 
 namespace Engine {

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "engine/core/FieldCodec.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/tween/Ease.h"
 
 // Content files name eases as the enum does ("InOutSine"). Include this wherever an Ease

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/FieldCodec.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/ui/Graphic.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/services/AnalyticsService.h"
 #include "velkin/Core/GameStateMachineUser.h"
 #include "velkin/Databases/DataContainer.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "engine/core/FieldCodec.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace Velkin::Common {
 

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "velkin/Animations/TweenSettings.h"
 #include "velkin/Utilities/HealthSugar.h"
 #include "velkin/Utilities/DMath.h"

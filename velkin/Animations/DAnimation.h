@@ -10,7 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/EaseNames.h"
 #include "engine/tween/Tween.h"

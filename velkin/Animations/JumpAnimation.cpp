@@ -1,5 +1,6 @@
 #include "velkin/Animations/JumpAnimation.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tweens.h"
 #include "velkin/Utilities/DMath.h"
 

@@ -1,5 +1,6 @@
 #include "velkin/Animations/MovementAnimation.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tweens.h"
 
 namespace Velkin::Animations {

@@ -1,5 +1,6 @@
 #include "velkin/Animations/PunchAnimation.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tweens.h"
 #include "velkin/Utilities/TweenSugar.h"
 

@@ -1,5 +1,6 @@
 #include "velkin/Animations/RotateAnimation.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tweens.h"
 
 namespace Velkin::Animations {

@@ -1,6 +1,7 @@
 #include "velkin/Audio/AudioPlayer.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "velkin/Utilities/EnumerableSugar.h"
 
 #include <algorithm>

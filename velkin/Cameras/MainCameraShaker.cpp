@@ -1,5 +1,6 @@
 #include "velkin/Cameras/MainCameraShaker.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "velkin/Core/GameState.h"
 #include "velkin/Utilities/LazySugar.h"
 

@@ -2,7 +2,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/render/CameraComponent.h"
 
 namespace Velkin {

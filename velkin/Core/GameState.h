@@ -5,7 +5,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/core/FieldCodec.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace Velkin::Core {
 

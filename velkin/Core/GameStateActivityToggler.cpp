@@ -1,5 +1,6 @@
 #include "velkin/Core/GameStateActivityToggler.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "velkin/Core/Window.h"
 #include "velkin/Utilities/ActivationSugar.h"
 

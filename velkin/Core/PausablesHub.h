@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Core/GameStateMachine.h"
 #include "velkin/Core/PausablesMember.h"
 #include "velkin/Utilities/ILazy.h"

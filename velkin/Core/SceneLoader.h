@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Routine.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Utilities/ILazy.h"
 #include "velkin/Utilities/SmartScript.h"
 

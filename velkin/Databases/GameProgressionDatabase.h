@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Common/TrackableValue.h"
 #include "velkin/Core/GameStateMachineUser.h"
 #include "velkin/Databases/DataContainer.h"

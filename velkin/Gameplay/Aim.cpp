@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/services/Haptics.h"
 #include "velkin/UI/FlyingUISpawner.h"

@@ -7,7 +7,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/physics/Collider.h"
 #include "velkin/Gameplay/GameplaySettings.h"
 #include "velkin/Gameplay/Reward.h"

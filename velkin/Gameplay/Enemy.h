@@ -8,7 +8,7 @@
 #include "engine/anim/ClipPlayer.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"

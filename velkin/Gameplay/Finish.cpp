@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/TypeRegistry.h"
 #include "velkin/Animations/DAnimation.h"
 #include "velkin/Core/GameStateMachine.h"
 #include "velkin/Databases/GameProgressionDatabase.h"

@@ -1,5 +1,7 @@
 #include "velkin/Gameplay/GameplaySettings.h"
 
+#include "engine/core/TypeRegistry.h"
+
 namespace Velkin::Gameplay {
 
 void EnemiesSettings::Describe(Engine::StructFields<EnemiesSettings>& fields) {

@@ -7,7 +7,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/physics/Layers.h"
 #include "engine/render/MaterialAsset.h"
 #include "velkin/Gameplay/Paper.h"

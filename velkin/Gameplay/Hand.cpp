@@ -1,5 +1,6 @@
 #include "velkin/Gameplay/Hand.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "velkin/Gameplay/GameplaySettings.h"
 #include "velkin/Utilities/ActivationSugar.h"
 

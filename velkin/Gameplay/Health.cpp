@@ -3,6 +3,7 @@
 #include "engine/content/Instantiate.h"
 #include "engine/core/Error.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Velkin::Gameplay {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Gameplay/GameplaySettings.h"
 #include "velkin/Utilities/SmartScript.h"
 

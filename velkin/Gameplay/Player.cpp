@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/render/VirtualCamera.h"
 #include "velkin/Core/GameState.h"
 #include "velkin/Utilities/ActivationSugar.h"

@@ -4,7 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/VirtualCamera.h"
 #include "velkin/Gameplay/Unit.h"

@@ -7,6 +7,7 @@
 #include "engine/content/Instantiate.h"
 #include "engine/core/Error.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/PhysicsService.h"
 #include "velkin/Gameplay/GameplaySettings.h"
 #include "velkin/Gameplay/Paper.h"

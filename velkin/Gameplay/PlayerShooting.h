@@ -2,7 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/render/CameraComponent.h"
 #include "velkin/Core/GameStateMachineUser.h"
 #include "velkin/Gameplay/Hand.h"

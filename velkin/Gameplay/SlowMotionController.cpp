@@ -5,6 +5,7 @@
 #include <glm/common.hpp>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Velkin::Gameplay {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Gameplay/Enemy.h"
 #include "velkin/Gameplay/GameplaySettings.h"
 #include "velkin/Gameplay/SlowMotionController.h"

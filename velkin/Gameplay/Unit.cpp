@@ -1,5 +1,7 @@
 #include "velkin/Gameplay/Unit.h"
 
+#include "engine/core/TypeRegistry.h"
+
 namespace Velkin {
 
 void Unit::Describe(Engine::TypeBuilder& type) { type.Field("_animator", &Unit::_animator); }

@@ -7,6 +7,7 @@
 #include "engine/content/Instantiate.h"
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/render/RenderSettings.h"
 #include "velkin/Gameplay/Player.h"
 #include "velkin/Utilities/CommonLazyFacade.h"

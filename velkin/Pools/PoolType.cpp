@@ -1,5 +1,6 @@
 #include "velkin/Pools/PoolType.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "velkin/Pools/PoolMember.h"
 
 

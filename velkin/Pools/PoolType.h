@@ -4,7 +4,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace Velkin {
 

@@ -1,6 +1,7 @@
 #include "velkin/Pools/SpawnTrigger.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Velkin::Gameplay {
 

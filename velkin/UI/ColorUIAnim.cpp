@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tweens.h"
 
 namespace Velkin::UI {

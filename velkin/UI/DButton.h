@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/ui/PointerEvents.h"
 #include "velkin/Common/ActionEvent.h"
 #include "velkin/Utilities/SmartScript.h"

@@ -5,6 +5,7 @@
 
 #include "engine/core/ContentNumbers.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tweens.h"
 #include "velkin/UI/FlyingUIMarks.h"
 #include "velkin/UI/UiScreenPoint.h"

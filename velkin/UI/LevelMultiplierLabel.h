@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/UI/TrackableValueUI.h"
 
 namespace Velkin {

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "engine/core/FieldCodec.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 // Which element of a value label gets punched after a change.
 enum class PunchMode { Icon = 0, Label = 1, Both = 2, None = 3 };

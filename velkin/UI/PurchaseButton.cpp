@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/TypeRegistry.h"
 #include "velkin/Utilities/CommonLazyFacade.h"
 #include "velkin/Utilities/DMath.h"
 

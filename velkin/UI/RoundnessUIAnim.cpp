@@ -2,6 +2,7 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tweens.h"
 
 namespace Velkin::UI {

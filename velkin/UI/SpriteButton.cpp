@@ -1,6 +1,7 @@
 #include "velkin/UI/SpriteButton.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Velkin::UI {
 

@@ -1,5 +1,6 @@
 #include "velkin/Utilities/DRaySensor.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "velkin/Utilities/DRay.h"
 
 namespace Velkin {

@@ -7,7 +7,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Utilities/ILazy.h"
 #include "velkin/Utilities/SmartScript.h"
 #include "velkin/Utilities/SwipeData.h"

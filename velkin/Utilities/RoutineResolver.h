@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "engine/core/Routine.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/tween/Tween.h"
 #include "velkin/Utilities/ILazy.h"
 #include "velkin/Utilities/SmartScript.h"

@@ -5,7 +5,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/core/FieldCodec.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 enum class SwipeDirection { Up = 0, Down = 1, Left = 2, Right = 3 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 #include "tests/support/TempDir.h"
 
 using namespace Engine;

@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 #include "tests/support/Frame.h"
 
 using namespace Engine;
