@@ -21,7 +21,8 @@ const char* Usage() {
            "       paperroute balance [--seeds A-B] [--levels N] [--skill S[,S...]] [--jobs N] [--content DIR] --out DIR\n"
            "       paperroute [--headless] [--autoplay[=passive|human]] [--skill S] [--seed N] [--data-dir DIR]\n"
            "                  [--content DIR] [--scene NAME] [--frames N] [--levels N] [--input FILE]\n"
-           "                  [--record FILE] [--state-hash] [--watch-content] [--screenshot FILE] [--help] [--version]\n"
+           "                  [--record FILE] [--state-hash] [--fps] [--watch-content] [--screenshot FILE]\n"
+           "                  [--help] [--version]\n"
            "  --headless      run without a window, one frame per 1/60 s of game time\n"
            "                  (nothing is drawn unless --screenshot asks for a picture)\n"
            "  --autoplay      a built-in player taps for you: it throws at the targets in view and\n"
@@ -47,6 +48,8 @@ const char* Usage() {
            "                  replays it (on that save, without touching yours)\n"
            "  --state-hash    print 'state-hash HEX' at exit: a fingerprint of the progress, the money\n"
            "                  and every live object's name and transform, to compare two runs\n"
+           "  --fps           print 'fps mean M median D slowest-second S frames N' at exit: how many\n"
+           "                  frames a second were run, leaving out the first 60\n"
            "  --watch-content reload the current scene when a file of the content folder is saved\n"
            "  --level-stats FILE\n"
            "                  append one JSON line per level played to FILE (what balance reads)\n"
@@ -165,6 +168,8 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
             o.levelStats = *v;
         } else if (arg == "--state-hash") {
             o.stateHash = true;
+        } else if (arg == "--fps") {
+            o.fps = true;
         } else if (arg == "--watch-content") {
             o.watchContent = true;
         } else if (arg == "--input") {
