@@ -108,6 +108,10 @@ const OptionTable<Options>& PlayOptions() {
          .help = "print 'state-hash HEX' at exit: a fingerprint of the progress, the money\n"
                  "and every live object's name and transform, to compare two runs",
          .store = SetTrue(&Options::stateHash)},
+        {.name = "--fps",
+         .help = "print 'fps mean M median D slowest-second S frames N' at exit: how many\n"
+                 "frames a second were run, leaving out the first 60",
+         .store = SetTrue(&Options::fps)},
         {.name = "--watch-content",
          .help = "reload the current scene when a file of the content folder is saved",
          .store = SetTrue(&Options::watchContent)},

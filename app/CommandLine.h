@@ -31,6 +31,7 @@ struct Options {
     float skill = 0.5f;  // of the Human player, 0..1
     std::filesystem::path record;  // empty: none; else every input event is written there
     bool stateHash = false;        // print the end state's fingerprint at exit
+    bool fps = false;              // print the frames drawn per second at exit
     bool watchContent = false;     // reload the scene when a content file is saved
     // One JSON line per level played (for the balance report); empty: none.
     std::filesystem::path levelStats;

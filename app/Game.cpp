@@ -2,6 +2,7 @@
 
 #include "app/Autopilot.h"
 #include "app/ContentWatcher.h"
+#include "app/FrameRate.h"
 #include "app/HumanAutopilot.h"
 #include "app/InstallLayout.h"
 #include "app/LevelLimit.h"
@@ -23,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "engine/anim/Anim.h"
 #include "engine/audio/AudioService.h"
@@ -53,6 +55,8 @@ namespace {
 
 // Headless runs advance exactly this much per frame, so they repeat exactly.
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
+// Loading the scene and building the software renderer's shaders, not the game's pace.
+constexpr long kFpsWarmUpFrames = 60;
 
 std::atomic<bool> gInterrupted{false};
 
@@ -370,7 +374,16 @@ int GameSession::Play() {
     if (!Start()) return status_;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    while (!Finished()) Step();
+    std::vector<float> frameSeconds;
+    auto last = std::chrono::steady_clock::now();
+    while (!Finished()) {
+        Step();
+        if (!options_.fps) continue;
+        const auto now = std::chrono::steady_clock::now();
+        frameSeconds.push_back(std::chrono::duration<float>(now - last).count());
+        last = now;
+    }
+    if (options_.fps) std::printf("%s\n", FrameRateLine(SummariseFrameRate(frameSeconds, kFpsWarmUpFrames)).c_str());
     if (options_.stateHash) std::printf("%s\n", StateHashLine(*runtime_).c_str());
     if (status_ != 0) return status_;
     if (!options_.headless && render_ && !render_->ScreenshotError().empty()) return 1;

@@ -9,18 +9,19 @@ Frustum::Frustum(const glm::mat4& m) {
     const glm::vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
     const glm::vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
     planes_ = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
-    for (auto& plane : planes_) plane /= glm::length(glm::vec3(plane));
+    for (std::size_t i = 0; i < planes_.size(); ++i) {
+        planes_[i] /= glm::length(glm::vec3(planes_[i]));
+        absNormals_[i] = glm::abs(glm::vec3(planes_[i]));
+    }
 }
 
 bool Frustum::Intersects(const Bounds& box) const {
     if (box.IsEmpty()) return false;
-    for (const auto& plane : planes_) {
-        // The corner furthest along the plane normal; if even it is behind, the box is out.
-        const glm::vec3 n(plane);
-        const glm::vec3 corner(n.x >= 0 ? box.max.x : box.min.x, n.y >= 0 ? box.max.y : box.min.y,
-                               n.z >= 0 ? box.max.z : box.min.z);
-        if (glm::dot(n, corner) + plane.w < 0.0f) return false;
-    }
+    // The corner furthest along each plane normal lies |n| . halfSize beyond the centre;
+    // if even it is behind a plane, the box is out.
+    const glm::vec3 center = (box.min + box.max) * 0.5f, half = (box.max - box.min) * 0.5f;
+    for (std::size_t i = 0; i < planes_.size(); ++i)
+        if (glm::dot(glm::vec3(planes_[i]), center) + glm::dot(absNormals_[i], half) + planes_[i].w < 0.0f) return false;
     return true;
 }
 

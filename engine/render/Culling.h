@@ -20,6 +20,7 @@ public:
 
 private:
     std::array<glm::vec4, 6> planes_;
+    std::array<glm::vec3, 6> absNormals_;  // |n| per plane: how far a box's half size reaches along it
 };
 
 // Sets each item's `visible` flag (an item with no mesh or material is never visible) and

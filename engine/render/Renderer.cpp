@@ -21,6 +21,11 @@ namespace {
 using detail::ShaderProgram;
 
 constexpr std::size_t kKindCount = 6;
+// Batches of the view tested instance by instance against the sun's box or distance; past
+// this many instances the tests would cost more than they save and the batch is drawn as is.
+constexpr std::uint32_t kMostInstanceTests = 8;
+
+bool ReceivesSunShadows(ShaderKind kind) { return kind == ShaderKind::Lit || kind == ShaderKind::Character; }
 
 // Streams CPU data into a buffer each frame, growing it only when needed.
 void Upload(GLenum target, const detail::GlBuffer& buffer, const void* data, std::size_t bytes, std::size_t& capacity) {
@@ -72,6 +77,9 @@ struct Renderer::Impl {
 
     FontLibrary fonts;
     std::array<std::optional<ShaderProgram>, kKindCount> meshPrograms;
+    // The lit kinds again without the shadow-map lookups: for frames without sun shadows and
+    // for batches lying wholly past the shadow distance, where the shadow has faded out.
+    std::array<std::optional<ShaderProgram>, kKindCount> unshadowedPrograms;
     ShaderProgram spriteProgram{"sprite", detail::SpriteVertexSource(), detail::SpriteFragmentSource()};
     ShaderProgram lineProgram{"line", detail::LineVertexSource(), detail::LineFragmentSource()};
     ShaderProgram skyProgram{"sky", detail::FullscreenVertexSource(), detail::SkyFragmentSource()};
@@ -101,6 +109,7 @@ struct Renderer::Impl {
     std::optional<detail::MultisampleBuffer> sceneSamples;
     const int sampleCount = detail::SceneSampleCount();
     std::optional<detail::ShadowMap> shadowMap;
+    bool sunShadows = false;  // this frame's shadow map is drawn and bound
     DrawList casters;
     detail::GlBuffer casterBuffer = detail::MakeBuffer();
     std::size_t casterCapacity = 0;
@@ -118,7 +127,17 @@ struct Renderer::Impl {
     void SetFrameUniforms(const Frame& frame, const glm::mat4& viewProjection, glm::vec3 cameraPosition);
     // Draws the sun's depth and sets the receivers' shadow uniforms; returns its draw calls.
     int DrawShadowMap(const Frame& frame);
-    int DrawMeshes();
+    int DrawMeshes(const Frame& frame);
+    // Whether every instance of the batch lies farther from the eye than `distance` (only
+    // asked of batches small enough to test).
+    bool WhollyBeyond(const DrawBatch& batch, glm::vec3 eye, float distance) const;
+    // The programs in use, each once.
+    template <class F>
+    void ForEachMeshProgram(F&& f) {
+        for (auto* programs : {&meshPrograms, &unshadowedPrograms})
+            for (auto& program : *programs)
+                if (program) f(*program);
+    }
     int DrawSprites(const Frame& frame);
     // Two triangles per segment, each entered in `spriteTextures` like a sprite.
     void AppendRibbons(const std::vector<RibbonPoint>& points, glm::vec3 eye, glm::vec3 cameraRight);
@@ -130,9 +149,13 @@ struct Renderer::Impl {
 };
 
 Renderer::Impl::Impl() {
-    for (std::size_t kind = 0; kind < kKindCount; ++kind)
+    for (std::size_t kind = 0; kind < kKindCount; ++kind) {
         meshPrograms[kind].emplace("mesh", detail::MeshVertexSource(),
                                    detail::MeshFragmentSource(static_cast<ShaderKind>(kind)));
+        if (ReceivesSunShadows(static_cast<ShaderKind>(kind)))
+            unshadowedPrograms[kind].emplace("mesh", detail::MeshVertexSource(),
+                                             detail::MeshFragmentSource(static_cast<ShaderKind>(kind), false));
+    }
 
     glBindVertexArray(spriteVao.Id());
     glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer.Id());
@@ -160,20 +183,20 @@ Renderer::Impl::Impl() {
 }
 
 void Renderer::Impl::SetFrameUniforms(const Frame& frame, const glm::mat4& viewProjection, glm::vec3 cameraPosition) {
-    for (auto& program : meshPrograms) {
-        program->Use();
-        program->Set("uViewProjection", viewProjection);
-        program->Set("uCameraPosition", cameraPosition);
-        program->Set("uFogColor", frame.fog.color);
-        program->Set("uFogDensity", frame.fog.density);
-        program->Set("uSunDirection", glm::normalize(frame.sun.direction));
-        program->Set("uSunColor", frame.sun.color);
-        program->Set("uSunIntensity", frame.sun.intensity);
-        program->Set("uAmbient", frame.sun.ambient);
-        program->Set("uSkyTop", frame.sky.top);
-        program->Set("uSkyBottom", frame.sky.bottom);
-        program->Set("uTexture", 0);
-    }
+    ForEachMeshProgram([&](ShaderProgram& program) {
+        program.Use();
+        program.Set("uViewProjection", viewProjection);
+        program.Set("uCameraPosition", cameraPosition);
+        program.Set("uFogColor", frame.fog.color);
+        program.Set("uFogDensity", frame.fog.density);
+        program.Set("uSunDirection", glm::normalize(frame.sun.direction));
+        program.Set("uSunColor", frame.sun.color);
+        program.Set("uSunIntensity", frame.sun.intensity);
+        program.Set("uAmbient", frame.sun.ambient);
+        program.Set("uSkyTop", frame.sky.top);
+        program.Set("uSkyBottom", frame.sky.bottom);
+        program.Set("uTexture", 0);
+    });
     spriteProgram.Use();
     spriteProgram.Set("uViewProjection", viewProjection);
     spriteProgram.Set("uCameraPosition", cameraPosition);
@@ -187,6 +210,7 @@ void Renderer::Impl::SetFrameUniforms(const Frame& frame, const glm::mat4& viewP
 int Renderer::Impl::DrawShadowMap(const Frame& frame) {
     const Shadows& settings = frame.shadows;
     const bool on = settings.enabled && settings.strength > 0.0f && frame.sun.intensity > 0.0f;
+    sunShadows = on;
     ShadowView view;
     if (on) {
         const int resolution = std::clamp(settings.resolution, 256, 4096);
@@ -223,8 +247,20 @@ int Renderer::Impl::DrawShadowMap(const Frame& frame) {
                                     static_cast<GLsizei>(batch.instanceCount));
             ++draws;
         };
+        // The camera sees far down the street, the sun's box covers only the near part: a
+        // batch of the view wholly outside the box would go through the vertex stage only to
+        // be clipped.
+        const Frustum sunBox(view.viewProjection);
+        const auto reachesTheMap = [&](const DrawBatch& batch) {
+            if (batch.instanceCount > kMostInstanceTests) return true;
+            for (std::uint32_t i = 0; i < batch.instanceCount; ++i)
+                if (sunBox.Intersects(batch.mesh->LocalBounds().Transformed(drawList.instances[batch.firstInstance + i])))
+                    return true;
+            return false;
+        };
         for (const DrawBatch& batch : drawList.batches)
-            if (batch.pass == RenderPass::Opaque && DrawList::CastsShadow(*batch.material)) draw(batch, instanceBuffer);
+            if (batch.pass == RenderPass::Opaque && DrawList::CastsShadow(*batch.material) && reachesTheMap(batch))
+                draw(batch, instanceBuffer);
         for (const DrawBatch& batch : casters.batches) draw(batch, casterBuffer);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindVertexArray(0);
@@ -247,8 +283,20 @@ int Renderer::Impl::DrawShadowMap(const Frame& frame) {
     return draws;
 }
 
-int Renderer::Impl::DrawMeshes() {
+bool Renderer::Impl::WhollyBeyond(const DrawBatch& batch, glm::vec3 eye, float distance) const {
+    const Bounds& local = batch.mesh->LocalBounds();
+    if (local.IsEmpty()) return false;
+    for (std::uint32_t i = 0; i < batch.instanceCount; ++i) {
+        const Bounds box = local.Transformed(drawList.instances[batch.firstInstance + i]);
+        const glm::vec3 nearest = glm::clamp(eye, box.min, box.max);
+        if (glm::distance(eye, nearest) < distance) return false;
+    }
+    return true;
+}
+
+int Renderer::Impl::DrawMeshes(const Frame& frame) {
     int draws = 0;
+    const glm::vec3 eye = frame.camera.Position();
     const ShaderProgram* program = nullptr;
     const Material* material = nullptr;
     std::optional<RenderPass> pass;
@@ -265,7 +313,13 @@ int Renderer::Impl::DrawMeshes() {
             glDepthMask(batch.pass == RenderPass::Opaque || batch.pass == RenderPass::Outline ? GL_TRUE : GL_FALSE);
             material = nullptr;
         }
-        const auto* wanted = &*meshPrograms[static_cast<std::size_t>(m.Kind())];
+        // Past the shadow distance the shader's fade leaves a batch in full sun: the same
+        // picture without the lookups.
+        const auto kind = static_cast<std::size_t>(m.Kind());
+        const bool shadowed = !unshadowedPrograms[kind] ||
+                              (sunShadows && (batch.instanceCount > kMostInstanceTests ||
+                                              !WhollyBeyond(batch, eye, frame.shadows.distance)));
+        const auto* wanted = &*(shadowed ? meshPrograms[kind] : unshadowedPrograms[kind]);
         if (wanted != program) {
             program = wanted;
             program->Use();
@@ -481,7 +535,7 @@ FrameStats Renderer::Impl::Render(Frame& frame, const UiLayer& ui, glm::ivec2 si
     // A mirroring view (the scene camera's z flip from the left-handed world to OpenGL's
     // right-handed eye space) turns every triangle's winding around on screen.
     glFrontFace(glm::determinant(glm::mat3(frame.camera.view)) < 0.0f ? GL_CW : GL_CCW);
-    stats.meshBatches = DrawMeshes();
+    stats.meshBatches = DrawMeshes(frame);
     glFrontFace(GL_CCW);
     stats.drawCalls += stats.meshBatches;
     stats.drawCalls += DrawSprites(frame);

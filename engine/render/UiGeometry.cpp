@@ -37,9 +37,14 @@ void UiGeometry::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec
     const auto base = static_cast<std::uint32_t>(vertices_.size());
     const glm::vec2 corners[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
     const glm::vec2 uvs[4] = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
-    for (int i = 0; i < 4; ++i)
-        vertices_.push_back({corners[i], uvs[i], color, corners[i] - center, halfSize, radii, params, depth_});
-    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    // Grown once and written in place: a screen of text is thousands of quads a frame.
+    vertices_.resize(base + 4);
+    UiVertex* v = vertices_.data() + base;
+    for (int i = 0; i < 4; ++i) v[i] = {corners[i], uvs[i], color, corners[i] - center, halfSize, radii, params, depth_};
+    const std::size_t first = indices_.size();
+    indices_.resize(first + 6);
+    std::uint32_t* index = indices_.data() + first;
+    index[0] = base, index[1] = base + 1, index[2] = base + 2, index[3] = base, index[4] = base + 2, index[5] = base + 3;
     batches_.back().indexCount += 6;
 }
 

@@ -9,7 +9,7 @@ namespace {
 TEST(CommandLine, ReadsEveryOption) {
     const auto result = ParseCommandLine({"--headless", "--seed", "7", "--data-dir", "/tmp/d", "--content", "c",
                                           "--scene", "Level_1", "--frames", "600", "--input", "in.txt",
-                                          "--screenshot", "out.png", "--levels", "3", "--autoplay"});
+                                          "--screenshot", "out.png", "--levels", "3", "--autoplay", "--fps"});
     ASSERT_EQ(result.error, "");
     const auto& o = result.options;
     EXPECT_TRUE(o.headless);
@@ -22,6 +22,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.screenshot, "out.png");
     EXPECT_EQ(o.levels, 3);
     EXPECT_EQ(o.autoplay, PaperRoute::Options::Autoplay::Full);
+    EXPECT_TRUE(o.fps);
 }
 
 TEST(CommandLine, AutoplayModes) {

@@ -44,7 +44,7 @@ void main() {
 )";
 }
 
-std::string MeshFragmentSource(ShaderKind kind) {
+std::string MeshFragmentSource(ShaderKind kind, bool receivesShadows) {
     std::string defines;
     switch (kind) {
         case ShaderKind::Lit: defines = "#define LIT 1\n"; break;
@@ -54,6 +54,7 @@ std::string MeshFragmentSource(ShaderKind kind) {
         case ShaderKind::Sky: defines = "#define SKY 1\n"; break;
         case ShaderKind::Particles: break;
     }
+    if (receivesShadows) defines += "#define SUN_SHADOWS 1\n";
     return std::string(kHeader) + defines + kFog + R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
@@ -82,6 +83,7 @@ out vec4 fragColor;
 // so, more where the surface is turned from the sun, which keeps acne off the street
 // without the large depth bias that would lift shadows off their casters.
 float SunVisibility(vec3 worldPosition, vec3 normal, float facing) {
+#if defined(SUN_SHADOWS)
     if (uShadowStrength <= 0.0) return 1.0;
     float fromCamera = length(worldPosition - uCameraPosition);
     float fade = clamp((uShadowDistance - fromCamera) / (0.2 * uShadowDistance), 0.0, 1.0);
@@ -96,6 +98,9 @@ float SunVisibility(vec3 worldPosition, vec3 normal, float facing) {
     lit += texture(uShadowMap, vec3(p.xy + vec2(-reach, reach), p.z - 0.0005));
     lit += texture(uShadowMap, vec3(p.xy + vec2(reach, reach), p.z - 0.0005));
     return 1.0 - uShadowStrength * fade * (1.0 - lit * 0.25);
+#else
+    return 1.0;
+#endif
 }
 void main() {
 #if defined(OUTLINE)

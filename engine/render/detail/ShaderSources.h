@@ -8,7 +8,9 @@ namespace Engine::detail {
 
 // GLSL 3.30 sources. The mesh passes share one source, specialised per kind by #defines.
 std::string MeshVertexSource();
-std::string MeshFragmentSource(ShaderKind kind);
+// `receivesShadows` false leaves the shadow-map lookups out of the lit kinds: a software
+// renderer runs every branch of a shader, so a runtime "no shadow here" saves nothing.
+std::string MeshFragmentSource(ShaderKind kind, bool receivesShadows = true);
 std::string ShadowVertexSource();
 std::string ShadowFragmentSource();
 std::string SpriteVertexSource();

@@ -280,6 +280,31 @@ TEST_F(ScenePixelTest, BoxCastsAShadowOnThePlaneWhereItBlocksTheSun) {
     for (const glm::vec3& p : shadowed) EXPECT_NEAR(at(image, p).r, lit, 2);
 }
 
+// Shadow work is left out where no shadow can show, without losing one that can: a box far
+// down the street goes into no shadow map, and a street long enough that most of it lies
+// past the shadow distance still takes the shadow on its near end.
+TEST_F(ScenePixelTest, ShadowWorkStopsWhereNoShadowCanShow) {
+    const auto street = Mesh::Create(Primitives::Plane({12, 200}));
+    const Material white(ShaderKind::Lit, {1, 1, 1, 1});
+    const Material grey(ShaderKind::Lit, {0.5f, 0.5f, 0.5f, 1});
+    frame_.camera = Camera::LookAt({0, 3, -8}, {0, 0, 4}, 45.0f, 1.0f);
+    frame_.sun.direction = glm::normalize(glm::vec3(-1, -1, 0));
+    frame_.sun.ambient = 0.2f;
+    frame_.shadows = Shadows{.enabled = true, .distance = 20.0f, .strength = 1.0f};
+    Add(*street, white, glm::translate(glm::mat4(1), {0, 0, 95}));  // from 5 m behind the box to 195 m past it
+    Add(*box_, white, glm::translate(glm::mat4(1), {0, 0.5f, 0}));
+    Add(*box_, grey, glm::translate(glm::mat4(1), {0, 0.5f, 60}));
+
+    const Image image = Draw();
+    EXPECT_EQ(stats_.visibleItems, 3);
+    EXPECT_EQ(stats_.shadowDrawCalls, 2) << "the far box was drawn into the shadow map";
+    const auto at = [&](glm::vec3 p) { const auto px = PixelOf(frame_.camera, p); return image.At(px.x, px.y); };
+    const int lit = at({1.5f, 0, 0}).r;
+    EXPECT_GT(lit, 200);
+    EXPECT_NEAR(at({-1.0f, 0, 0}).r, 0.2 * 255, 8) << "no shadow beside the box";
+    EXPECT_NEAR(at({-1.0f, 0, 3.0f}).r, lit, 2);
+}
+
 // Multisampling: pixels that a slanted edge crosses get a share of both sides.
 TEST_F(ScenePixelTest, DiagonalEdgeIsSmoothedWithInBetweenColours) {
     const Material white(ShaderKind::Unlit, {1, 1, 1, 1});
