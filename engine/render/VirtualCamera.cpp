@@ -21,6 +21,33 @@ float SmoothNoise(float t, float phase) {
 
 float Ease(float t) { return t * t * (3.0f - 2.0f * t); }
 
+// A blend whose straight line would pass this close to what the new camera looks at goes
+// round it instead: a hand-over from a first-person view to a camera facing the rider
+// would otherwise fly through the rider's head.
+constexpr float kArcClearance = 1.5f;
+
+float DistanceToSegment(glm::vec3 point, glm::vec3 a, glm::vec3 b) {
+    const glm::vec3 ab = b - a;
+    const float length2 = glm::dot(ab, ab);
+    const float t = length2 > 0.0f ? std::clamp(glm::dot(point - a, ab) / length2, 0.0f, 1.0f) : 0.0f;
+    return glm::distance(point, a + t * ab);
+}
+
+// The point a fraction `e` of the way from `from` to `to` on a path round `pivot`: the
+// direction from the pivot turns on the great circle while the distance changes evenly.
+glm::vec3 AroundPivot(glm::vec3 from, glm::vec3 to, glm::vec3 pivot, float e) {
+    const glm::vec3 a = from - pivot, b = to - pivot;
+    const float la = glm::length(a), lb = glm::length(b);
+    if (la < 1e-4f || lb < 1e-4f) return glm::mix(from, to, e);
+    const glm::vec3 na = a / la, nb = b / lb;
+    const float cosine = std::clamp(glm::dot(na, nb), -1.0f, 1.0f);
+    glm::vec3 axis = glm::cross(na, nb);
+    // Straight through the pivot: any turn will do; over the top reads best.
+    if (glm::length(axis) < 1e-4f) axis = glm::cross(na, std::abs(na.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0));
+    const glm::quat turn = glm::angleAxis(std::acos(cosine) * e, glm::normalize(axis));
+    return pivot + (turn * na) * (la + (lb - la) * e);
+}
+
 }  // namespace
 
 void VirtualCamera::Describe(TypeBuilder& type) {
@@ -157,6 +184,9 @@ void CameraBrain::Step(float deltaTime, float unscaledDeltaTime) {
         from_ = current_;
         blendElapsed_ = 0.0f;
         live_ = chosen;
+        const SceneObject* pivot = chosen->LookAt();
+        arc_ = blending_ && pivot &&
+               DistanceToSegment(pivot->GetTransform().Position(), from_.position, chosen->Pose().position) < kArcClearance;
     }
     CameraPose target = chosen->Pose();
     if (blending_) {
@@ -166,7 +196,9 @@ void CameraBrain::Step(float deltaTime, float unscaledDeltaTime) {
             blending_ = false;
         } else {
             const float e = Ease(t);
-            target.position = glm::mix(from_.position, target.position, e);
+            const SceneObject* pivot = chosen->LookAt();
+            target.position = arc_ && pivot ? AroundPivot(from_.position, target.position, pivot->GetTransform().Position(), e)
+                                            : glm::mix(from_.position, target.position, e);
             target.rotation = glm::slerp(from_.rotation, target.rotation, e);
             target.fieldOfView = from_.fieldOfView + (target.fieldOfView - from_.fieldOfView) * e;
         }

@@ -94,7 +94,8 @@ private:
 // On the main camera's object (one per game: it also advances every live virtual camera):
 // each late update places the object at the live virtual camera's pose, blending over
 // `blendTime` seconds of real time when the live camera changes, so pauses and slow motion
-// do not stall a hand-over. The first live camera is cut to. It moves the object's
+// do not stall a hand-over; one whose straight path would pass through what the new camera
+// looks at swings round it. The first live camera is cut to. It moves the object's
 // transform and the CameraComponent's field of view, not the renderer, so it works headless
 // and screen rays follow it; with no live virtual camera it leaves the camera where it is.
 class CameraBrain : public Component {
@@ -129,6 +130,7 @@ private:
     CameraPose current_;
     float blendElapsed_ = 0.0f;
     bool blending_ = false;
+    bool arc_ = false;  // this blend goes round the new camera's look-at target
     bool hasPose_ = false;
 };
 

@@ -88,6 +88,27 @@ TEST(VirtualCameraTest, ASwitchDuringABlendCarriesOnFromTheBlendedPose) {
     ExpectNear(rig.CameraPosition(), {0, 0, 0});
 }
 
+// A hand-over from a view behind someone to a camera facing them swings round them: the
+// straight line would pass through their head. Every frame of the blend keeps at least
+// the distance the first camera had, and it ends where the second camera is.
+TEST(VirtualCameraTest, ABlendThroughWhatTheNewCameraLooksAtGoesRoundIt) {
+    RigRig rig;
+    SceneObject& rider = rig.scene->CreateObject("Rider");
+    rig.AddVcam("Behind", {0, 0, -0.6f}, 10);
+    VirtualCamera& facing = rig.AddVcam("Facing", {0, 0, 5}, 5);
+    facing.SetLookAt(&rider);
+    rig.Step();
+    facing.SetPriority(20);
+    float nearest = 1e9f;
+    for (int i = 0; i < 61; ++i) {
+        rig.Step();
+        nearest = std::min(nearest, glm::length(rig.CameraPosition()));
+    }
+    EXPECT_GT(nearest, 0.59f);
+    EXPECT_FALSE(rig.brain->IsBlending());
+    ExpectNear(rig.CameraPosition(), {0, 0, 5});
+}
+
 TEST(VirtualCameraTest, ZeroBlendTimeCuts) {
     RigRig rig;
     rig.brain->blendTime = 0.0f;

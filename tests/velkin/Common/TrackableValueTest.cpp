@@ -76,14 +76,22 @@ TEST(TrackableValue, AWriteBeforeTheFirstReadIsReplacedByTheFirstGet) {
     EXPECT_THAT(heard, ElementsAre(5)) << "7 is now held";
 }
 
+// Built without `"a" + std::to_string(v)`, on which GCC 12's optimiser reports a string
+// overflow that cannot happen.
+std::string Call(char name, int value) {
+    std::string call(1, name);
+    call += std::to_string(value);
+    return call;
+}
+
 TEST(Event, CallbacksRunInRegistrationOrderAndRemovalTakesOneRegistration) {
     Event<int> event;
     std::vector<std::string> calls;
     int owner = 0;
-    event.Add([&](int v) { calls.push_back("a" + std::to_string(v)); });
-    const auto b = event.Add([&](int v) { calls.push_back("b" + std::to_string(v)); });
-    event.Add([&](int v) { calls.push_back("c" + std::to_string(v)); }, &owner);
-    event.Add([&](int v) { calls.push_back("d" + std::to_string(v)); }, &owner);
+    event.Add([&](int v) { calls.push_back(Call('a', v)); });
+    const auto b = event.Add([&](int v) { calls.push_back(Call('b', v)); });
+    event.Add([&](int v) { calls.push_back(Call('c', v)); }, &owner);
+    event.Add([&](int v) { calls.push_back(Call('d', v)); }, &owner);
     event.Invoke(1);
     EXPECT_THAT(calls, ElementsAre("a1", "b1", "c1", "d1"));
 
