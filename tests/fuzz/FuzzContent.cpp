@@ -16,6 +16,7 @@
 #include "engine/content/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsService.h"
 #include "engine/render/RenderTypes.h"
