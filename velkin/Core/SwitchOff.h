@@ -3,7 +3,6 @@
 #include <array>
 #include <string_view>
 
-#include "engine/core/FieldCodec.h"
 #include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Core/GameStateMachineUser.h"
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/core/FieldCodec.h"
 #include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Utilities/SmartScript.h"
 
