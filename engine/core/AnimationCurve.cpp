@@ -1,5 +1,7 @@
 #include "engine/core/AnimationCurve.h"
 
+#include "engine/core/FieldCodec.h"
+
 #include <algorithm>
 
 namespace Engine {
@@ -24,5 +26,12 @@ AnimationCurve AnimationCurve::Linear(float time0, float value0, float time1, fl
     const float slope = time1 != time0 ? (value1 - value0) / (time1 - time0) : 0;
     return {{{time0, value0, slope, slope}, {time1, value1, slope, slope}}};
 }
+
+void Keyframe::Describe(StructFields<Keyframe>& f) {
+    f.Field("time", &Keyframe::time).Field("value", &Keyframe::value).Field("inTangent", &Keyframe::inTangent)
+        .Field("outTangent", &Keyframe::outTangent);
+}
+
+void AnimationCurve::Describe(StructFields<AnimationCurve>& f) { f.Field("keys", &AnimationCurve::keys); }
 
 }  // namespace Engine

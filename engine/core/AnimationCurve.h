@@ -3,7 +3,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/core/FieldCodec.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace Engine {
 
@@ -13,10 +13,7 @@ struct Keyframe {
     float inTangent = 0;
     float outTangent = 0;
 
-    static void Describe(StructFields<Keyframe>& f) {
-        f.Field("time", &Keyframe::time).Field("value", &Keyframe::value).Field("inTangent", &Keyframe::inTangent)
-            .Field("outTangent", &Keyframe::outTangent);
-    }
+    static void Describe(StructFields<Keyframe>& f);
 };
 
 // Cubic Hermite through keys sorted by time; the first value before the first key, the
@@ -33,7 +30,7 @@ struct AnimationCurve {
     static AnimationCurve Linear(float time0, float value0, float time1, float value1);
     static AnimationCurve Constant(float value) { return {{{0, value, 0, 0}}}; }
 
-    static void Describe(StructFields<AnimationCurve>& f) { f.Field("keys", &AnimationCurve::keys); }
+    static void Describe(StructFields<AnimationCurve>& f);
 };
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeName.h"
+#include "engine/core/TypeRegistry.h"
 #include "velkin/AI/GeneralAISettings.h"
 #include "velkin/Utilities/LazySugar.h"
 
@@ -61,5 +62,7 @@ void AIBase::DisplayFsmInfo() {
     }
     label->SetText(text + GetAdditionalFsmDebugInfo());
 }
+
+void AIBase::Describe(Engine::TypeBuilder& type) { type.Field("_tickDelay", &AIBase::_tickDelay); }
 
 }  // namespace Velkin

@@ -9,6 +9,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/ui/CanvasText.h"
 #include "velkin/AI/StateMachine.h"
 #include "velkin/Core/GameStateMachineUser.h"
@@ -25,7 +26,7 @@ public:
 
     Velkin::StateMachine* Fsm() const { return _fsm.get(); }
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("_tickDelay", &AIBase::_tickDelay); }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnCreated() override;

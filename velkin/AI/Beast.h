@@ -4,7 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "velkin/Utilities/SmartScript.h"
 
@@ -18,7 +18,7 @@ public:
 
     int Index() const { return _index; }
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("_destinations", &Beast::_destinations); }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnCreated() override { _navMeshAgent = Engine::Ref<Engine::NavMeshAgent>(Get<Engine::NavMeshAgent>()); }

@@ -1,6 +1,7 @@
 #include "velkin/AI/GatherableResource.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshService.h"
 
@@ -27,6 +28,11 @@ void GatherableResource::SnapToNavMesh() {
     if (!nav) return;
     if (const auto hit = nav->Mesh(GetSceneObject().GetScene()).SamplePosition(GetTransform().Position(), 5))
         GetTransform().SetPosition(hit->position);
+}
+
+void GatherableResource::Describe(Engine::TypeBuilder& type) {
+    type.Field("_totalAvailable", &GatherableResource::_totalAvailable)
+        .Method("SnapToNavMesh", &GatherableResource::SnapToNavMesh);
 }
 
 }  // namespace Velkin

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Utilities/SmartScript.h"
 
 namespace Velkin {
@@ -19,10 +19,7 @@ public:
     // Puts the pile on the nearest point of the navigation mesh within 5 units.
     void SnapToNavMesh();
 
-    static void Describe(Engine::TypeBuilder& type) {
-        type.Field("_totalAvailable", &GatherableResource::_totalAvailable)
-            .Method("SnapToNavMesh", &GatherableResource::SnapToNavMesh);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnEnabled() override { _available = _totalAvailable; }

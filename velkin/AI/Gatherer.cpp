@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "velkin/AI/EnemyDetector.h"
 #include "velkin/AI/GathererStates.h"
 #include "velkin/AI/WoodDropper.h"
@@ -91,5 +92,7 @@ void Gatherer::ReportMissing(Missing what) {
     const char* name = what == Missing::StockPile ? "StockPile" : "WoodDropper";
     Engine::Log::Error("Gatherer '" + GetSceneObject().Name() + "' finds no " + name + " in the scene; it keeps its load.");
 }
+
+void Gatherer::Describe(Engine::TypeBuilder& type) { type.Field("_maxCarried", &Gatherer::_maxCarried); }
 
 }  // namespace Velkin

@@ -4,7 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/ParticleSystem.h"
 #include "velkin/AI/GatherableResource.h"
@@ -52,7 +52,7 @@ public:
     enum class Missing { WoodDropper, StockPile };
     void ReportMissing(Missing what);
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("_maxCarried", &Gatherer::_maxCarried); }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnCreated() override;

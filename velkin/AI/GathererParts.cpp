@@ -2,6 +2,7 @@
 
 #include "engine/content/Instantiate.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/CameraComponent.h"
 #include "velkin/AI/Beast.h"
@@ -75,5 +76,9 @@ void LookAtCamera::OnLateUpdate() {
     const glm::vec3 along = GetTransform().Position() - camera->Position();
     if (glm::dot(along, along) > 1e-8f) GetTransform().SetRotation(Engine::Transform::LookRotation(along));
 }
+
+void Beast::Describe(Engine::TypeBuilder& type) { type.Field("_destinations", &Beast::_destinations); }
+
+void WoodDropper::Describe(Engine::TypeBuilder& type) { type.Field("_prefab", &WoodDropper::_prefab); }
 
 }  // namespace Velkin

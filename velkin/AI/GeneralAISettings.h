@@ -2,7 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Utilities/SingletonData.h"
 
 namespace Velkin::AI {
@@ -24,13 +24,7 @@ public:
         return shipped ? *shipped : defaults;
     }
 
-    static void Describe(Engine::TypeBuilder& type) {
-        type.Field("isAIEnabled", &GeneralAISettings::isAIEnabled)
-            .Field("fsmDebugEnabled", &GeneralAISettings::fsmDebugEnabled)
-            .Field("debugCanvasPrefab", &GeneralAISettings::debugCanvasPrefab)
-            .Field("stuckSpeed", &GeneralAISettings::stuckSpeed)
-            .Field("farAwayCheckDelay", &GeneralAISettings::farAwayCheckDelay);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 };
 
 }  // namespace Velkin::AI

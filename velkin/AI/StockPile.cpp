@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/render/CameraComponent.h"
 #include "velkin/UI/UiScreenPoint.h"
 
@@ -30,6 +31,10 @@ void StockPile::OnLateUpdate() {
     if (screen.z <= 0) return;
     if (const auto local = UI::UiScreenPoint::LocalPositionFor(text->GetTransform(), {screen.x, screen.y}))
         text->GetTransform().SetLocalPosition(*local);
+}
+
+void StockPile::Describe(Engine::TypeBuilder& type) {
+    type.Field("_stockpileText", &StockPile::_stockpileText).Field("_maxHeld", &StockPile::_maxHeld);
 }
 
 }  // namespace Velkin

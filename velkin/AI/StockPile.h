@@ -4,7 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/ui/CanvasText.h"
 #include "velkin/Utilities/SmartScript.h"
 
@@ -22,9 +22,7 @@ public:
     void Add();
     int Gathered() const { return _gathered; }
 
-    static void Describe(Engine::TypeBuilder& type) {
-        type.Field("_stockpileText", &StockPile::_stockpileText).Field("_maxHeld", &StockPile::_maxHeld);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnCreated() override { _animator = Engine::Ref<Engine::Animator>(Get<Engine::Animator>()); }

@@ -3,7 +3,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/AI/GatherableResource.h"
 #include "velkin/Utilities/SmartScript.h"
 
@@ -17,7 +17,7 @@ public:
     // The new pile, or null without a template.
     GatherableResource* Drop(int gathered, const glm::vec3& position);
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("_prefab", &WoodDropper::_prefab); }
+    static void Describe(Engine::TypeBuilder& type);
 };
 
 }  // namespace Velkin

@@ -3,7 +3,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Asset.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace Velkin::Animations {
 
@@ -15,7 +15,7 @@ public:
 
     glm::vec2 Value() const { return value; }
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("value", &DurationData::value); }
+    static void Describe(Engine::TypeBuilder& type);
 };
 
 }  // namespace Velkin::Animations

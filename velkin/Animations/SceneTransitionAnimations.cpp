@@ -1,5 +1,6 @@
 #include "velkin/Animations/SceneTransitionAnimations.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "velkin/Core/GameState.h"
 #include "velkin/Utilities/ActivationSugar.h"
 #include "velkin/Utilities/CommonLazyFacade.h"
@@ -20,6 +21,10 @@ void SceneTransitionAnimations::FadeOut() {
     const Utils::CoreSettings* settings = Utils::CoreSettings::Instance();
     const float delay = settings ? settings->veryFirstNextLevelLoadDelay : 0;
     Utilities::ActivationSugar::On(_fadeOut.Get(), delay, true);
+}
+
+void SceneTransitionAnimations::Describe(Engine::TypeBuilder& type) {
+    type.Field("_fadeOut", &SceneTransitionAnimations::_fadeOut);
 }
 
 }  // namespace Velkin

@@ -2,7 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Utilities/SmartScript.h"
 
 namespace Velkin {
@@ -13,7 +13,7 @@ class SceneTransitionAnimations : public Utilities::SmartScript {
 public:
     Engine::Ref<Engine::SceneObject> _fadeOut;  // optional
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("_fadeOut", &SceneTransitionAnimations::_fadeOut); }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnStart() override;

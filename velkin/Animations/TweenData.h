@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/FieldCodec.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/EaseNames.h"
 
@@ -14,9 +14,7 @@ struct TweenData {
     float amplitude = 0;
     Engine::Ease ease = Engine::Ease::Unset;
 
-    static void Describe(Engine::StructFields<TweenData>& f) {
-        f.Field("duration", &TweenData::duration).Field("amplitude", &TweenData::amplitude).Field("ease", &TweenData::ease);
-    }
+    static void Describe(Engine::StructFields<TweenData>& f);
 };
 
 struct PunchData : TweenData {
@@ -28,20 +26,14 @@ struct PunchData : TweenData {
     PunchData(float duration_, float amplitude_, Engine::Ease ease_, int vibrato_, float elasticity_)
         : TweenData{duration_, amplitude_, ease_}, vibrato(vibrato_), elasticity(elasticity_) {}
 
-    static void Describe(Engine::StructFields<PunchData>& f) {
-        f.Field("duration", &PunchData::duration).Field("amplitude", &PunchData::amplitude).Field("ease", &PunchData::ease)
-            .Field("vibrato", &PunchData::vibrato).Field("elasticity", &PunchData::elasticity);
-    }
+    static void Describe(Engine::StructFields<PunchData>& f);
 };
 
 struct ShakeData : TweenData {
     int vibrato = 0;
     float randomness = 0;
 
-    static void Describe(Engine::StructFields<ShakeData>& f) {
-        f.Field("duration", &ShakeData::duration).Field("amplitude", &ShakeData::amplitude).Field("ease", &ShakeData::ease)
-            .Field("vibrato", &ShakeData::vibrato).Field("randomness", &ShakeData::randomness);
-    }
+    static void Describe(Engine::StructFields<ShakeData>& f);
 };
 
 }  // namespace Velkin::Animations

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Animations/TweenData.h"
 #include "velkin/Utilities/SingletonData.h"
 
@@ -20,13 +20,7 @@ public:
     ShakeData UIShake;
     ShakeData GameplayShake;
 
-    static void Describe(Engine::TypeBuilder& type) {
-        type.Field("killDelay", &TweenSettings::killDelay)
-            .Field("UIPunch", &TweenSettings::UIPunch)
-            .Field("GameplayPunch", &TweenSettings::GameplayPunch)
-            .Field("UIShake", &TweenSettings::UIShake)
-            .Field("GameplayShake", &TweenSettings::GameplayShake);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 };
 
 }  // namespace Velkin::Animations

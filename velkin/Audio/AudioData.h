@@ -3,7 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 #include <vector>
 
@@ -14,7 +14,7 @@ class AudioData : public Engine::Asset {
 public:
     std::vector<Engine::Ref<Engine::AudioClip>> clips;
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("clips", &AudioData::clips); }
+    static void Describe(Engine::TypeBuilder& type);
 };
 
 }  // namespace Velkin::Audio

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/render/CameraComponent.h"
 
 namespace Velkin::Cameras {
@@ -16,6 +17,11 @@ void AttachSelfToCameraOnStart::OnStart() {
     Engine::Transform& transform = GetTransform();
     transform.SetParent(&camera->GetTransform(), true);
     transform.SetLocalPosition(_isZeroLocalPosition ? glm::vec3(0.0f) : swift);
+}
+
+void AttachSelfToCameraOnStart::Describe(Engine::TypeBuilder& type) {
+    type.Field("_isZeroLocalPosition", &AttachSelfToCameraOnStart::_isZeroLocalPosition)
+        .Field("swift", &AttachSelfToCameraOnStart::swift);
 }
 
 }  // namespace Velkin::Cameras

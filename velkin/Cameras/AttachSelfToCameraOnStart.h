@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 #include <glm/glm.hpp>
 
@@ -14,10 +14,7 @@ public:
     bool _isZeroLocalPosition = true;
     glm::vec3 swift{0.0f};
 
-    static void Describe(Engine::TypeBuilder& type) {
-        type.Field("_isZeroLocalPosition", &AttachSelfToCameraOnStart::_isZeroLocalPosition)
-            .Field("swift", &AttachSelfToCameraOnStart::swift);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnStart() override;

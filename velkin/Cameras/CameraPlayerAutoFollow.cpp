@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/render/VirtualCamera.h"
 #include "velkin/Gameplay/Player.h"
 
@@ -14,6 +15,10 @@ void CameraPlayerAutoFollow::UpdateCameraTarget() {
     if (!player) return;
     if (_follow) camera->SetFollow(&player->GetSceneObject());
     if (_lookAt) camera->SetLookAt(&player->GetSceneObject());
+}
+
+void CameraPlayerAutoFollow::Describe(Engine::TypeBuilder& type) {
+    type.Field("_follow", &CameraPlayerAutoFollow::_follow).Field("_lookAt", &CameraPlayerAutoFollow::_lookAt);
 }
 
 }  // namespace Velkin::Cameras

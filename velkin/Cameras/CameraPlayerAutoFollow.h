@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace Velkin::Cameras {
 
@@ -15,9 +15,7 @@ public:
     // Without a virtual camera here or a rider in the scene nothing changes.
     void UpdateCameraTarget();
 
-    static void Describe(Engine::TypeBuilder& type) {
-        type.Field("_follow", &CameraPlayerAutoFollow::_follow).Field("_lookAt", &CameraPlayerAutoFollow::_lookAt);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnStart() override { UpdateCameraTarget(); }

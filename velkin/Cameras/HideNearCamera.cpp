@@ -7,6 +7,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/render/CameraComponent.h"
 
 namespace Velkin::Cameras {
@@ -69,5 +70,7 @@ void HideNearCamera::ShowAll() {
         if (Engine::MeshRenderer* renderer = ref.Get()) renderer->SetEnabled(true);
     _hidden.clear();
 }
+
+void HideNearCamera::Describe(Engine::TypeBuilder& type) { type.Field("_margin", &HideNearCamera::_margin); }
 
 }  // namespace Velkin::Cameras

@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace Velkin::Cameras {
@@ -18,7 +18,7 @@ class HideNearCamera : public Engine::Component {
 public:
     float _margin = 0.25f;  // world units around a mesh that count as touching it
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("_margin", &HideNearCamera::_margin); }
+    static void Describe(Engine::TypeBuilder& type);
 
     // Whether a camera at `eye` is inside or against `renderer`, parts' bounding spheres
     // grown by `margin`.

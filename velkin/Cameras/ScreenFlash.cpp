@@ -4,6 +4,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Velkin::Cameras {
 
@@ -33,5 +34,7 @@ void ScreenFlash::Show() {
     color.a = _alpha;
     graphic->SetColor(color);
 }
+
+void ScreenFlash::Describe(Engine::TypeBuilder& type) { type.Field("_fadeTime", &ScreenFlash::_fadeTime); }
 
 }  // namespace Velkin::Cameras

@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/ui/Graphic.h"
 
 namespace Velkin::Cameras {
@@ -18,7 +18,7 @@ public:
     void Flash(float alpha);
     float Alpha() const { return _alpha; }
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("_fadeTime", &ScreenFlash::_fadeTime); }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnStart() override;

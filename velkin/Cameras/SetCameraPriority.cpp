@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/render/VirtualCamera.h"
 
 #include <string_view>
@@ -30,3 +31,15 @@ void SetCameraPriorityOnGameRun::OnGameRun() { SetPriorityOn(*this, "SetCameraPr
 void SetCameraPriorityOnGameWin::OnGameWin() { SetPriorityOn(*this, "SetCameraPriorityOnGameWin", _priority); }
 
 void SetCameraPriorityAfter::OnStart() { StartRoutine(SetPriorityLater(*this, _priority, _after)); }
+
+void SetCameraPriorityOnGameRun::Describe(Engine::TypeBuilder& type) {
+    type.Field("_priority", &SetCameraPriorityOnGameRun::_priority);
+}
+
+void SetCameraPriorityOnGameWin::Describe(Engine::TypeBuilder& type) {
+    type.Field("_priority", &SetCameraPriorityOnGameWin::_priority);
+}
+
+void SetCameraPriorityAfter::Describe(Engine::TypeBuilder& type) {
+    type.Field("_priority", &SetCameraPriorityAfter::_priority).Field("_after", &SetCameraPriorityAfter::_after);
+}

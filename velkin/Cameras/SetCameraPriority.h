@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Core/GameStateMachineUser.h"
 
 // Level designers' switches between virtual cameras: each sets the priority of the virtual
@@ -12,7 +12,7 @@ class SetCameraPriorityOnGameRun : public Velkin::Core::GameStateMachineUser {
 public:
     int _priority = 0;
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("_priority", &SetCameraPriorityOnGameRun::_priority); }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnGameRun() override;
@@ -23,7 +23,7 @@ class SetCameraPriorityOnGameWin : public Velkin::Core::GameStateMachineUser {
 public:
     int _priority = 0;
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("_priority", &SetCameraPriorityOnGameWin::_priority); }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnGameWin() override;
@@ -35,9 +35,7 @@ public:
     int _priority = 0;
     float _after = 0.0f;
 
-    static void Describe(Engine::TypeBuilder& type) {
-        type.Field("_priority", &SetCameraPriorityAfter::_priority).Field("_after", &SetCameraPriorityAfter::_after);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnStart() override;

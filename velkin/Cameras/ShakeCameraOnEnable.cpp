@@ -1,6 +1,7 @@
 #include "velkin/Cameras/ShakeCameraOnEnable.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 #include "velkin/Cameras/MainCameraShaker.h"
 #include "velkin/Cameras/ScreenFlash.h"
 
@@ -13,6 +14,10 @@ void ShakeCameraOnEnable::OnEnabled() {
     ShakeProfile* profile = _profile.Get();
     if (!profile) return;
     if (MainCameraShaker* shaker = scenes.FindFirst<MainCameraShaker>()) shaker->Shake(profile);
+}
+
+void ShakeCameraOnEnable::Describe(Engine::TypeBuilder& type) {
+    type.Field("_profile", &ShakeCameraOnEnable::_profile).Field("_flash", &ShakeCameraOnEnable::_flash);
 }
 
 }  // namespace Velkin::Cameras

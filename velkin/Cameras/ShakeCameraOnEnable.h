@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Cameras/ShakeProfile.h"
 
 namespace Velkin::Cameras {
@@ -16,9 +16,7 @@ public:
     Engine::Ref<ShakeProfile> _profile;
     float _flash = 0.0f;
 
-    static void Describe(Engine::TypeBuilder& type) {
-        type.Field("_profile", &ShakeCameraOnEnable::_profile).Field("_flash", &ShakeCameraOnEnable::_flash);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnEnabled() override;

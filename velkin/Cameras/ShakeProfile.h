@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Asset.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace Velkin::Cameras {
 
@@ -13,12 +13,7 @@ public:
     float time = 0.5f;       // seconds of game time the fall takes
     float delay = 0.0f;      // seconds of game time between the request and the start
 
-    static void Describe(Engine::TypeBuilder& type) {
-        type.Field("frequency", &ShakeProfile::frequency)
-            .Field("intensity", &ShakeProfile::intensity)
-            .Field("time", &ShakeProfile::time)
-            .Field("delay", &ShakeProfile::delay);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 };
 
 }  // namespace Velkin::Cameras

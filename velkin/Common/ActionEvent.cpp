@@ -23,4 +23,12 @@ void ActionEvent::Invoke() const {
     handlers.Invoke();
 }
 
+void ActionTarget::Describe(Engine::StructFields<ActionTarget>& fields) {
+    fields.Field("target", &ActionTarget::target).Field("method", &ActionTarget::method);
+}
+
+void ActionEvent::Describe(Engine::StructFields<ActionEvent>& fields) {
+    fields.Field("targets", &ActionEvent::targets);
+}
+
 }  // namespace Velkin::Common

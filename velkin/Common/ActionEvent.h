@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/FieldCodec.h"
 #include "engine/core/Ref.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Common/Event.h"
 
 namespace Velkin::Common {
@@ -16,9 +16,7 @@ struct ActionTarget {
     Engine::Ref<Engine::Component> target;
     std::string method;
 
-    static void Describe(Engine::StructFields<ActionTarget>& fields) {
-        fields.Field("target", &ActionTarget::target).Field("method", &ActionTarget::method);
-    }
+    static void Describe(Engine::StructFields<ActionTarget>& fields);
 };
 
 // An argument-less event whose handlers come from two places: the targets a level designer
@@ -32,7 +30,7 @@ struct ActionEvent {
     void Invoke() const;
     bool IsEmpty() const { return targets.empty() && handlers.Count() == 0; }
 
-    static void Describe(Engine::StructFields<ActionEvent>& fields) { fields.Field("targets", &ActionEvent::targets); }
+    static void Describe(Engine::StructFields<ActionEvent>& fields);
 };
 
 }  // namespace Velkin::Common

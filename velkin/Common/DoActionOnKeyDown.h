@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Input.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Common/ActionEvent.h"
 #include "velkin/Common/KeyField.h"
 
@@ -14,9 +14,7 @@ public:
     Engine::Key keyCode = Engine::Key::Unknown;
     ActionEvent action;
 
-    static void Describe(Engine::TypeBuilder& type) {
-        type.Field("keyCode", &DoActionOnKeyDown::keyCode).Field("action", &DoActionOnKeyDown::action);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnUpdate() override;

@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Common/ActionEvent.h"
 
 namespace Velkin::Common {
@@ -16,9 +16,7 @@ public:
     ActionEvent action;
     glm::vec2 delay{0, 0};
 
-    static void Describe(Engine::TypeBuilder& type) {
-        type.Field("action", &DoActionOnStart::action).Field("delay", &DoActionOnStart::delay);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnStart() override;

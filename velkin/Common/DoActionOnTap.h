@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Common/ActionEvent.h"
 
 namespace Velkin::Common {
@@ -12,7 +12,7 @@ class DoActionOnTap : public Engine::Component {
 public:
     ActionEvent action;
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("action", &DoActionOnTap::action); }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnUpdate() override;

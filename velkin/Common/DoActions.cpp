@@ -1,4 +1,5 @@
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 #include "velkin/Common/DoActionOnKeyDown.h"
 #include "velkin/Common/DoActionOnStart.h"
 #include "velkin/Common/DoActionOnTap.h"
@@ -21,5 +22,15 @@ Engine::Routine DoActionOnStart::RunAfterDelay(float seconds) {
     co_await Engine::WaitSeconds{seconds};
     action.Invoke();
 }
+
+void DoActionOnKeyDown::Describe(Engine::TypeBuilder& type) {
+    type.Field("keyCode", &DoActionOnKeyDown::keyCode).Field("action", &DoActionOnKeyDown::action);
+}
+
+void DoActionOnStart::Describe(Engine::TypeBuilder& type) {
+    type.Field("action", &DoActionOnStart::action).Field("delay", &DoActionOnStart::delay);
+}
+
+void DoActionOnTap::Describe(Engine::TypeBuilder& type) { type.Field("action", &DoActionOnTap::action); }
 
 }  // namespace Velkin::Common

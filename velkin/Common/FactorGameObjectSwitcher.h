@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace Velkin {
 
@@ -15,7 +15,7 @@ class FactorGameObjectSwitcher : public Engine::Component {
 public:
     float factor = 0;
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("factor", &FactorGameObjectSwitcher::factor); }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnStart() override;

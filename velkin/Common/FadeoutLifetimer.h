@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Routine.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Common/Lifetimer.h"
 
 namespace Velkin::Common {
@@ -12,10 +13,7 @@ class FadeoutLifetimer : public Lifetimer {
 public:
     float startFadeoutTime = 0.5f;
 
-    static void Describe(Engine::TypeBuilder& type) {
-        Lifetimer::Describe(type);
-        type.Field("startFadeoutTime", &FadeoutLifetimer::startFadeoutTime);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnStart() override { StartRoutine(FadeOut()); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Utilities/SmartScript.h"
 
 namespace Velkin {
@@ -10,7 +10,7 @@ class HierarchyFolder : public Utilities::SmartScript {
 public:
     bool _forceToClose = true;
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("_forceToClose", &HierarchyFolder::_forceToClose); }
+    static void Describe(Engine::TypeBuilder& type);
 };
 
 }  // namespace Velkin

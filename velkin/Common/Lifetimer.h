@@ -3,7 +3,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace Velkin::Common {
 
@@ -17,7 +17,7 @@ public:
 
     float CalculatedLifetime() const { return _calculatedLifetime; }
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("lifetime", &Lifetimer::lifetime); }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnEnabled() override;

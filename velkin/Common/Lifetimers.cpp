@@ -1,5 +1,6 @@
 #include "engine/core/Error.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
 #include "velkin/Common/FadeoutLifetimer.h"
@@ -23,6 +24,13 @@ Engine::Routine FadeoutLifetimer::FadeOut() {
     Engine::Tweens::ToAlpha([faded] { return faded->GetColor(); }, [faded](const Engine::Color& c) { faded->SetColor(c); },
                             0.0f, CalculatedLifetime() - startFadeoutTime)
         .SetTarget(Engine::Ref<Engine::Object>(graphic));
+}
+
+void Lifetimer::Describe(Engine::TypeBuilder& type) { type.Field("lifetime", &Lifetimer::lifetime); }
+
+void FadeoutLifetimer::Describe(Engine::TypeBuilder& type) {
+    Lifetimer::Describe(type);
+    type.Field("startFadeoutTime", &FadeoutLifetimer::startFadeoutTime);
 }
 
 }  // namespace Velkin::Common

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/render/MaterialAsset.h"
 #include "velkin/Utilities/SmartScript.h"
 
@@ -17,9 +17,7 @@ public:
 
     void Apply();
 
-    static void Describe(Engine::TypeBuilder& type) {
-        type.Field("_materials", &RandomMaterialApplier::_materials).Method("Apply", &RandomMaterialApplier::Apply);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnStart() override { Apply(); }

@@ -82,6 +82,14 @@ void RandomMaterialApplier::OnUpdate() {
     if (Engine::Runtime::Current().GetInput().GetKeyDown(Engine::Key::F)) Apply();
 }
 
+void FactorGameObjectSwitcher::Describe(Engine::TypeBuilder& type) {
+    type.Field("factor", &FactorGameObjectSwitcher::factor);
+}
+
+void RandomMaterialApplier::Describe(Engine::TypeBuilder& type) {
+    type.Field("_materials", &RandomMaterialApplier::_materials).Method("Apply", &RandomMaterialApplier::Apply);
+}
+
 }  // namespace Velkin
 
 namespace Velkin::Gameplay {

@@ -1,6 +1,7 @@
 #include "velkin/Common/TransformFreezer.h"
 
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Velkin::Common {
 
@@ -17,6 +18,13 @@ void TransformFreezer::HandlePosition() {
 
 void TransformFreezer::HandleRotation() {
     if (freezeRotation) GetTransform().SetRotation(initialRotation);
+}
+
+void TransformFreezer::Describe(Engine::TypeBuilder& type) {
+    type.Field("freezeX", &TransformFreezer::freezeX)
+        .Field("freezeY", &TransformFreezer::freezeY)
+        .Field("freezeZ", &TransformFreezer::freezeZ)
+        .Field("freezeRotation", &TransformFreezer::freezeRotation);
 }
 
 }  // namespace Velkin::Common

@@ -4,7 +4,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace Velkin::Common {
 
@@ -22,12 +22,7 @@ public:
     void HandlePosition();
     void HandleRotation();
 
-    static void Describe(Engine::TypeBuilder& type) {
-        type.Field("freezeX", &TransformFreezer::freezeX)
-            .Field("freezeY", &TransformFreezer::freezeY)
-            .Field("freezeZ", &TransformFreezer::freezeZ)
-            .Field("freezeRotation", &TransformFreezer::freezeRotation);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnCreated() override;

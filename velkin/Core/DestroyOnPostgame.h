@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Runtime.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Core/GameStateMachineUser.h"
 
 namespace Velkin {
@@ -12,7 +12,7 @@ class DestroyOnPostgame : public Core::GameStateMachineUser {
 public:
     float _delay = 0;  // seconds of game time
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("_delay", &DestroyOnPostgame::_delay); }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnGameWin() override { Engine::Destroy(GetSceneObject(), _delay); }

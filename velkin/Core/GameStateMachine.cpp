@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Velkin::Core {
 
@@ -75,5 +76,7 @@ void GameStateMachine::OnStart() {
 void GameStateMachine::OnUpdate() {
     if (Engine::Runtime::Current().GetInput().GetKeyDown(Engine::Key::Space)) Push<WinState>();
 }
+
+void GameStateMachine::Describe(Engine::TypeBuilder& type) { type.Field("_startState", &GameStateMachine::_startState); }
 
 }  // namespace Velkin::Core

@@ -9,7 +9,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Core/GameState.h"
 #include "velkin/Utilities/ILazy.h"
 #include "velkin/Utilities/SmartScript.h"
@@ -74,7 +74,7 @@ public:
     const GameState* Last() const { return _states.empty() ? nullptr : _states.back().get(); }
     std::vector<std::string> PushedStatesNames() const;
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("_startState", &GameStateMachine::_startState); }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnStart() override;

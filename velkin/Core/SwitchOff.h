@@ -3,8 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "engine/core/FieldCodec.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Core/GameStateMachineUser.h"
 
 namespace Velkin {
@@ -17,7 +16,7 @@ public:
 
     GameState _on = GameState::Running;
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("_on", &SwitchOff::_on); }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnGameRun() override { DisableIf(GameState::Running); }

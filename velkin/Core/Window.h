@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace Velkin {
 
@@ -12,7 +12,7 @@ public:
 
     float OpenDelay() const { return _openDelay; }
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("_openDelay", &Window::_openDelay); }
+    static void Describe(Engine::TypeBuilder& type);
 };
 
 }  // namespace Velkin

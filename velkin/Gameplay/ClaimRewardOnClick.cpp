@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
 #include "velkin/Core/GameStateMachine.h"
@@ -145,6 +146,17 @@ Engine::Routine ClaimRewardOnClick::Claim() {
     else AddRewardToMoney();
     co_await Engine::WaitSeconds{Utils::CoreSettings::InstanceOrDefaults().loadNextSceneDelayForClaimButton};
     LoadNextScene();
+}
+
+void ClaimRewardOnClick::Describe(Engine::TypeBuilder& type) {
+    type.Field("_body", &ClaimRewardOnClick::_body)
+        .Field("_pickWithAnimation", &ClaimRewardOnClick::_pickWithAnimation)
+        .Field("_popup", &ClaimRewardOnClick::_popup)
+        .Field("_popupText", &ClaimRewardOnClick::_popupText)
+        .Field("_coinPool", &ClaimRewardOnClick::_coinPool)
+        .Field("_coinsFrom", &ClaimRewardOnClick::_coinsFrom)
+        .Field("_coinCount", &ClaimRewardOnClick::_coinCount)
+        .Field("_coinFlight", &ClaimRewardOnClick::_coinFlight);
 }
 
 }  // namespace Velkin

@@ -3,9 +3,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
-#include "engine/ui/CanvasText.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeBuilderFwd.h"
+#include "engine/ui/CanvasText.h"
 #include "velkin/Gameplay/LevelReward.h"
 #include "velkin/Pools/Pool.h"
 #include "velkin/UI/ButtonListener.h"
@@ -38,16 +38,7 @@ public:
     void AddRewardToMoney();
     void LoadNextScene();
 
-    static void Describe(Engine::TypeBuilder& type) {
-        type.Field("_body", &ClaimRewardOnClick::_body)
-            .Field("_pickWithAnimation", &ClaimRewardOnClick::_pickWithAnimation)
-            .Field("_popup", &ClaimRewardOnClick::_popup)
-            .Field("_popupText", &ClaimRewardOnClick::_popupText)
-            .Field("_coinPool", &ClaimRewardOnClick::_coinPool)
-            .Field("_coinsFrom", &ClaimRewardOnClick::_coinsFrom)
-            .Field("_coinCount", &ClaimRewardOnClick::_coinCount)
-            .Field("_coinFlight", &ClaimRewardOnClick::_coinFlight);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnStart() override;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "velkin/Gameplay/Health.h"
 #include "velkin/Utilities/ActivationSugar.h"
 #include "velkin/Utilities/CommonLazyFacade.h"
@@ -22,6 +23,15 @@ void Coin::OnPick(Engine::SceneObject*) {
     Utilities::ActivationSugar::On(_pickEffect.Get());
 }
 
+void Collectable::Describe(Engine::TypeBuilder& type) {
+    type.Field("_lifeTimeAfterPick", &Collectable::_lifeTimeAfterPick);
+}
+
+void Coin::Describe(Engine::TypeBuilder& type) {
+    Collectable::Describe(type);
+    type.Field("_cost", &Coin::_cost).Field("_pickEffect", &Coin::_pickEffect);
+}
+
 }  // namespace Velkin::Gameplay
 
 namespace Velkin {
@@ -34,6 +44,11 @@ void InstantCureBonus::OnPick(Engine::SceneObject* owner) {
         return;
     }
     health->Heal(_healPoints);
+}
+
+void InstantCureBonus::Describe(Engine::TypeBuilder& type) {
+    Collectable::Describe(type);
+    type.Field("_healPoints", &InstantCureBonus::_healPoints);
 }
 
 }  // namespace Velkin

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Gameplay/ICollectable.h"
 #include "velkin/Utilities/SmartScript.h"
 
@@ -18,7 +18,7 @@ public:
     // A second pick raises "Already picked!" and changes nothing.
     void Pick(Engine::SceneObject* owner) override;
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("_lifeTimeAfterPick", &Collectable::_lifeTimeAfterPick); }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     virtual void OnPick(Engine::SceneObject* owner) = 0;
@@ -35,10 +35,7 @@ public:
 
     Coin() { _lifeTimeAfterPick = 1; }
 
-    static void Describe(Engine::TypeBuilder& type) {
-        Collectable::Describe(type);
-        type.Field("_cost", &Coin::_cost).Field("_pickEffect", &Coin::_pickEffect);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnPick(Engine::SceneObject* owner) override;
@@ -53,10 +50,7 @@ class InstantCureBonus : public Gameplay::Collectable {
 public:
     float _healPoints = 0;
 
-    static void Describe(Engine::TypeBuilder& type) {
-        Collectable::Describe(type);
-        type.Field("_healPoints", &InstantCureBonus::_healPoints);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     // A picker without hit points is told in the error log; the bonus is spent anyway.

@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "velkin/Gameplay/ICollectable.h"
 #include "velkin/Gameplay/Player.h"
@@ -38,6 +39,12 @@ void MagnetizeToPlayer::OnUpdate() {
 
 void MagnetizeToPlayer::OnTriggerBegin(Engine::Collider& other) {
     if (other.GetSceneObject().GetComponent<Player>()) StartMagnetize();
+}
+
+void MagnetizeToPlayer::Describe(Engine::TypeBuilder& type) {
+    type.Field("magnetStartForce", &MagnetizeToPlayer::magnetStartForce)
+        .Field("magnetForceIncrease", &MagnetizeToPlayer::magnetForceIncrease)
+        .Method("StartMagnetize", &MagnetizeToPlayer::StartMagnetize);
 }
 
 }  // namespace Velkin::Gameplay

@@ -6,7 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Common/Event.h"
 
 namespace Velkin::Gameplay {
@@ -37,11 +37,7 @@ public:
     float MagnetForceFactor() const { return _magnetForceFactor; }
     glm::vec3 MagnetForce() const { return _magnetForce; }
 
-    static void Describe(Engine::TypeBuilder& type) {
-        type.Field("magnetStartForce", &MagnetizeToPlayer::magnetStartForce)
-            .Field("magnetForceIncrease", &MagnetizeToPlayer::magnetForceIncrease)
-            .Method("StartMagnetize", &MagnetizeToPlayer::StartMagnetize);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnStart() override;

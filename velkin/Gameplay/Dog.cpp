@@ -1,6 +1,7 @@
 #include "velkin/Gameplay/Dog.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Velkin::Gameplay {
 
@@ -37,6 +38,11 @@ void Dog::Death() {
     // The first scheduled removal wins; this one only repeats it.
     Engine::Destroy(GetSceneObject(), kRemovalDelay);
     ShowAimIcon(false);
+}
+
+void Dog::Describe(Engine::TypeBuilder& type) {
+    Enemy::Describe(type);
+    type.Method("StopSlowMotion", &Dog::StopSlowMotion);
 }
 
 }  // namespace Velkin::Gameplay

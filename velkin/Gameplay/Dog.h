@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Gameplay/Enemy.h"
 
 namespace Velkin::Gameplay {
@@ -18,10 +18,7 @@ public:
     void Death() override;
     void StopSlowMotion() { WithdrawSlowMotion(); }
 
-    static void Describe(Engine::TypeBuilder& type) {
-        Enemy::Describe(type);
-        type.Method("StopSlowMotion", &Dog::StopSlowMotion);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnStart() override;

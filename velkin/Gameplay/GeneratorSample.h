@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace Velkin {
 
@@ -10,7 +10,7 @@ class GeneratorSample : public Engine::Component {
 public:
     float _number = 0;
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("_number", &GeneratorSample::_number); }
+    static void Describe(Engine::TypeBuilder& type);
 };
 
 }  // namespace Velkin

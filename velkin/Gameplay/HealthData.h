@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Asset.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace Velkin {
 
@@ -11,7 +11,7 @@ class HealthData : public Engine::Asset {
 public:
     int maxPoints = 0;
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("maxPoints", &HealthData::maxPoints); }
+    static void Describe(Engine::TypeBuilder& type);
 };
 
 }  // namespace Velkin

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 #include "velkin/Core/SceneLoader.h"
 #include "velkin/Utilities/DMath.h"
 #include "velkin/Utils/CoreSettings.h"
@@ -31,5 +32,7 @@ int Level::ActiveSceneNumber() {
 }
 
 std::string Level::ActiveScenePath() { return Engine::Runtime::Current().Scenes().Active().Path(); }
+
+void Level::Describe(Engine::TypeBuilder& type) { type.Field("_sceneNumber", &Level::_sceneNumber); }
 
 }  // namespace Velkin::Gameplay

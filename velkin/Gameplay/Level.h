@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Core/GameStateMachineUser.h"
 
 namespace Velkin::Gameplay {
@@ -22,7 +22,7 @@ public:
     static int ActiveSceneNumber();
     static std::string ActiveScenePath();
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("_sceneNumber", &Level::_sceneNumber); }
+    static void Describe(Engine::TypeBuilder& type);
 };
 
 }  // namespace Velkin::Gameplay

@@ -2,7 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Core/GameStateMachineUser.h"
 
 // Shows one effect when the level is won and another when it is lost; the machine lets
@@ -12,9 +12,7 @@ public:
     Engine::Ref<Engine::SceneObject> _winEffect;
     Engine::Ref<Engine::SceneObject> _loseEffect;
 
-    static void Describe(Engine::TypeBuilder& type) {
-        type.Field("_winEffect", &LevelEffects::_winEffect).Field("_loseEffect", &LevelEffects::_loseEffect);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnGameWin() override;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/ui/CanvasText.h"
 #include "velkin/Utilities/SmartScript.h"
 
@@ -10,7 +10,7 @@ class LevelEnter : public Velkin::Utilities::SmartScript {
 public:
     Engine::Ref<Engine::CanvasText> _currentLevelTxt;
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("_currentLevelTxt", &LevelEnter::_currentLevelTxt); }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnStart() override;

@@ -1,5 +1,6 @@
 #include "velkin/Gameplay/LevelReward.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "velkin/Databases/GameProgressionDatabase.h"
 #include "velkin/Utilities/LazySugar.h"
 
@@ -10,5 +11,7 @@ float LevelReward::Reward() {
     const int passed = db ? db->PassedLevels.Value() : 0;
     return _reward * multiplier.Value() + static_cast<float>(passed) * kBonusPerPassedLevel;
 }
+
+void LevelReward::Describe(Engine::TypeBuilder& type) { type.Field("_reward", &LevelReward::_reward); }
 
 }  // namespace Velkin::Gameplay

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Common/TrackableValue.h"
 
 namespace Velkin::Gameplay {
@@ -18,7 +18,7 @@ public:
     // Read from the progression record at each call.
     float Reward();
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("_reward", &LevelReward::_reward); }
+    static void Describe(Engine::TypeBuilder& type);
 };
 
 }  // namespace Velkin::Gameplay

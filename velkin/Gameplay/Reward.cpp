@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/services/Haptics.h"
 #include "velkin/Gameplay/Distructible.h"
 #include "velkin/Gameplay/Lamp.h"
@@ -42,6 +43,13 @@ void Reward::Hit() {
 
 void Reward::BreakLamp() {
     if (auto* distructible = ParentGet<Gameplay::Distructible>()) distructible->Distruct();
+}
+
+void Reward::Describe(Engine::TypeBuilder& type) {
+    type.Field("_hitEffect", &Reward::_hitEffect)
+        .Field("_label", &Reward::_label)
+        .Field("canvas", &Reward::canvas)
+        .Field("_reward", &Reward::_reward);
 }
 
 }  // namespace Velkin

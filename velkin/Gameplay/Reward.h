@@ -2,7 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasText.h"
 #include "velkin/Utilities/SmartScript.h"
@@ -23,12 +23,7 @@ public:
     // Needs the scene's FlyingUISpawner to pay.
     void Hit();
 
-    static void Describe(Engine::TypeBuilder& type) {
-        type.Field("_hitEffect", &Reward::_hitEffect)
-            .Field("_label", &Reward::_label)
-            .Field("canvas", &Reward::canvas)
-            .Field("_reward", &Reward::_reward);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 
 private:
     void BreakLamp();

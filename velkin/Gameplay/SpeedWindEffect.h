@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/render/ParticleSystem.h"
 #include "velkin/Core/GameStateMachineUser.h"
 
@@ -15,9 +15,7 @@ public:
 
     Engine::ParticleSystem* Particles() const { return _particleSystem.Get(); }
 
-    static void Describe(Engine::TypeBuilder& type) {
-        type.Field("_defaultRateOverTime", &SpeedWindEffect::_defaultRateOverTime);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnStart() override;

@@ -3,6 +3,7 @@
 #include "engine/content/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 #include "velkin/Gameplay/Player.h"
 #include "velkin/Gameplay/SlowMotionController.h"
 #include "velkin/Registration.h"
@@ -78,6 +79,19 @@ void StickyHand::Close() {
 bool StickyHand::IsShown() const {
     const Engine::CanvasGroup* group = _canvasGroup.Get();
     return group && group->Alpha() > 0;
+}
+
+void StickyHandOwner::Describe(Engine::TypeBuilder& type) {
+    type.Field("_handShowDelay", &StickyHandOwner::_handShowDelay)
+        .Field("_screenDisplaySwift", &StickyHandOwner::_screenDisplaySwift);
+}
+
+void StickyHand::Describe(Engine::TypeBuilder& type) {
+    type.Field("_slowMoFactor", &StickyHand::_slowMoFactor)
+        .Field("_canvasGroup", &StickyHand::_canvasGroup)
+        .Field("target", &StickyHand::target)
+        .Field("screenDisplaySwift", &StickyHand::screenDisplaySwift)
+        .Method("Close", &StickyHand::Close);
 }
 
 }  // namespace Velkin

@@ -6,7 +6,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/ui/CanvasGroup.h"
 #include "velkin/Utilities/SmartScript.h"
@@ -21,10 +21,7 @@ public:
     float _handShowDelay = 0;
     glm::vec3 _screenDisplaySwift{0};  // world offset from the owner the hand points at
 
-    static void Describe(Engine::TypeBuilder& type) {
-        type.Field("_handShowDelay", &StickyHandOwner::_handShowDelay)
-            .Field("_screenDisplaySwift", &StickyHandOwner::_screenDisplaySwift);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnBecameVisible() override;
@@ -52,13 +49,7 @@ public:
 
     bool IsShown() const;
 
-    static void Describe(Engine::TypeBuilder& type) {
-        type.Field("_slowMoFactor", &StickyHand::_slowMoFactor)
-            .Field("_canvasGroup", &StickyHand::_canvasGroup)
-            .Field("target", &StickyHand::target)
-            .Field("screenDisplaySwift", &StickyHand::screenDisplaySwift)
-            .Method("Close", &StickyHand::Close);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnStart() override;

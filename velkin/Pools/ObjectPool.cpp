@@ -1,7 +1,8 @@
 #include "velkin/Pools/ObjectPool.h"
 
-#include "engine/core/ContentNumbers.h"
 #include "engine/content/Instantiate.h"
+#include "engine/core/ContentNumbers.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/Rigidbody.h"
 #include "velkin/Utilities/ActivationSugar.h"
 
@@ -39,6 +40,10 @@ Engine::SceneObject& ObjectPool::Spawn() {
         body->SetAngularVelocity({0, 0, 0});
     }
     return *next;
+}
+
+void ObjectPool::Describe(Engine::TypeBuilder& type) {
+    type.Field("_prefab", &ObjectPool::_prefab).Field("_size", &ObjectPool::_size);
 }
 
 }  // namespace Velkin::Gameplay

@@ -3,7 +3,7 @@
 #include <deque>
 
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Pools/ISpawner.h"
 #include "velkin/Utilities/SmartScript.h"
 
@@ -19,9 +19,7 @@ public:
     void Init(Engine::SceneObject* prefab, int size);
     Engine::SceneObject& Spawn() override;
 
-    static void Describe(Engine::TypeBuilder& type) {
-        type.Field("_prefab", &ObjectPool::_prefab).Field("_size", &ObjectPool::_size);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 
 private:
     bool _ringBuilt = false;

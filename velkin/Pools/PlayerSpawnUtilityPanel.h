@@ -2,7 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Utilities/SmartScript.h"
 
 namespace Velkin {
@@ -13,7 +13,7 @@ class PlayerSpawnUtilityPanel : public Utilities::SmartScript {
 public:
     Engine::Ref<Engine::Transform> _currentSpawn;
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("_currentSpawn", &PlayerSpawnUtilityPanel::_currentSpawn); }
+    static void Describe(Engine::TypeBuilder& type);
 };
 
 }  // namespace Velkin

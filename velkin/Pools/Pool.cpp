@@ -1,8 +1,9 @@
 #include "velkin/Pools/Pool.h"
 
-#include "engine/core/ContentNumbers.h"
 #include "engine/content/Instantiate.h"
+#include "engine/core/ContentNumbers.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/services/DeveloperConsole.h"
 #include "velkin/Utilities/ActivationSugar.h"
 
@@ -59,5 +60,7 @@ void Pool::OnUpdate() {
         if (member && !member->GetSceneObject().ActiveSelf()) ++idle;
     console->Watch("Pool objects affected", std::to_string(idle) + " / " + std::to_string(_poolType->size));
 }
+
+void Pool::Describe(Engine::TypeBuilder& type) { type.Field("_poolType", &Pool::_poolType); }
 
 }  // namespace Velkin

@@ -5,7 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Pools/PoolMember.h"
 #include "velkin/Pools/PoolType.h"
 #include "velkin/Utilities/SmartScript.h"
@@ -25,7 +25,7 @@ public:
 
     std::size_t IdleCount() const { return _instances.size(); }
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("_poolType", &Pool::_poolType); }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnUpdate() override;

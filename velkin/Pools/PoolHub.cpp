@@ -1,5 +1,7 @@
 #include "velkin/Pools/PoolHub.h"
 
+#include "engine/core/TypeRegistry.h"
+
 
 namespace Velkin {
 
@@ -27,5 +29,7 @@ void PoolHub::CreatePool(PoolType& poolType) {
     pool.Init(&poolType);
     _pools.emplace(key, Engine::Ref<Pool>(pool));
 }
+
+void PoolHub::Describe(Engine::TypeBuilder& type) { type.Field("_manualPools", &PoolHub::_manualPools); }
 
 }  // namespace Velkin

@@ -6,7 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Pools/Pool.h"
 #include "velkin/Utilities/ILazy.h"
 #include "velkin/Utilities/SmartScript.h"
@@ -22,7 +22,7 @@ public:
     Engine::SceneObject& Spawn(PoolType& t, const glm::vec3& position);
     const std::vector<Engine::Ref<PoolType>>& PoolTypes() const { return _poolTypes; }
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("_manualPools", &PoolHub::_manualPools); }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnCreated() override;

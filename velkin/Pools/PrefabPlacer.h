@@ -6,7 +6,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Utilities/SmartScript.h"
 
 namespace Velkin {
@@ -17,9 +17,7 @@ public:
     const std::vector<Engine::Ref<Engine::SceneObject>>& Prefabs() const { return _prefabs; }
     const glm::vec3& Offset() const { return _offset; }
 
-    static void Describe(Engine::TypeBuilder& type) {
-        type.Field("_prefabs", &PrefabPlacer::_prefabs).Field("_offset", &PrefabPlacer::_offset);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 
 private:
     std::vector<Engine::Ref<Engine::SceneObject>> _prefabs;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Pools/ISpawner.h"
 #include "velkin/Utilities/SmartScript.h"
 
@@ -16,7 +16,7 @@ public:
 
     Engine::SceneObject& Spawn() override;
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("_prefabs", &PrefabSpawner::_prefabs); }
+    static void Describe(Engine::TypeBuilder& type);
 };
 
 }  // namespace Velkin

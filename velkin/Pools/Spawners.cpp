@@ -1,6 +1,7 @@
 #include "engine/content/Instantiate.h"
 #include "engine/core/Error.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 #include "velkin/Pools/CloneSpawner.h"
 #include "velkin/Pools/PrefabSpawner.h"
 #include "velkin/Pools/SpawnerCopy.h"
@@ -30,5 +31,7 @@ Engine::SceneObject& CloneSpawner::Spawn() { return CopyRandomUnder(_prefabs, Ge
 namespace Velkin {
 
 Engine::SceneObject& PrefabSpawner::Spawn() { return Gameplay::CopyRandomUnder(_prefabs, GetTransform()); }
+
+void PrefabSpawner::Describe(Engine::TypeBuilder& type) { type.Field("_prefabs", &PrefabSpawner::_prefabs); }
 
 }  // namespace Velkin

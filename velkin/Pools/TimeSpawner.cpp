@@ -2,6 +2,7 @@
 
 #include "engine/content/Instantiate.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 #include "velkin/Utilities/DMath.h"
 
 namespace Velkin::Gameplay {
@@ -14,6 +15,12 @@ void TimeSpawner::OnUpdate() {
     if (!original) return;
     const Engine::Transform& here = GetTransform();
     Engine::Instantiate(original->GetSceneObject(), here.Position(), here.Rotation());
+}
+
+void TimeSpawner::Describe(Engine::TypeBuilder& type) {
+    type.Field("prefab", &TimeSpawner::prefab)
+        .Field("_delayBetweenSpawns", &TimeSpawner::_delayBetweenSpawns)
+        .Field("_timeOfNextSpawn", &TimeSpawner::_timeOfNextSpawn);
 }
 
 }  // namespace Velkin::Gameplay

@@ -4,7 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Utilities/SmartScript.h"
 
 namespace Velkin::Gameplay {
@@ -17,11 +17,7 @@ public:
     glm::vec2 _delayBetweenSpawns{0, 0};
     float _timeOfNextSpawn = 0;
 
-    static void Describe(Engine::TypeBuilder& type) {
-        type.Field("prefab", &TimeSpawner::prefab)
-            .Field("_delayBetweenSpawns", &TimeSpawner::_delayBetweenSpawns)
-            .Field("_timeOfNextSpawn", &TimeSpawner::_timeOfNextSpawn);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnUpdate() override;

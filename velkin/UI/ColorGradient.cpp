@@ -1,5 +1,7 @@
 #include "velkin/UI/ColorGradient.h"
 
+#include "engine/core/FieldCodec.h"
+
 namespace Velkin::UI {
 
 Engine::Color ColorGradient::Evaluate(float t) const {
@@ -13,6 +15,14 @@ Engine::Color ColorGradient::Evaluate(float t) const {
         return span > 0 ? Engine::Color::Lerp(a.color, b.color, (t - a.time) / span) : b.color;
     }
     return keys.back().color;
+}
+
+void ColorGradient::Key::Describe(Engine::StructFields<Key>& fields) {
+    fields.Field("time", &Key::time).Field("color", &Key::color);
+}
+
+void ColorGradient::Describe(Engine::StructFields<ColorGradient>& fields) {
+    fields.Field("keys", &ColorGradient::keys);
 }
 
 }  // namespace Velkin::UI

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
-#include "engine/core/FieldCodec.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace Velkin::UI {
 
@@ -14,16 +14,14 @@ struct ColorGradient {
         float time = 0;
         Engine::Color color;
 
-        static void Describe(Engine::StructFields<Key>& fields) {
-            fields.Field("time", &Key::time).Field("color", &Key::color);
-        }
+        static void Describe(Engine::StructFields<Key>& fields);
     };
 
     std::vector<Key> keys;  // in ascending time
 
     Engine::Color Evaluate(float t) const;
 
-    static void Describe(Engine::StructFields<ColorGradient>& fields) { fields.Field("keys", &ColorGradient::keys); }
+    static void Describe(Engine::StructFields<ColorGradient>& fields);
 };
 
 }  // namespace Velkin::UI

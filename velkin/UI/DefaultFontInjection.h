@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace Velkin::UI {
 
@@ -11,7 +11,7 @@ class DefaultFontInjection : public Engine::Component {
 public:
     bool _isOn = true;
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("_isOn", &DefaultFontInjection::_isOn); }
+    static void Describe(Engine::TypeBuilder& type);
 };
 
 }  // namespace Velkin::UI

@@ -1,5 +1,6 @@
 #include "velkin/UI/DeliverySubtitle.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "velkin/Gameplay/AimProgressionTracker.h"
 #include "velkin/Utilities/LazySugar.h"
 
@@ -19,5 +20,7 @@ void DeliverySubtitle::OnEnabled() {
     const auto* tracker = Find<AimProgressionTracker>();
     label->SetText(tracker ? Text(tracker->HitAims(), tracker->ExistingAims()) : Text(0, 0));
 }
+
+void DeliverySubtitle::Describe(Engine::TypeBuilder& type) { type.Field("_label", &DeliverySubtitle::_label); }
 
 }  // namespace Velkin::UI

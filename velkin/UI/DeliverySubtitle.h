@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/ui/CanvasText.h"
 #include "velkin/Utilities/SmartScript.h"
 
@@ -18,7 +18,7 @@ public:
     // The line for `hit` targets out of `existing`.
     static std::string Text(int hit, int existing);
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("_label", &DeliverySubtitle::_label); }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnEnabled() override;

@@ -1,6 +1,7 @@
 #include "velkin/UI/Dot.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 #include "velkin/Utilities/ActivationSugar.h"
 #include "velkin/Utilities/TweenSugar.h"
 
@@ -17,6 +18,10 @@ void Dot::SetIsFilled(bool value) {
     ActivationSugar::Off(hidden);
     const float now = Engine::Runtime::Current().GetTime().GameTime();
     if (shown && now - _timeSinceStart >= 0.1f) Utilities::TweenSugar::PunchUI(shown->GetTransform());
+}
+
+void Dot::Describe(Engine::TypeBuilder& type) {
+    type.Field("_onBody", &Dot::_onBody).Field("_offBody", &Dot::_offBody);
 }
 
 }  // namespace Velkin::UI

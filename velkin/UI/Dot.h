@@ -2,7 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Utilities/SmartScript.h"
 
 namespace Velkin::UI {
@@ -17,9 +17,7 @@ public:
     // is first drawn (the first 0.1 s after start).
     void SetIsFilled(bool value);
 
-    static void Describe(Engine::TypeBuilder& type) {
-        type.Field("_onBody", &Dot::_onBody).Field("_offBody", &Dot::_offBody);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnStart() override;

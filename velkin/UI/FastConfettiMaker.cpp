@@ -1,6 +1,7 @@
 #include "velkin/UI/FastConfettiMaker.h"
 
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 #include "velkin/Pools/PoolHub.h"
 #include "velkin/Utilities/DMath.h"
 #include "velkin/Utilities/LazySugar.h"
@@ -19,6 +20,12 @@ Engine::Routine FastConfettiMaker::Bursts() {
         pools->Spawn(*kind, point);
         co_await Engine::WaitSeconds{_spawnDelay};
     }
+}
+
+void FastConfettiMaker::Describe(Engine::TypeBuilder& type) {
+    type.Field("vfx", &FastConfettiMaker::vfx)
+        .Field("_spawnDelay", &FastConfettiMaker::_spawnDelay)
+        .Field("_spawnRange", &FastConfettiMaker::_spawnRange);
 }
 
 }  // namespace Velkin

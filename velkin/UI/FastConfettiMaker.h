@@ -2,7 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Pools/PoolType.h"
 #include "velkin/Utilities/SmartScript.h"
 
@@ -16,11 +16,7 @@ public:
     float _spawnDelay = 0;
     float _spawnRange = 0;
 
-    static void Describe(Engine::TypeBuilder& type) {
-        type.Field("vfx", &FastConfettiMaker::vfx)
-            .Field("_spawnDelay", &FastConfettiMaker::_spawnDelay)
-            .Field("_spawnRange", &FastConfettiMaker::_spawnRange);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnStart() override;

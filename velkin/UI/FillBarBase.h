@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/ui/CanvasImage.h"
 #include "velkin/Utilities/SmartScript.h"
 
@@ -12,7 +12,7 @@ class FillBarBase : public Utilities::SmartScript {
 public:
     Engine::Ref<Engine::CanvasImage> _image;
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("_image", &FillBarBase::_image); }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnUpdate() override {

@@ -1,5 +1,6 @@
 #include "velkin/UI/FinishScreenSceneLoader.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "velkin/Gameplay/ClaimRewardOnClick.h"
 #include "velkin/Utilities/DInput.h"
 
@@ -35,6 +36,10 @@ void FinishScreenSceneLoader::SceneReload() {
         return;
     }
     LoadScene();
+}
+
+void FinishScreenSceneLoader::Describe(Engine::TypeBuilder& type) {
+    type.Field("_isButton", &FinishScreenSceneLoader::_isButton);
 }
 
 }  // namespace Velkin

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/UI/ButtonListener.h"
 
 namespace Velkin {
@@ -15,7 +15,7 @@ public:
 
     bool Was() const { return _was; }
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("_isButton", &FinishScreenSceneLoader::_isButton); }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnEnabled() override;

@@ -1,5 +1,6 @@
 #include "velkin/UI/GameFinishWindowsSwitcher.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "velkin/UI/UISettings.h"
 #include "velkin/Utilities/ActivationSugar.h"
 
@@ -28,6 +29,11 @@ void GameFinishWindowsSwitcher::ShowWinWindowAfterDelay() {
 
 void GameFinishWindowsSwitcher::ShowLoseWindowAfterDelay() {
     ActivationSugar::On(_loseWindow.Get(), UISettings::InstanceOrDefaults().loseWindowOpenDelay, true);
+}
+
+void GameFinishWindowsSwitcher::Describe(Engine::TypeBuilder& type) {
+    type.Field("_winWindow", &GameFinishWindowsSwitcher::_winWindow)
+        .Field("_loseWindow", &GameFinishWindowsSwitcher::_loseWindow);
 }
 
 }  // namespace Velkin::UI

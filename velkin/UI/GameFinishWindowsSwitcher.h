@@ -2,7 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Core/GameStateMachineUser.h"
 
 namespace Velkin::UI {
@@ -21,10 +21,7 @@ public:
     const Engine::Ref<Engine::SceneObject>& WinWindow() const { return _winWindow; }
     const Engine::Ref<Engine::SceneObject>& LoseWindow() const { return _loseWindow; }
 
-    static void Describe(Engine::TypeBuilder& type) {
-        type.Field("_winWindow", &GameFinishWindowsSwitcher::_winWindow)
-            .Field("_loseWindow", &GameFinishWindowsSwitcher::_loseWindow);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnEnabled() override;

@@ -1,5 +1,7 @@
 #include "velkin/UI/HealthBar.h"
 
+#include "engine/core/TypeRegistry.h"
+
 namespace Velkin::Gameplay {
 
 void HealthBar::OnEnabled() {
@@ -37,6 +39,12 @@ void HealthBar::UpdateSlider() {
 
 void HealthBar::Tint(float fraction) {
     if (Engine::CanvasImage* image = fill.Get()) image->SetColor(gradient.Evaluate(fraction));
+}
+
+void HealthBar::Describe(Engine::TypeBuilder& type) {
+    type.Field("targetHealth", &HealthBar::targetHealth)
+        .Field("gradient", &HealthBar::gradient)
+        .Field("fill", &HealthBar::fill);
 }
 
 }  // namespace Velkin::Gameplay

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/ui/CanvasImage.h"
 #include "engine/ui/Slider.h"
 #include "velkin/Common/Event.h"
@@ -21,11 +21,7 @@ public:
 
     void UpdateSlider();
 
-    static void Describe(Engine::TypeBuilder& type) {
-        type.Field("targetHealth", &HealthBar::targetHealth)
-            .Field("gradient", &HealthBar::gradient)
-            .Field("fill", &HealthBar::fill);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnEnabled() override;

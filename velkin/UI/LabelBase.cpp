@@ -1,5 +1,7 @@
 #include "velkin/UI/LabelBase.h"
 
+#include "engine/core/TypeRegistry.h"
+
 namespace Velkin::UI {
 
 void LabelBase::Redraw() {
@@ -14,6 +16,12 @@ void LabelBase::OnStart() {
 
 void LabelBase::OnUpdate() {
     if (UpdateRate() < 0) Redraw();
+}
+
+void LabelBase::Describe(Engine::TypeBuilder& type) {
+    type.Field("_label", &LabelBase::_label)
+        .Field("_preText", &LabelBase::_preText)
+        .Method("Redraw", &LabelBase::Redraw);
 }
 
 }  // namespace Velkin::UI

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/ui/CanvasText.h"
 #include "velkin/Utilities/SmartScript.h"
 
@@ -18,11 +18,7 @@ public:
 
     void Redraw();
 
-    static void Describe(Engine::TypeBuilder& type) {
-        type.Field("_label", &LabelBase::_label)
-            .Field("_preText", &LabelBase::_preText)
-            .Method("Redraw", &LabelBase::Redraw);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     virtual float UpdateRate() const { return -1; }

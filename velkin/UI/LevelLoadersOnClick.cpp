@@ -1,6 +1,7 @@
 // The one-line loads of the click loaders; each goes through the scene's SceneLoader,
 // which performs only the first load it is asked for.
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "velkin/Core/SceneLoader.h"
 #include "velkin/Databases/GameProgressionDatabase.h"
 #include "velkin/Gameplay/Level.h"
@@ -37,6 +38,10 @@ void GoRecentLevelOnClick::OnClick() {
 
 void LoadLevelOnClick::OnClick() {
     if (Core::SceneLoader* loader = CommonLazyFacade::_sceneLoader()) loader->LoadLevel(levelNumber);
+}
+
+void LoadLevelOnClick::Describe(Engine::TypeBuilder& type) {
+    type.Field("levelNumber", &LoadLevelOnClick::levelNumber);
 }
 
 }  // namespace Velkin::UI

@@ -1,5 +1,6 @@
 #include "velkin/UI/LevelRewardLabel.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "velkin/Gameplay/LevelReward.h"
 
 namespace Velkin::UI {
@@ -10,6 +11,11 @@ Common::TrackableValue<float>* LevelRewardLabel::FindTrackable() {
     // The label owns its snapshot, so the previous one may go only once it is unbound.
     _snapshot = std::make_unique<Common::TrackableValue<float>>(levelReward->Reward());
     return _snapshot.get();
+}
+
+void LevelRewardLabel::Describe(Engine::TypeBuilder& type) {
+    TrackableValueUI::Describe(type);
+    type.Field("_preText", &LevelRewardLabel::_preText);
 }
 
 }  // namespace Velkin::UI

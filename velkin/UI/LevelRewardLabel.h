@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/UI/TrackableValueUI.h"
 
 namespace Velkin::UI {
@@ -16,10 +16,7 @@ public:
 
     Common::TrackableValue<float>* FindTrackable() override;
 
-    static void Describe(Engine::TypeBuilder& type) {
-        TrackableValueUI::Describe(type);
-        type.Field("_preText", &LevelRewardLabel::_preText);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     std::string ValueToText(const float& value) override { return _preText + NumberText::Rounded(value); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/UI/ButtonListener.h"
 
 namespace Velkin::UI {
@@ -10,7 +10,7 @@ class LoadLevelOnClick : public ButtonListener {
 public:
     int levelNumber = 0;
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("levelNumber", &LoadLevelOnClick::levelNumber); }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnClick() override;

@@ -1,5 +1,6 @@
 #include "velkin/UI/MoneyLabel.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "velkin/Databases/GameProgressionDatabase.h"
 #include "velkin/Utilities/LazySugar.h"
 
@@ -14,6 +15,11 @@ Common::TrackableValue<float>* MoneyLabel::FindTrackable() {
 
 std::string MoneyLabel::ValueToText(const float& value) {
     return NumberText::Rounded(value) + (_useDollarPostfix ? "$" : "");
+}
+
+void MoneyLabel::Describe(Engine::TypeBuilder& type) {
+    TrackableValueUI::Describe(type);
+    type.Field("_useDollarPostfix", &MoneyLabel::_useDollarPostfix);
 }
 
 }  // namespace Velkin::UI

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/UI/TrackableValueUI.h"
 
 namespace Velkin::UI {
@@ -14,10 +14,7 @@ public:
 
     Common::TrackableValue<float>* FindTrackable() override;
 
-    static void Describe(Engine::TypeBuilder& type) {
-        TrackableValueUI::Describe(type);
-        type.Field("_useDollarPostfix", &MoneyLabel::_useDollarPostfix);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     std::string ValueToText(const float& value) override;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Utilities/SmartScript.h"
 
 namespace Velkin::UI {
@@ -15,7 +15,7 @@ class RandomPhraseLabel : public Utilities::SmartScript {
 public:
     std::vector<std::string> _phrases;
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("_phrases", &RandomPhraseLabel::_phrases); }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnStart() override;

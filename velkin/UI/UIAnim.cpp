@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "velkin/UI/DButton.h"
 
 namespace Velkin::UI {
@@ -29,6 +30,10 @@ void UIAnim::OnEnabled() {
         button->MouseEnter.handlers.Add(positive, this);
         button->MouseExit.handlers.Add(negative, this);
     }
+}
+
+void UIAnim::Describe(Engine::TypeBuilder& type) {
+    type.Field("eventType", &UIAnim::eventType).Field("duration", &UIAnim::duration);
 }
 
 }  // namespace Velkin::UI

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "engine/core/FieldCodec.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Utilities/SmartScript.h"
 
 namespace Velkin::UI {
@@ -17,9 +16,7 @@ public:
     UIEvent eventType = UIEvent::Click;
     float duration = 0.2f;
 
-    static void Describe(Engine::TypeBuilder& type) {
-        type.Field("eventType", &UIAnim::eventType).Field("duration", &UIAnim::duration);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     virtual void Positive() = 0;

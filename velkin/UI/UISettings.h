@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Utilities/SingletonData.h"
 
 namespace Velkin::UI {
@@ -11,10 +11,7 @@ public:
     float winWindowOpenDelay = 1;
     float loseWindowOpenDelay = 1;
 
-    static void Describe(Engine::TypeBuilder& type) {
-        type.Field("winWindowOpenDelay", &UISettings::winWindowOpenDelay)
-            .Field("loseWindowOpenDelay", &UISettings::loseWindowOpenDelay);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 };
 
 }  // namespace Velkin::UI

@@ -2,8 +2,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/core/FieldCodec.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/EaseNames.h"
 #include "engine/tween/Tween.h"
@@ -25,10 +25,7 @@ struct Move : AnimationSettingsBase {
     bool isRelative = true;
 
     Engine::Tween Play(Engine::Transform& target) const override;
-    static void Describe(Engine::StructFields<Move>& f) {
-        f.Field("to", &Move::to).Field("duration", &Move::duration).Field("ease", &Move::ease)
-            .Field("isRelative", &Move::isRelative);
-    }
+    static void Describe(Engine::StructFields<Move>& f);
 };
 
 // Uniform scale to `to`, or by `to` added to the start scale when relative.
@@ -39,10 +36,7 @@ struct Scale : AnimationSettingsBase {
     bool isRelative = false;
 
     Engine::Tween Play(Engine::Transform& target) const override;
-    static void Describe(Engine::StructFields<Scale>& f) {
-        f.Field("to", &Scale::to).Field("duration", &Scale::duration).Field("ease", &Scale::ease)
-            .Field("isRelative", &Scale::isRelative);
-    }
+    static void Describe(Engine::StructFields<Scale>& f);
 };
 
 // Euler degrees, the shortest way (never more than a half turn per axis move).
@@ -54,10 +48,7 @@ struct Rotation : AnimationSettingsBase {
     bool isLocal = false;
 
     Engine::Tween Play(Engine::Transform& target) const override;
-    static void Describe(Engine::StructFields<Rotation>& f) {
-        f.Field("to", &Rotation::to).Field("duration", &Rotation::duration).Field("ease", &Rotation::ease)
-            .Field("isRelative", &Rotation::isRelative).Field("isLocal", &Rotation::isLocal);
-    }
+    static void Describe(Engine::StructFields<Rotation>& f);
 };
 
 }  // namespace Utilities

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Utilities/SingletonData.h"
 
 namespace Velkin::Tools {
@@ -16,7 +16,7 @@ class AssetsPalette : public Utilities::SingletonData<AssetsPalette> {
 public:
     std::vector<std::string> _favourites;
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("_favourites", &AssetsPalette::_favourites); }
+    static void Describe(Engine::TypeBuilder& type);
 };
 
 }  // namespace Velkin::Tools

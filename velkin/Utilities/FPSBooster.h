@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/Runtime.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/core/Component.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace Velkin::Utilities {
 
@@ -11,7 +11,7 @@ class FPSBooster : public Engine::Component {
 public:
     int _desiredFPS = 60;
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("_desiredFPS", &FPSBooster::_desiredFPS); }
+    static void Describe(Engine::TypeBuilder& type);
 
 protected:
     void OnStart() override { Engine::Runtime::Current().SetTargetFrameRate(_desiredFPS); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Utilities/SingletonData.h"
 
 namespace Velkin::Utilities {
@@ -16,14 +16,7 @@ public:
     int heavyAmplitude = 0;
     int heavyDuration = 0;
 
-    static void Describe(Engine::TypeBuilder& type) {
-        type.Field("lightAmplitude", &HapticSettings::lightAmplitude)
-            .Field("lightDuration", &HapticSettings::lightDuration)
-            .Field("mediumAmplitude", &HapticSettings::mediumAmplitude)
-            .Field("mediumDuration", &HapticSettings::mediumDuration)
-            .Field("heavyAmplitude", &HapticSettings::heavyAmplitude)
-            .Field("heavyDuration", &HapticSettings::heavyDuration);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 };
 
 }  // namespace Velkin::Utilities

@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/AnimationCurve.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace Velkin::Utilities {
 
@@ -22,9 +23,7 @@ struct RangeCurve {
         return curve.Evaluate(((value - lo) / (hi - lo)) * factor);
     }
 
-    static void Describe(Engine::StructFields<RangeCurve>& f) {
-        f.Field("factor", &RangeCurve::factor).Field("curve", &RangeCurve::curve).Field("range", &RangeCurve::range);
-    }
+    static void Describe(Engine::StructFields<RangeCurve>& f);
 };
 
 }  // namespace Velkin::Utilities

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Gameplay/Finish.h"
 #include "velkin/Utilities/SmartScript.h"
 
@@ -12,7 +12,7 @@ class SceneContext : public SmartScript {
 public:
     Engine::Ref<Finish> finish;
 
-    static void Describe(Engine::TypeBuilder& type) { type.Field("finish", &SceneContext::finish); }
+    static void Describe(Engine::TypeBuilder& type);
 };
 
 }  // namespace Velkin::Utilities

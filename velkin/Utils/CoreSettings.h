@@ -4,7 +4,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Utilities/SingletonData.h"
 
 namespace Velkin::Utils {
@@ -31,21 +31,7 @@ public:
     int safeZoneOffset = 80;
     ToolsSettings tools;
 
-    static void Describe(Engine::TypeBuilder& type) {
-        type.Field("levelScenePrefix", &CoreSettings::levelScenePrefix)
-            .Field("veryFirstNextLevelLoadDelay", &CoreSettings::veryFirstNextLevelLoadDelay)
-            .Field("loadNextSceneDelayForClaimButton", &CoreSettings::loadNextSceneDelayForClaimButton)
-            .Field("levelTransitionDuration", &CoreSettings::levelTransitionDuration)
-            .Field("clearTweensOnSceneExit", &CoreSettings::clearTweensOnSceneExit)
-            .Field("scenesLooped", &CoreSettings::scenesLooped)
-            .Field("loopRangeLevel", &CoreSettings::loopRangeLevel)
-            .Field("lazyRuntimeCreationEnabled", &CoreSettings::lazyRuntimeCreationEnabled)
-            .Field("raycastDebugPauseEnabled", &CoreSettings::raycastDebugPauseEnabled)
-            .Field("allocationEnabled", &CoreSettings::allocationEnabled)
-            .Field("tweenInfoLevel", &CoreSettings::tweenInfoLevel)
-            .Field("safeZoneOffset", &CoreSettings::safeZoneOffset)
-            .Field("tools", &CoreSettings::tools);
-    }
+    static void Describe(Engine::TypeBuilder& type);
 };
 
 }  // namespace Velkin::Utils
