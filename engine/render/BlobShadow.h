@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace Engine {
 
@@ -14,9 +14,7 @@ public:
     float radius = 0.45f;
     float opacity = 0.45f;
 
-    static void Describe(TypeBuilder& type) {
-        type.Field("radius", &BlobShadow::radius).Field("opacity", &BlobShadow::opacity);
-    }
+    static void Describe(TypeBuilder& type);
 
     float GroundHeight() const { return groundHeight_; }
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace Engine {
 
@@ -13,9 +13,7 @@ public:
     Color color;
     float intensity = 1.0f;
 
-    static void Describe(TypeBuilder& type) {
-        type.Field("color", &DirectionalLight::color).Field("intensity", &DirectionalLight::intensity);
-    }
+    static void Describe(TypeBuilder& type);
 };
 
 }  // namespace Engine

@@ -1,5 +1,7 @@
 #include "engine/render/MaterialAsset.h"
 
+#include "engine/core/TypeRegistry.h"
+
 namespace Engine {
 
 void MaterialAsset::Describe(TypeBuilder& type) {
@@ -18,6 +20,10 @@ Material MakeMaterial(ShaderKind kind, const Color& color, const std::vector<Mat
     Material material(kind, color.ToVec4());
     for (const MaterialFloat& f : floats) material.SetFloat(f.name, f.value);
     return material;
+}
+
+void MaterialFloat::Describe(StructFields<MaterialFloat>& fields) {
+    fields.Field("name", &MaterialFloat::name).Field("value", &MaterialFloat::value);
 }
 
 }  // namespace Engine

@@ -2,12 +2,13 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Color.h"
-#include "engine/core/FieldCodec.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/render/Material.h"
 
+#include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -20,9 +21,7 @@ inline constexpr std::array<std::string_view, 6> kEnumNames<ShaderKind> = {"Lit"
 struct MaterialFloat {
     std::string name;
     float value = 0.0f;
-    static void Describe(StructFields<MaterialFloat>& fields) {
-        fields.Field("name", &MaterialFloat::name).Field("value", &MaterialFloat::value);
-    }
+    static void Describe(StructFields<MaterialFloat>& fields);
 };
 
 // A material as content: content/resources/<Name>.json with "type": "MaterialAsset". Every

@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,6 +117,10 @@ glm::vec4 ParticleSystem::ColorAt(float ageShare, std::size_t index) const {
 
 float ParticleSystem::SizeAt(float ageShare) const {
     return startSize * (1.0f + (endSizeScale - 1.0f) * std::clamp(ageShare, 0.0f, 1.0f));
+}
+
+void ParticleBurst::Describe(StructFields<ParticleBurst>& fields) {
+    fields.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count);
 }
 
 }  // namespace Engine

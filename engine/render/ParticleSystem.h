@@ -2,7 +2,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 #include <glm/glm.hpp>
 
@@ -15,9 +15,7 @@ namespace Engine {
 struct ParticleBurst {
     float time = 0.0f;
     int count = 10;
-    static void Describe(StructFields<ParticleBurst>& fields) {
-        fields.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count);
-    }
+    static void Describe(StructFields<ParticleBurst>& fields);
 };
 
 struct Particle {

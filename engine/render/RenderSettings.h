@@ -2,7 +2,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace Engine {
 
@@ -29,22 +29,7 @@ public:
     Color tint = Color::White();
     float vignette = 0.0f;  // corner darkening, 0..1
 
-    static void Describe(TypeBuilder& type) {
-        type.Field("ambient", &RenderSettings::ambient)
-            .Field("fog", &RenderSettings::fog)
-            .Field("fogColor", &RenderSettings::fogColor)
-            .Field("fogDensity", &RenderSettings::fogDensity)
-            .Field("skyTop", &RenderSettings::skyTop)
-            .Field("skyBottom", &RenderSettings::skyBottom)
-            .Field("saturation", &RenderSettings::saturation)
-            .Field("shadows", &RenderSettings::shadows)
-            .Field("shadowDistance", &RenderSettings::shadowDistance)
-            .Field("shadowStrength", &RenderSettings::shadowStrength)
-            .Field("exposure", &RenderSettings::exposure)
-            .Field("contrast", &RenderSettings::contrast)
-            .Field("tint", &RenderSettings::tint)
-            .Field("vignette", &RenderSettings::vignette);
-    }
+    static void Describe(TypeBuilder& type);
 };
 
 }  // namespace Engine

@@ -2,7 +2,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 #include <glm/glm.hpp>
 
@@ -19,12 +19,7 @@ public:
     float rotation = 0.0f;  // degrees, around the view axis
     std::string texture;    // image file as for MaterialAsset; empty for a plain quad in `color`
 
-    static void Describe(TypeBuilder& type) {
-        type.Field("size", &SpriteRenderer::size)
-            .Field("color", &SpriteRenderer::color)
-            .Field("rotation", &SpriteRenderer::rotation)
-            .Field("texture", &SpriteRenderer::texture);
-    }
+    static void Describe(TypeBuilder& type);
 };
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/render/CameraComponent.h"
 
 #include <algorithm>
@@ -214,5 +215,7 @@ void CameraBrain::Apply(const CameraPose& pose) {
     transform.SetRotation(pose.rotation);
     if (auto* camera = GetSceneObject().GetComponent<CameraComponent>()) camera->fieldOfView = pose.fieldOfView;
 }
+
+void CameraBrain::Describe(TypeBuilder& type) { type.Field("blendTime", &CameraBrain::blendTime); }
 
 }  // namespace Engine

@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -102,7 +102,7 @@ class CameraBrain : public Component {
 public:
     float blendTime = 1.0f;
 
-    static void Describe(TypeBuilder& type) { type.Field("blendTime", &CameraBrain::blendTime); }
+    static void Describe(TypeBuilder& type);
 
     // Empty while no virtual camera is live.
     VirtualCamera* LiveCamera() const { return live_.Get(); }
