@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace Engine {
 
@@ -12,9 +12,7 @@ public:
     bool drawMesh = false;
     bool drawPaths = true;
 
-    static void Describe(TypeBuilder& type) {
-        type.Field("drawMesh", &NavMeshDebugDraw::drawMesh).Field("drawPaths", &NavMeshDebugDraw::drawPaths);
-    }
+    static void Describe(TypeBuilder& type);
 
 protected:
     void OnEnabled() override;

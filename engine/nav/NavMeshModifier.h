@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace Engine {
 
@@ -13,11 +13,7 @@ public:
     bool notWalkable = false;  // still blocks, but no agent walks on top of it
     int area = 0;              // 0 to NavAreas::kCount - 1
 
-    static void Describe(TypeBuilder& type) {
-        type.Field("ignoreFromBuild", &NavMeshModifier::ignoreFromBuild)
-            .Field("notWalkable", &NavMeshModifier::notWalkable)
-            .Field("area", &NavMeshModifier::area);
-    }
+    static void Describe(TypeBuilder& type);
 };
 
 }  // namespace Engine
