@@ -164,4 +164,8 @@ Json FieldCodec<ClipTrack>::Save(const ClipTrack& value) {
             {"keys", std::move(keys)}};
 }
 
+void ClipEvent::Describe(StructFields<ClipEvent>& fields) {
+    fields.Field("time", &ClipEvent::time).Field("method", &ClipEvent::method);
+}
+
 }  // namespace Engine

@@ -53,9 +53,7 @@ struct ClipTrack {
 struct ClipEvent {
     float time = 0;
     std::string method;
-    static void Describe(StructFields<ClipEvent>& fields) {
-        fields.Field("time", &ClipEvent::time).Field("method", &ClipEvent::method);
-    }
+    static void Describe(StructFields<ClipEvent>& fields);
 };
 
 // An event reached by a stretch of playback, with the unwrapped playback time of the pass.
