@@ -17,6 +17,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Color.h"
+#include "engine/core/FieldCodecFwd.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Serialization.h"
 #include "engine/core/SceneObject.h"
@@ -25,11 +26,8 @@
 
 namespace Engine {
 
-// How a field type is read from JSON, written back and copied for a template instance.
-// Specialise FieldCodec<T> for new field types; described structs (with a static
+// FieldCodec<T> itself is declared in FieldCodecFwd.h; described structs (with a static
 // Describe(StructFields<S>&)) and enums (with EnumNames) are covered below.
-template <class T, class = void>
-struct FieldCodec;
 
 namespace detail {
 [[noreturn]] void FailType(LoadContext& context, const char* expected);
