@@ -115,4 +115,6 @@ void FieldCodec<LayerMask>::Load(const Json& json, LayerMask& out, LoadContext& 
     out = mask;
 }
 
+Json FieldCodec<LayerMask>::Save(const LayerMask& value) { return value.bits; }
+
 }  // namespace Engine

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "engine/core/Asset.h"
-#include "engine/core/FieldCodec.h"
+#include "engine/core/FieldCodecFwd.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace Engine {
 
@@ -73,7 +74,7 @@ private:
 template <>
 struct FieldCodec<LayerMask> {
     static void Load(const Json& json, LayerMask& out, LoadContext& context);
-    static Json Save(const LayerMask& value) { return value.bits; }
+    static Json Save(const LayerMask& value);
     static void Copy(const LayerMask& from, LayerMask& to, const CopyContext&) { to = from; }
 };
 

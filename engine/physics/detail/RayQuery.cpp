@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 
 namespace Engine::PhysicsDetail {
