@@ -10,7 +10,8 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Asset.h"
-#include "engine/core/FieldCodec.h"
+#include "engine/core/FieldCodecFwd.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace Engine {
 

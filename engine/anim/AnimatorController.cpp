@@ -36,6 +36,22 @@ bool AnimatorState::Loops() const {
     return c ? c->loop : true;
 }
 
+// Only the controller's own field list reads its sections, so their codec lives here.
+template <class T>
+struct FieldCodec<detail::ControllerSection<T>> {
+    static void Load(const Json& json, detail::ControllerSection<T>& out, LoadContext& context) {
+        FieldCodec<T>::Load(json, out.value, context);
+        out.path = context.Path();
+        out.loaded = true;
+        out.owner.Check(context.File(), false);
+    }
+    static Json Save(const detail::ControllerSection<T>& section) { return FieldCodec<T>::Save(section.value); }
+    static void Copy(const detail::ControllerSection<T>& from, detail::ControllerSection<T>& to, const CopyContext& context) {
+        FieldCodec<T>::Copy(from.value, to.value, context);
+        to.loaded = from.loaded;
+    }
+};
+
 void AnimatorState::Describe(StructFields<AnimatorState>& fields) {
     fields.Field("name", &AnimatorState::name)
         .Field("clip", &AnimatorState::clip)

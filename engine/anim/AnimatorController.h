@@ -7,8 +7,9 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Asset.h"
-#include "engine/core/FieldCodec.h"
+#include "engine/core/FieldCodecFwd.h"
 #include "engine/core/Ref.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace Engine {
 
@@ -152,21 +153,6 @@ struct FieldCodec<AnimatorCondition> {
     static void Load(const Json& json, AnimatorCondition& out, LoadContext& context);
     static Json Save(const AnimatorCondition& value);
     static void Copy(const AnimatorCondition& from, AnimatorCondition& to, const CopyContext&) { to = from; }
-};
-
-template <class T>
-struct FieldCodec<detail::ControllerSection<T>> {
-    static void Load(const Json& json, detail::ControllerSection<T>& out, LoadContext& context) {
-        FieldCodec<T>::Load(json, out.value, context);
-        out.path = context.Path();
-        out.loaded = true;
-        out.owner.Check(context.File(), false);
-    }
-    static Json Save(const detail::ControllerSection<T>& section) { return FieldCodec<T>::Save(section.value); }
-    static void Copy(const detail::ControllerSection<T>& from, detail::ControllerSection<T>& to, const CopyContext& context) {
-        FieldCodec<T>::Copy(from.value, to.value, context);
-        to.loaded = from.loaded;
-    }
 };
 
 }  // namespace Engine
