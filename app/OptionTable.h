@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <span>
 #include <string>
@@ -199,21 +200,25 @@ OptionStore<Target> InRange(Field Target::*field, T min, T max, std::string what
     };
 }
 
+// "a whole number " or "a number " followed by `range`. Built by appending: the same text
+// made with `+` on temporaries draws false string-overflow warnings from GCC 12's optimiser.
 template <class T>
-std::string NumberKind() {
-    return std::is_integral_v<T> ? "a whole number " : "a number ";
+std::string NumberKind(std::initializer_list<std::string_view> range) {
+    std::string text = std::is_integral_v<T> ? "a whole number " : "a number ";
+    for (const std::string_view piece : range) text += piece;
+    return text;
 }
 
 // A number of type T from `min` to `max`, a whole one for whole types.
 template <class T, class Target, class Field>
 OptionStore<Target> Number(Field Target::*field, T min, T max) {
-    return InRange(field, min, max, NumberKind<T>() + "from " + NumberText(min) + " to " + NumberText(max));
+    return InRange(field, min, max, NumberKind<T>({"from ", NumberText(min), " to ", NumberText(max)}));
 }
 
 // As Number, with no upper limit but the type's.
 template <class T, class Target, class Field>
 OptionStore<Target> AtLeast(Field Target::*field, T min) {
-    return InRange(field, min, std::numeric_limits<T>::max(), NumberKind<T>() + "of at least " + NumberText(min));
+    return InRange(field, min, std::numeric_limits<T>::max(), NumberKind<T>({"of at least ", NumberText(min)}));
 }
 
 // ---- usage ----
@@ -271,7 +276,12 @@ std::string OptionsHelp(const OptionTable<Target>& table, std::size_t indent) {
     for (const Option<Target>& o : table.options) {
         if (o.help.empty()) continue;
         std::string label(o.name);
-        if (o.argument == Argument::Next) label += " " + std::string(o.placeholder);
+        // Appended piece by piece: `" " + std::string(...)` draws a false string-overflow
+        // warning from GCC 12's optimiser.
+        if (o.argument == Argument::Next) {
+            label += ' ';
+            label += o.placeholder;
+        }
         text += UsageEntry(indent, label, o.help);
         for (const OptionVariant& v : o.variants) text += UsageEntry(indent, std::string(o.name) + std::string(v.suffix), v.help);
     }
