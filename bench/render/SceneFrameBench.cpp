@@ -1,15 +1,17 @@
 // Building a frame from a scene: 2,000 mesh renderers in 20 materials (five mesh
 // descriptions) along a street, and 300 UI elements. SceneFrameCpu is the CPU share of
-// one frame: the scene walk into draw items, culling, sorting and batching, visibility
-// bookkeeping and UI vertex building; SceneFrameCpuShadows adds what the sun's shadow map
-// costs the CPU (fitting its view, culling and batching the casters), beside it in one run. SceneFrameOffscreen is the whole RenderService
-// frame at 540 x 960, GPU included (Mesa's llvmpipe on a machine without a GPU).
+// one frame: the scene walk into draw items, far builds for far meshes, culling, sorting
+// and batching, visibility bookkeeping and UI vertex building; SceneFrameCpuShadows adds
+// what the sun's shadow map costs the CPU (fitting its view, culling and batching the
+// casters), beside it in one run. SceneFrameOffscreen is the whole RenderService frame at
+// 540 x 960, GPU included (Mesa's llvmpipe on a machine without a GPU).
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/Culling.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/FarMeshes.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/RenderSettings.h"
@@ -114,6 +116,7 @@ void SceneFrame(benchmark::State& state, bool shadows) {
     DrawList casters;
     for (auto _ : state) {
         builder.Build(*street.runtime, street.render->Resources(), frame);
+        UseFarMeshes(frame.items, frame.camera.Position(), frame.detailDistance);
         CullItems(frame.items, frame.camera.ViewProjection());
         drawList.Build(frame.items, frame.camera.Position());
         if (shadows) {

@@ -52,7 +52,8 @@ struct PostEffects {
 };
 
 // One mesh to draw. The pointers only need to live until Render returns. `visible` is
-// written by the renderer's culling: the caller reads it back after the frame.
+// written by the renderer's culling: the caller reads it back after the frame; `mesh` is
+// turned to its far build past the frame's detail distance.
 struct DrawItem {
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;
@@ -99,6 +100,8 @@ struct Frame {
     std::vector<Sprite> sprites;
     std::vector<RibbonPoint> ribbons;  // drawn blended, with the sprites
     Shadows shadows;
+    // Beyond it, meshes that have a far build are drawn with it (see UseFarMeshes).
+    float detailDistance = 30.0f;
     // Colour grading after the 3D pass: 1 leaves colours as they are, 0 turns them grey.
     float saturation = 1.0f;
     PostEffects post;

@@ -18,6 +18,9 @@ public:
     static std::shared_ptr<Mesh> Placeholder();
 
     const Bounds& LocalBounds() const { return bounds_; }
+    // The cheaper build of the same shape for far away; this mesh itself when it has none.
+    const Mesh& FarMesh() const { return far_ ? *far_ : *this; }
+    void SetFarMesh(std::shared_ptr<const Mesh> far) { far_ = std::move(far); }
     int IndexCount() const { return indexCount_; }
     bool IsPlaceholder() const { return placeholder_; }
     unsigned VertexArray() const { return vao_.Id(); }
@@ -30,6 +33,7 @@ private:
     detail::GlBuffer vertices_;
     detail::GlBuffer indices_;
     Bounds bounds_;
+    std::shared_ptr<const Mesh> far_;
     int indexCount_ = 0;
     bool placeholder_ = false;
 };

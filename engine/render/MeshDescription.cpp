@@ -23,8 +23,10 @@ void MeshPart::Describe(StructFields<MeshPart>& fields) {
         .Field("material", &MeshPart::material);
 }
 
-MeshData BuildPrimitive(const MeshPart& part) {
-    const int segments = std::max(3, part.segments);
+MeshData BuildPrimitive(const MeshPart& part, MeshDetail detail) {
+    const int written = std::max(3, part.segments);
+    const bool far = detail == MeshDetail::Far;
+    const int segments = far ? std::min(written, std::max(8, written / 2)) : written;
     const int rings = std::max(2, segments * 2 / 3);
     switch (part.shape) {
         case PrimitiveShape::Box: return Primitives::Box(part.size);
@@ -34,19 +36,20 @@ MeshData BuildPrimitive(const MeshPart& part) {
         case PrimitiveShape::Cone: return Primitives::Cone(part.radius, part.height, segments);
         case PrimitiveShape::Plane: return Primitives::Plane({part.size.x, part.size.z});
         case PrimitiveShape::Quad: return Primitives::Quad({part.size.x, part.size.y});
-        case PrimitiveShape::RoundedBox: return Primitives::RoundedBox(part.size, part.radius, std::max(1, segments / 8));
+        case PrimitiveShape::RoundedBox:
+            return Primitives::RoundedBox(part.size, part.radius, far ? 1 : std::max(1, segments / 8));
     }
     return Primitives::Box(part.size);
 }
 
-std::vector<MeshData> BuildSlotMeshes(std::span<const MeshPart> parts) {
+std::vector<MeshData> BuildSlotMeshes(std::span<const MeshPart> parts, MeshDetail detail) {
     std::vector<MeshBuilder> builders;
     for (const MeshPart& part : parts) {
         const auto slot = static_cast<std::size_t>(std::max(0, part.material));
         if (builders.size() <= slot) builders.resize(slot + 1);
         const glm::mat4 transform = glm::translate(glm::mat4(1.0f), part.position) * glm::mat4_cast(part.rotation) *
                                     glm::scale(glm::mat4(1.0f), part.scale);
-        builders[slot].Add(BuildPrimitive(part), transform, part.color.ToVec4());
+        builders[slot].Add(BuildPrimitive(part, detail), transform, part.color.ToVec4());
     }
     std::vector<MeshData> meshes;
     meshes.reserve(builders.size());

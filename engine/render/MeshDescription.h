@@ -37,11 +37,16 @@ struct MeshPart {
     static void Describe(StructFields<MeshPart>& fields);
 };
 
-MeshData BuildPrimitive(const MeshPart& part);
+// How finely round shapes are built. `Far` is for a mesh seen from afar: one bevel step
+// instead of several, and half the segments (at least 8) round a curve, so a house keeps
+// its outline at a fifth of its triangles.
+enum class MeshDetail { Full, Far };
+
+MeshData BuildPrimitive(const MeshPart& part, MeshDetail detail = MeshDetail::Full);
 
 // One mesh per material slot, index = slot, up to the highest slot used; slots no part
 // uses stay empty. Negative slots count as slot 0.
-std::vector<MeshData> BuildSlotMeshes(std::span<const MeshPart> parts);
+std::vector<MeshData> BuildSlotMeshes(std::span<const MeshPart> parts, MeshDetail detail = MeshDetail::Full);
 
 // Equal for descriptions that build the same geometry: the key GPU meshes are shared by.
 std::string MeshKey(std::span<const MeshPart> parts);

@@ -6,8 +6,15 @@ std::shared_ptr<const SlotMeshes> RenderResources::Meshes(const std::string& key
     auto found = meshes_.find(key);
     if (found != meshes_.end()) return found->second;
     auto meshes = std::make_shared<SlotMeshes>();
-    for (const MeshData& data : BuildSlotMeshes(parts))
-        meshes->push_back(data.indices.empty() ? nullptr : Mesh::Create(data, "mesh " + key));
+    const std::vector<MeshData> far = BuildSlotMeshes(parts, MeshDetail::Far);
+    for (const MeshData& data : BuildSlotMeshes(parts)) {
+        std::shared_ptr<Mesh> mesh = data.indices.empty() ? nullptr : Mesh::Create(data, "mesh " + key);
+        const MeshData& farData = far[meshes->size()];
+        // Worth a second buffer only where it saves a good share of the triangles.
+        if (mesh && !mesh->IsPlaceholder() && farData.indices.size() * 4 <= data.indices.size() * 3)
+            mesh->SetFarMesh(Mesh::Create(farData, "far mesh " + key));
+        meshes->push_back(std::move(mesh));
+    }
     return meshes_.emplace(key, std::move(meshes)).first->second;
 }
 

@@ -15,6 +15,7 @@ void RenderSettings::Describe(TypeBuilder& type) {
         .Field("shadows", &RenderSettings::shadows)
         .Field("shadowDistance", &RenderSettings::shadowDistance)
         .Field("shadowStrength", &RenderSettings::shadowStrength)
+        .Field("detailDistance", &RenderSettings::detailDistance)
         .Field("exposure", &RenderSettings::exposure)
         .Field("contrast", &RenderSettings::contrast)
         .Field("tint", &RenderSettings::tint)

@@ -24,6 +24,9 @@ public:
     bool shadows = true;
     float shadowDistance = 45.0f;  // from the camera; shadows fade out towards it
     float shadowStrength = 0.85f;  // 1: shadowed faces get the ambient share only
+    // From the camera; farther meshes built from parts lose their finest steps (bevels,
+    // segments of round shapes), where they would be a pixel or two across.
+    float detailDistance = 30.0f;
     float exposure = 1.0f;
     float contrast = 0.0f;  // 0 a straight tone curve, 1 a strong S-curve
     Color tint = Color::White();

@@ -2,6 +2,7 @@
 
 #include "engine/render/Culling.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/FarMeshes.h"
 #include "engine/render/Shadows.h"
 #include "engine/render/UiGeometry.h"
 #include "engine/render/detail/SceneBuffers.h"
@@ -125,9 +126,10 @@ struct Renderer::Impl {
     Impl();
     FrameStats Render(Frame& frame, const UiLayer& ui, glm::ivec2 size, GLuint framebuffer);
     void SetFrameUniforms(const Frame& frame, const glm::mat4& viewProjection, glm::vec3 cameraPosition);
-    // Draws the sun's depth and sets the receivers' shadow uniforms; returns its draw calls.
-    int DrawShadowMap(const Frame& frame);
-    int DrawMeshes(const Frame& frame);
+    // Draws the sun's depth and sets the receivers' shadow uniforms; returns its draw calls
+    // and counts its triangles in `triangles`.
+    int DrawShadowMap(const Frame& frame, long& triangles);
+    int DrawMeshes(const Frame& frame, long& triangles);
     // Whether every instance of the batch lies farther from the eye than `distance` (only
     // asked of batches small enough to test).
     bool WhollyBeyond(const DrawBatch& batch, glm::vec3 eye, float distance) const;
@@ -207,7 +209,7 @@ void Renderer::Impl::SetFrameUniforms(const Frame& frame, const glm::mat4& viewP
     lineProgram.Set("uViewProjection", viewProjection);
 }
 
-int Renderer::Impl::DrawShadowMap(const Frame& frame) {
+int Renderer::Impl::DrawShadowMap(const Frame& frame, long& triangles) {
     const Shadows& settings = frame.shadows;
     const bool on = settings.enabled && settings.strength > 0.0f && frame.sun.intensity > 0.0f;
     sunShadows = on;
@@ -239,13 +241,18 @@ int Renderer::Impl::DrawShadowMap(const Frame& frame) {
         glPolygonOffset(1.5f, 2.0f);
         shadowProgram.Use();
         shadowProgram.Set("uViewProjection", view.viewProjection);
+        // Every caster draws its far build: each part of it lies within the full build's
+        // surface (chords of the same curves), so a surface never falls into the shadow of
+        // its own cheaper shape, and the outline differs by a texel or two.
         const auto draw = [&](const DrawBatch& batch, const detail::GlBuffer& buffer) {
-            glBindVertexArray(batch.mesh->VertexArray());
+            const Mesh& mesh = batch.mesh->FarMesh();
+            glBindVertexArray(mesh.VertexArray());
             glBindBuffer(GL_ARRAY_BUFFER, buffer.Id());
             detail::SetInstanceAttributes(batch.firstInstance * sizeof(glm::mat4));
-            glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->IndexCount(), GL_UNSIGNED_INT, nullptr,
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount(), GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(batch.instanceCount));
             ++draws;
+            triangles += long(mesh.IndexCount() / 3) * batch.instanceCount;
         };
         // The camera sees far down the street, the sun's box covers only the near part: a
         // batch of the view wholly outside the box would go through the vertex stage only to
@@ -294,7 +301,7 @@ bool Renderer::Impl::WhollyBeyond(const DrawBatch& batch, glm::vec3 eye, float d
     return true;
 }
 
-int Renderer::Impl::DrawMeshes(const Frame& frame) {
+int Renderer::Impl::DrawMeshes(const Frame& frame, long& triangles) {
     int draws = 0;
     const glm::vec3 eye = frame.camera.Position();
     const ShaderProgram* program = nullptr;
@@ -349,6 +356,7 @@ int Renderer::Impl::DrawMeshes(const Frame& frame) {
         glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->IndexCount(), GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(batch.instanceCount));
         ++draws;
+        triangles += long(batch.mesh->IndexCount() / 3) * batch.instanceCount;
     }
     glDisable(GL_CULL_FACE);
     glCullFace(GL_BACK);
@@ -490,6 +498,7 @@ FrameStats Renderer::Impl::Render(Frame& frame, const UiLayer& ui, glm::ivec2 si
     uiGeometry.Build(ui, fonts);
     const glm::mat4 viewProjection = frame.camera.ViewProjection();
     const glm::vec3 cameraPosition = frame.camera.Position();
+    UseFarMeshes(frame.items, cameraPosition, frame.detailDistance);
     stats.visibleItems = static_cast<int>(CullItems(frame.items, viewProjection));
     stats.culledItems = static_cast<int>(frame.items.size()) - stats.visibleItems;
     drawList.Build(frame.items, cameraPosition);
@@ -505,7 +514,7 @@ FrameStats Renderer::Impl::Render(Frame& frame, const UiLayer& ui, glm::ivec2 si
 
     Upload(GL_ARRAY_BUFFER, instanceBuffer, drawList.instances.data(), drawList.instances.size() * sizeof(glm::mat4),
            instanceCapacity);
-    const int shadowDraws = DrawShadowMap(frame);
+    const int shadowDraws = DrawShadowMap(frame, stats.shadowTriangles);
     stats.shadowDrawCalls = shadowDraws;
     stats.drawCalls += shadowDraws;
 
@@ -535,7 +544,7 @@ FrameStats Renderer::Impl::Render(Frame& frame, const UiLayer& ui, glm::ivec2 si
     // A mirroring view (the scene camera's z flip from the left-handed world to OpenGL's
     // right-handed eye space) turns every triangle's winding around on screen.
     glFrontFace(glm::determinant(glm::mat3(frame.camera.view)) < 0.0f ? GL_CW : GL_CCW);
-    stats.meshBatches = DrawMeshes(frame);
+    stats.meshBatches = DrawMeshes(frame, stats.triangles);
     glFrontFace(GL_CCW);
     stats.drawCalls += stats.meshBatches;
     stats.drawCalls += DrawSprites(frame);

@@ -18,6 +18,8 @@ struct FrameStats {
     int visibleItems = 0;
     int culledItems = 0;
     int uiDrawCalls = 0;
+    long triangles = 0;        // mesh triangles sent to the main pass, instances counted
+    long shadowTriangles = 0;  // and to the sun's shadow map
 };
 
 // Draws a Frame (3D, then colour grading) and a UiLayer over it, into an offscreen target

@@ -36,6 +36,7 @@ void ApplySettings(const RenderSettings* settings, const CameraComponent& camera
     frame.shadows.enabled = s.shadows;
     frame.shadows.distance = std::max(1.0f, s.shadowDistance);
     frame.shadows.strength = std::clamp(s.shadowStrength, 0.0f, 1.0f);
+    frame.detailDistance = std::max(0.0f, s.detailDistance);
     frame.post = PostEffects{.exposure = std::max(0.0f, s.exposure), .contrast = std::clamp(s.contrast, 0.0f, 1.0f),
                              .tint = glm::vec3(s.tint.ToVec4()), .vignette = std::clamp(s.vignette, 0.0f, 1.0f)};
     frame.clearColor = camera.backgroundColor.ToVec4();

@@ -32,7 +32,13 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-    vec3 normal = normalize(transpose(inverse(mat3(aModel))) * aNormal);
+    // Normals go through the inverse transpose of the model's 3 x 3; the cofactor matrix is
+    // that times the determinant, so after normalising only the determinant's sign remains
+    // (a mirroring model), and no inverse is computed per vertex.
+    vec3 x = aModel[0].xyz, y = aModel[1].xyz, z = aModel[2].xyz;
+    vec3 yz = cross(y, z);
+    vec3 n = mat3(yz, cross(z, x), cross(x, y)) * aNormal;
+    vec3 normal = normalize(dot(x, yz) < 0.0 ? -n : n);
     vec4 world = aModel * vec4(aPosition, 1.0);
     world.xyz += normal * uExtrude;
     vWorldPosition = world.xyz;

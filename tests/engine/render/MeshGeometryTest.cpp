@@ -1,4 +1,5 @@
 #include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshDescription.h"
 #include "engine/render/Primitives.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,46 @@ TEST(MeshDataTest, ValidateNamesTheProblem) {
     MeshData noColours = Primitives::Quad();
     noColours.colors.clear();
     EXPECT_EQ(noColours.Validate(), "the mesh's normal, uv or colour count differs from its 4 positions");
+}
+
+// The far build stands in for the full one past the detail distance and casts every
+// shadow, so it must be cheaper and must not reach outside the full shape: a surface
+// lying inside its own shadow caster would darken itself.
+TEST(MeshDetailTest, FarBuildsAreCheaperAndStayInsideTheFullShape) {
+    struct Case {
+        const char* name;
+        MeshPart part;
+        bool cheaper;
+    };
+    const Case cases[] = {
+        {"rounded box", {.shape = PrimitiveShape::RoundedBox, .size = {2, 1, 4}, .radius = 0.3f}, true},
+        {"sphere", {.shape = PrimitiveShape::Sphere, .radius = 1.5f}, true},
+        {"capsule", {.shape = PrimitiveShape::Capsule, .radius = 0.4f, .height = 2.0f}, true},
+        {"cylinder", {.shape = PrimitiveShape::Cylinder, .radius = 0.5f, .height = 3.0f, .segments = 32}, true},
+        {"cone", {.shape = PrimitiveShape::Cone, .radius = 1.0f, .height = 2.0f}, true},
+        {"box", {.shape = PrimitiveShape::Box, .size = {2, 1, 4}}, false},
+        {"coarse sphere", {.shape = PrimitiveShape::Sphere, .radius = 1.0f, .segments = 8}, false},
+    };
+    for (const Case& c : cases) {
+        const MeshData full = BuildPrimitive(c.part);
+        const MeshData far = BuildPrimitive(c.part, MeshDetail::Far);
+        EXPECT_EQ(far.Validate(), "") << c.name;
+        if (c.cheaper)
+            EXPECT_LE(far.TriangleCount() * 2, full.TriangleCount()) << c.name;
+        else
+            EXPECT_EQ(far.TriangleCount(), full.TriangleCount()) << c.name;
+        for (const glm::vec3& p : far.positions)
+            for (int axis = 0; axis < 3; ++axis) {
+                ASSERT_GE(p[axis], full.bounds.min[axis] - 1e-4f) << c.name;
+                ASSERT_LE(p[axis], full.bounds.max[axis] + 1e-4f) << c.name;
+            }
+    }
+    // Round shapes keep their curved surfaces: every far vertex lies on the full surface.
+    for (const glm::vec3& p : BuildPrimitive(cases[1].part, MeshDetail::Far).positions)
+        ASSERT_NEAR(glm::length(p), 1.5f, 1e-4f);
+    const glm::vec3 inner(1.0f - 0.3f, 0.5f - 0.3f, 2.0f - 0.3f);
+    for (const glm::vec3& p : BuildPrimitive(cases[0].part, MeshDetail::Far).positions)
+        ASSERT_NEAR(glm::length(p - glm::clamp(p, -inner, inner)), 0.3f, 1e-4f);
 }
 
 }  // namespace

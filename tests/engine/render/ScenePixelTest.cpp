@@ -305,6 +305,45 @@ TEST_F(ScenePixelTest, ShadowWorkStopsWhereNoShadowCanShow) {
     EXPECT_NEAR(at({-1.0f, 0, 3.0f}).r, lit, 2);
 }
 
+// A mesh with a far build is drawn with it past the detail distance, and the shadow map
+// always takes the far build: the sunny side of a round shape must not fall into the
+// shadow of its own cheaper outline.
+TEST_F(ScenePixelTest, FarBuildsDrawPastTheDetailDistanceAndCastWithoutShadowingTheirOwnSurface) {
+    const auto sphere = Mesh::Create(Primitives::Sphere(1.0f, 32, 21));
+    const auto farSphere = Mesh::Create(Primitives::Sphere(1.0f, 16, 10));
+    sphere->SetFarMesh(farSphere);
+    const Material white(ShaderKind::Lit, {1, 1, 1, 1});
+    frame_.sun.direction = glm::normalize(glm::vec3(-1, -0.5f, -1));
+    frame_.sun.ambient = 0.2f;
+    Add(*sphere, white);
+    const long fullTriangles = sphere->IndexCount() / 3, farTriangles = farSphere->IndexCount() / 3;
+
+    frame_.shadows = Shadows{.enabled = false};
+    const Image unshadowed = Draw();
+    EXPECT_EQ(stats_.triangles, fullTriangles);
+    frame_.shadows = Shadows{.enabled = true, .distance = 20.0f, .strength = 1.0f};
+    const Image shadowed = Draw();
+    EXPECT_EQ(stats_.triangles, fullTriangles);
+    EXPECT_EQ(stats_.shadowTriangles, farTriangles);
+    int darkened = 0, sunny = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            if (unshadowed.At(x, y).r < 0.5 * 255) continue;  // the terminator and the dark side
+            ++sunny;
+            darkened += shadowed.At(x, y).r + 3 < unshadowed.At(x, y).r ? 1 : 0;
+        }
+    EXPECT_GT(sunny, 300);
+    EXPECT_EQ(darkened, 0) << "the far build shadows the sphere's own sunny side";
+
+    frame_.detailDistance = 3.0f;  // the sphere's nearest point is 4 away
+    Draw();
+    EXPECT_EQ(stats_.triangles, farTriangles);
+    frame_.detailDistance = 4.5f;
+    frame_.items.front().mesh = sphere.get();  // the frame's item now points at the far build
+    Draw();
+    EXPECT_EQ(stats_.triangles, fullTriangles);
+}
+
 // Multisampling: pixels that a slanted edge crosses get a share of both sides.
 TEST_F(ScenePixelTest, DiagonalEdgeIsSmoothedWithInBetweenColours) {
     const Material white(ShaderKind::Unlit, {1, 1, 1, 1});

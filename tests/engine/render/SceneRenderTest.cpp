@@ -144,6 +144,24 @@ TEST_F(SceneRenderTest, SameDescriptionSharesOneGpuMesh) {
     EXPECT_EQ(render->LastFrame().items.size(), 4u);
 }
 
+// Described meshes get a far build where it saves triangles; a plain box has nothing to save.
+TEST_F(SceneRenderTest, RoundPartsGetAFarBuildAndPlainBoxesDoNot) {
+    rig.AddCamera({0, 0, -6});
+    rig.AddBox({-1, 0, 0}, nullptr);
+    MeshRenderer& round = rig.AddBox({1, 0, 0}, nullptr, "Round");
+    round.parts = {MeshPart{.shape = PrimitiveShape::RoundedBox, .radius = 0.2f}};
+    round.MeshChanged();
+    rig.Step();
+    ASSERT_EQ(render->LastFrame().items.size(), 2u);
+    for (const DrawItem& item : render->LastFrame().items) {
+        const bool rounded = item.model[3].x > 0.0f;
+        EXPECT_EQ(&item.mesh->FarMesh() != item.mesh, rounded) << (rounded ? "rounded box" : "box");
+        if (rounded) {
+            EXPECT_LT(item.mesh->FarMesh().IndexCount() * 4, item.mesh->IndexCount());
+        }
+    }
+}
+
 // Visibility needs no drawing (tests/engine/render/VisibilityTest.cpp); drawn frames must
 // not change what it reports or when.
 class VisibilityJournal : public Component {
