@@ -64,6 +64,7 @@ private:
     std::unique_ptr<Material> fallback_;
     mutable std::string key_;
     std::weak_ptr<const SlotMeshes> gpuMeshes_;
+    const SlotMeshes* gpuMeshesView_ = nullptr;  // what gpuMeshes_ holds while it has not expired
     mutable std::optional<Bounds> localBounds_;
     bool visible_ = false;
     long visibleFrame_ = -1;
