@@ -1,6 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/core/Error.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Visibility.h"
 
@@ -19,11 +20,23 @@ void MeshRenderer::MeshChanged() {
     key_.clear();
     gpuMeshes_.reset();
     localBounds_.reset();
+    worldBoundsKept_ = false;
 }
 
 const Bounds& MeshRenderer::LocalBounds() const {
     if (!localBounds_) localBounds_ = PartsBounds(Parts());
     return *localBounds_;
+}
+
+const Bounds& MeshRenderer::WorldBounds() const {
+    const Transform& transform = GetTransform();
+    const std::uint64_t version = transform.WorldVersion();
+    if (!worldBoundsKept_ || worldBoundsVersion_ != version) {
+        worldBounds_ = LocalBounds().Transformed(transform.LocalToWorld());
+        worldBoundsVersion_ = version;
+        worldBoundsKept_ = true;
+    }
+    return worldBounds_;
 }
 
 const std::string& MeshRenderer::Key() const {
