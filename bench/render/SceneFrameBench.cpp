@@ -174,5 +174,21 @@ void RendererCullingYardstick(benchmark::State& state) {
 }
 BENCHMARK(RendererCullingYardstick)->Unit(benchmark::kMicrosecond);
 
+// The UI share of SceneFrameCpu alone: the street's 300 elements into vertices, atlases baked.
+void UiGeometryBuild(benchmark::State& state) {
+    SceneStreet& street = TheStreet();
+    FontLibrary fonts;
+    UiGeometry ui;
+    UiLayer layer;
+    street.ui.BuildUi(layer, {540, 960});
+    ui.Build(layer, fonts);
+    for (auto _ : state) {
+        ui.Build(layer, fonts);
+        benchmark::DoNotOptimize(ui.Vertices().data());
+    }
+    state.counters["vertices"] = double(ui.Vertices().size());
+}
+BENCHMARK(UiGeometryBuild)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace Engine
