@@ -96,10 +96,7 @@ bool SceneFrameBuilder::Build(Runtime& runtime, RenderResources& resources, Fram
                                  : asset                             ? asset->Shared()
                                                                      : renderer->SharedMaterial(used);
             ResolveTexture(material, asset, resources);
-            DrawItem& item = frame.items.emplace_back();
-            item.mesh = mesh;
-            item.material = &material;
-            item.model = model;
+            frame.items.push_back(DrawItem{mesh, &material, model});
         }
     }
 
