@@ -30,11 +30,11 @@ struct DrawList {
 
     // Reuses the vectors' storage, so a steady frame allocates nothing.
     void Build(std::span<const DrawItem> items, glm::vec3 cameraPosition);
-    // After CullItems, whose world boxes it reads: the shadow casters the camera does not
-    // see (culled items) inside the sun's view,
+    // The shadow casters the camera does not see (culled items) inside the sun's view,
     // batched by mesh alone (a depth pass needs no material): a lamp post just passed still
     // throws its shadow ahead. The visible casters are the opaque batches of the frame's own
-    // list (see CastsShadow). Outlines, sky and transparent kinds cast nothing.
+    // list (see CastsShadow). Outlines, sky and transparent kinds cast nothing. Runs after
+    // CullItems, whose world boxes it reads.
     void BuildShadowCasters(std::span<const DrawItem> items, const glm::mat4& lightViewProjection);
     static bool CastsShadow(const Material& material);
 

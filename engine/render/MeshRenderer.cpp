@@ -70,9 +70,13 @@ Material& MeshRenderer::MaterialInstance(std::size_t slot) {
 
 bool MeshRenderer::HasMaterialInstance(std::size_t slot) const { return slot < instances_.size() && instances_[slot]; }
 
-Material& MeshRenderer::DrawnMaterial(std::size_t slot) {
-    if (HasMaterialInstance(slot)) return *instances_[slot];
-    return SharedMaterial(slot);
+Material& MeshRenderer::DrawnMaterial(std::size_t slot) { return Drawn(slot).material; }
+
+MeshRenderer::DrawnSlot MeshRenderer::Drawn(std::size_t slot) {
+    MaterialAsset* asset = SlotAsset(slot);  // null past the slots
+    if (HasMaterialInstance(slot)) return {*instances_[slot], asset};
+    if (asset) return {asset->Shared(), asset};
+    return {SharedMaterial(slot), nullptr};  // checks the slot
 }
 
 }  // namespace Engine

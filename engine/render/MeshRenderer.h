@@ -63,6 +63,12 @@ private:
     friend class VisibilityService;
 
     void CheckSlot(std::size_t slot) const;
+    // DrawnMaterial with the slot's asset, which the frame builder also needs: one lookup.
+    struct DrawnSlot {
+        Material& material;
+        MaterialAsset* asset;
+    };
+    DrawnSlot Drawn(std::size_t slot);
 
     std::vector<std::unique_ptr<Material>> instances_;
     std::unique_ptr<Material> fallback_;

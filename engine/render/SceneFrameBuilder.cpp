@@ -91,10 +91,7 @@ bool SceneFrameBuilder::Build(Runtime& runtime, RenderResources& resources, Fram
             if (!mesh) continue;
             // Parts naming a slot the renderer lacks use its first material.
             const std::size_t used = slot < renderer->SlotCount() ? slot : 0;
-            MaterialAsset* asset = renderer->SlotAsset(used);
-            Material& material = renderer->HasMaterialInstance(used) ? *renderer->instances_[used]
-                                 : asset                             ? asset->Shared()
-                                                                     : renderer->SharedMaterial(used);
+            const auto [material, asset] = renderer->Drawn(used);
             ResolveTexture(material, asset, resources);
             frame.items.push_back(DrawItem{mesh, &material, model});
         }
