@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -20,7 +21,7 @@ inline Float4 Load4(const float* from) {
 inline Float4 Splat(float x) { return Float4{x, x, x, x}; }
 
 // Clears the sign bits, as std::abs does for each float.
-inline Float4 Abs(Float4 v) { return reinterpret_cast<Float4>(reinterpret_cast<Mask4>(v) & 0x7fffffff); }
+inline Float4 Abs(Float4 v) { return std::bit_cast<Float4>(std::bit_cast<Mask4>(v) & 0x7fffffff); }
 
 inline bool AnyLane(Mask4 m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
 
