@@ -171,6 +171,14 @@ TEST_F(DrawListTest, OrdersAndBatchesAsTheRulesSay) {
     list.Build({}, eye);
     EXPECT_TRUE(list.batches.empty());
     EXPECT_TRUE(list.instances.empty());
+
+    // A street of many materials: hundreds of material and mesh pairs in one frame.
+    for (int i = 0; i < 80; ++i)
+        materials_.emplace_back(i % 2 ? ShaderKind::Lit : ShaderKind::Character, glm::vec4(1.0f, 1.0f, 1.0f, i % 4 ? 1.0f : 0.5f));
+    const std::vector<DrawItem> crowded = RandomItems(7, 3000);
+    list.Build(crowded, eye);
+    EXPECT_GT(list.batches.size(), 150u);
+    ExpectSame(list, ModelOrder(crowded, eye));
 }
 
 TEST_F(DrawListTest, TransparentItemsGoFarthestFirstAfterEverythingElse) {
