@@ -1,6 +1,6 @@
 // Building a frame from a scene: 2,000 mesh renderers in 20 materials (five mesh
 // descriptions) along a street, and 300 UI elements. SceneFrameCpu is the CPU share of
-// one frame: the scene walk into draw items, far builds for far meshes, culling, sorting
+// one frame: the scene walk into draw items, culling, far builds for far meshes, sorting
 // and batching, visibility bookkeeping and UI vertex building; SceneFrameCpuShadows adds
 // what the sun's shadow map costs the CPU (fitting its view, culling and batching the
 // casters), beside it in one run. SceneFrameOffscreen is the whole RenderService frame at
@@ -116,8 +116,8 @@ void SceneFrame(benchmark::State& state, bool shadows) {
     DrawList casters;
     for (auto _ : state) {
         builder.Build(*street.runtime, street.render->Resources(), frame);
-        UseFarMeshes(frame.items, frame.camera.Position(), frame.detailDistance);
         CullItems(frame.items, frame.camera.ViewProjection());
+        UseFarMeshes(frame.items, frame.camera.Position(), frame.detailDistance);
         drawList.Build(frame.items, frame.camera.Position());
         if (shadows) {
             const ShadowView view = FitShadowView(frame.camera, frame.sun.direction, frame.shadows.distance,
@@ -176,6 +176,22 @@ void RendererCullingYardstick(benchmark::State& state) {
     state.counters["items"] = double(frame.items.size());
 }
 BENCHMARK(RendererCullingYardstick)->Unit(benchmark::kMicrosecond);
+
+// The UI share of SceneFrameCpu alone: the street's 300 elements into vertices, atlases baked.
+void UiGeometryBuild(benchmark::State& state) {
+    SceneStreet& street = TheStreet();
+    FontLibrary fonts;
+    UiGeometry ui;
+    UiLayer layer;
+    street.ui.BuildUi(layer, {540, 960});
+    ui.Build(layer, fonts);
+    for (auto _ : state) {
+        ui.Build(layer, fonts);
+        benchmark::DoNotOptimize(ui.Vertices().data());
+    }
+    state.counters["vertices"] = double(ui.Vertices().size());
+}
+BENCHMARK(UiGeometryBuild)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace Engine

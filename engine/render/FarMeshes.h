@@ -8,10 +8,10 @@
 
 namespace Engine {
 
-// Points each item whose mesh has a far build at that build when the whole mesh lies
-// farther from `eye` than `distance`. Done before culling and shadow-caster selection, so
-// the view and the sun's map draw the same shape and a surface never shadows itself
-// against a different build of itself.
+// Points each item whose mesh has a far build at that build when its world box (written by
+// CullItems, which must run first) lies wholly farther from `eye` than `distance`. Done
+// before the draw list and the shadow casters are built, so the view and the sun's map see
+// the same item. The far build lies inside the full one, so the box stays a bound.
 void UseFarMeshes(std::span<DrawItem> items, glm::vec3 eye, float distance);
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/Bounds.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -51,14 +52,17 @@ struct PostEffects {
     float vignette = 0.0f;    // how much the corners darken, 0..1
 };
 
-// One mesh to draw. The pointers only need to live until Render returns. `visible` is
-// written by the renderer's culling: the caller reads it back after the frame; `mesh` is
-// turned to its far build past the frame's detail distance.
+// One mesh to draw. The pointers only need to live until Render returns. `visible` and
+// `bounds` are written by the renderer's culling: the caller reads `visible` back after
+// the frame, and the later steps of the frame (far builds, shadow casters) share the world
+// box instead of transforming the mesh's box again. `mesh` is turned to its far build past
+// the frame's detail distance.
 struct DrawItem {
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;
     glm::mat4 model{1.0f};
     bool visible = false;
+    Bounds bounds{};  // the mesh's box in the world; empty without a mesh
 };
 
 struct DebugLine {

@@ -1,6 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/core/Error.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Visibility.h"
 
@@ -19,11 +20,23 @@ void MeshRenderer::MeshChanged() {
     key_.clear();
     gpuMeshes_.reset();
     localBounds_.reset();
+    worldBoundsKept_ = false;
 }
 
 const Bounds& MeshRenderer::LocalBounds() const {
     if (!localBounds_) localBounds_ = PartsBounds(Parts());
     return *localBounds_;
+}
+
+const Bounds& MeshRenderer::WorldBounds() const {
+    const Transform& transform = GetTransform();
+    const std::uint64_t version = transform.WorldVersion();
+    if (!worldBoundsKept_ || worldBoundsVersion_ != version) {
+        worldBounds_ = LocalBounds().Transformed(transform.LocalToWorld());
+        worldBoundsVersion_ = version;
+        worldBoundsKept_ = true;
+    }
+    return worldBounds_;
 }
 
 const std::string& MeshRenderer::Key() const {
@@ -57,9 +70,13 @@ Material& MeshRenderer::MaterialInstance(std::size_t slot) {
 
 bool MeshRenderer::HasMaterialInstance(std::size_t slot) const { return slot < instances_.size() && instances_[slot]; }
 
-Material& MeshRenderer::DrawnMaterial(std::size_t slot) {
-    if (HasMaterialInstance(slot)) return *instances_[slot];
-    return SharedMaterial(slot);
+Material& MeshRenderer::DrawnMaterial(std::size_t slot) { return Drawn(slot).material; }
+
+MeshRenderer::DrawnSlot MeshRenderer::Drawn(std::size_t slot) {
+    MaterialAsset* asset = SlotAsset(slot);  // null past the slots
+    if (HasMaterialInstance(slot)) return {*instances_[slot], asset};
+    if (asset) return {asset->Shared(), asset};
+    return {SharedMaterial(slot), nullptr};  // checks the slot
 }
 
 }  // namespace Engine

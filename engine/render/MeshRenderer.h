@@ -9,6 +9,7 @@
 #include "engine/render/MeshDescription.h"
 #include "engine/render/RenderResources.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -50,6 +51,9 @@ public:
 
     // The mesh's box in the object's own space, kept until MeshChanged.
     const Bounds& LocalBounds() const;
+    // LocalBounds placed in the world, kept while neither the mesh nor the world placement
+    // changes: the props of a street stand still, and their boxes are asked for every frame.
+    const Bounds& WorldBounds() const;
 
     // In a camera's view at the last visibility pass (VisibilityService).
     bool IsVisible() const { return visible_; }
@@ -59,12 +63,22 @@ private:
     friend class VisibilityService;
 
     void CheckSlot(std::size_t slot) const;
+    // DrawnMaterial with the slot's asset, which the frame builder also needs: one lookup.
+    struct DrawnSlot {
+        Material& material;
+        MaterialAsset* asset;
+    };
+    DrawnSlot Drawn(std::size_t slot);
 
     std::vector<std::unique_ptr<Material>> instances_;
     std::unique_ptr<Material> fallback_;
     mutable std::string key_;
     std::weak_ptr<const SlotMeshes> gpuMeshes_;
+    const SlotMeshes* gpuMeshesView_ = nullptr;  // what gpuMeshes_ holds while it has not expired
     mutable std::optional<Bounds> localBounds_;
+    mutable Bounds worldBounds_;
+    mutable std::uint64_t worldBoundsVersion_ = 0;  // the transform's WorldVersion it was placed for
+    mutable bool worldBoundsKept_ = false;
     bool visible_ = false;
     long visibleFrame_ = -1;
 };

@@ -498,8 +498,8 @@ FrameStats Renderer::Impl::Render(Frame& frame, const UiLayer& ui, glm::ivec2 si
     uiGeometry.Build(ui, fonts);
     const glm::mat4 viewProjection = frame.camera.ViewProjection();
     const glm::vec3 cameraPosition = frame.camera.Position();
-    UseFarMeshes(frame.items, cameraPosition, frame.detailDistance);
     stats.visibleItems = static_cast<int>(CullItems(frame.items, viewProjection));
+    UseFarMeshes(frame.items, cameraPosition, frame.detailDistance);
     stats.culledItems = static_cast<int>(frame.items.size()) - stats.visibleItems;
     drawList.Build(frame.items, cameraPosition);
 

@@ -73,21 +73,27 @@ bool SceneFrameBuilder::Build(Runtime& runtime, RenderResources& resources, Fram
         frame.sun.intensity = light->intensity;
     }
 
-    for (MeshRenderer* renderer : runtime.Scenes().FindAll<MeshRenderer>()) {
+    renderers_.clear();
+    for (Scene* scene : runtime.Scenes().Loaded()) scene->CollectComponents(renderers_);
+    for (MeshRenderer* renderer : renderers_) {
         if (!renderer->Enabled()) continue;
-        std::shared_ptr<const SlotMeshes> meshes = renderer->gpuMeshes_.lock();
-        if (!meshes) {
-            meshes = resources.Meshes(renderer->Key(), renderer->Parts());
+        // The resources own the meshes; the renderer's weak handle only says whether its
+        // pointer still names them, which is a plain read where a lock would be two atomic
+        // updates per renderer and frame.
+        if (renderer->gpuMeshes_.expired()) {
+            std::shared_ptr<const SlotMeshes> meshes = resources.Meshes(renderer->Key(), renderer->Parts());
             renderer->gpuMeshes_ = meshes;
+            renderer->gpuMeshesView_ = meshes.get();
         }
+        const SlotMeshes& meshes = *renderer->gpuMeshesView_;
         const glm::mat4 model = renderer->GetTransform().LocalToWorld();
-        for (std::size_t slot = 0; slot < meshes->size(); ++slot) {
-            const Mesh* mesh = (*meshes)[slot].get();
+        for (std::size_t slot = 0; slot < meshes.size(); ++slot) {
+            const Mesh* mesh = meshes[slot].get();
             if (!mesh) continue;
             // Parts naming a slot the renderer lacks use its first material.
             const std::size_t used = slot < renderer->SlotCount() ? slot : 0;
-            Material& material = renderer->DrawnMaterial(used);
-            ResolveTexture(material, renderer->SlotAsset(used), resources);
+            const auto [material, asset] = renderer->Drawn(used);
+            ResolveTexture(material, asset, resources);
             frame.items.push_back(DrawItem{mesh, &material, model});
         }
     }

@@ -22,6 +22,7 @@ public:
 
 private:
     long frameNumber_ = 0;
+    std::vector<MeshRenderer*> renderers_;  // scratch of one Build
 };
 
 }  // namespace Engine

@@ -32,15 +32,15 @@ void UiGeometry::UseSource(const Texture* texture, const FontAtlas* atlas, float
         batches_.push_back({texture, atlas, static_cast<std::uint32_t>(indices_.size()), 0, tested});
 }
 
-void UiGeometry::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color,
-                         glm::vec2 center, glm::vec2 halfSize, glm::vec4 radii, glm::vec4 params) {
+void UiGeometry::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, const QuadStyle& style) {
     const auto base = static_cast<std::uint32_t>(vertices_.size());
     const glm::vec2 corners[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
     const glm::vec2 uvs[4] = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
-    // Grown once and written in place: a screen of text is thousands of quads a frame.
+    // Grown once and written in place; the storage is kept from frame to frame.
     vertices_.resize(base + 4);
     UiVertex* v = vertices_.data() + base;
-    for (int i = 0; i < 4; ++i) v[i] = {corners[i], uvs[i], color, corners[i] - center, halfSize, radii, params, depth_};
+    for (int i = 0; i < 4; ++i)
+        v[i] = {corners[i], uvs[i], style.color, corners[i] - style.center, style.halfSize, style.radii, style.params, depth_};
     const std::size_t first = indices_.size();
     indices_.resize(first + 6);
     std::uint32_t* index = indices_.data() + first;
@@ -57,9 +57,10 @@ void UiGeometry::AddRect(const UiRect& rect) {
     const glm::vec4 radii = glm::clamp(rect.cornerRadii, glm::vec4(0.0f), glm::vec4(std::min(half.x, half.y)));
     const float amount = rect.fillMode == FillMode::Whole ? 1.0f : std::min(rect.fillAmount, 1.0f);
     UseSource(rect.texture, nullptr, rect.depth);
-    AddQuad(rect.position, rect.position + rect.size, {rect.uvRect.x, rect.uvRect.y}, {rect.uvRect.z, rect.uvRect.w},
-            {glm::vec3(rect.color), alpha}, rect.position + half, half, radii,
-            {0.0f, static_cast<float>(rect.fillMode), amount, rect.fillReversed ? 1.0f : 0.0f});
+    const QuadStyle style{.color = {glm::vec3(rect.color), alpha}, .center = rect.position + half, .halfSize = half,
+                          .radii = radii,
+                          .params = {0.0f, static_cast<float>(rect.fillMode), amount, rect.fillReversed ? 1.0f : 0.0f}};
+    AddQuad(rect.position, rect.position + rect.size, {rect.uvRect.x, rect.uvRect.y}, {rect.uvRect.z, rect.uvRect.w}, style);
 }
 
 void UiGeometry::AddText(const UiText& text, FontLibrary& fonts) {
@@ -82,8 +83,8 @@ void UiGeometry::AddText(const UiText& text, FontLibrary& fonts) {
     float baseline = std::round(blockTop - ascent);
 
     UseSource(nullptr, &atlas, text.depth);
-    const glm::vec4 color(glm::vec3(text.color), alpha);
-    const glm::vec4 params(1.0f, 0.0f, 1.0f, 0.0f);
+    const QuadStyle style{.color = {glm::vec3(text.color), alpha}, .center = {0, 0}, .halfSize = {1e6f, 1e6f},
+                          .radii = glm::vec4(0.0f), .params = {1.0f, 0.0f, 1.0f, 0.0f}};
     std::size_t lineStart = 0;
     while (lineStart <= all.size()) {
         const std::size_t lineEnd = std::min(all.find('\n', lineStart), all.size());
@@ -97,8 +98,7 @@ void UiGeometry::AddText(const UiText& text, FontLibrary& fonts) {
             const auto& glyph = atlas.GlyphFor(NextCodepoint(line, pos));
             if (glyph.max.x > glyph.min.x) {
                 const glm::vec2 origin(pen, baseline);
-                AddQuad(origin + glyph.min * scale, origin + glyph.max * scale, glyph.uvMin, glyph.uvMax, color, {0, 0},
-                        {1e6f, 1e6f}, glm::vec4(0.0f), params);
+                AddQuad(origin + glyph.min * scale, origin + glyph.max * scale, glyph.uvMin, glyph.uvMax, style);
             }
             pen += glyph.advance * scale;
         }

@@ -66,9 +66,11 @@ void VisibilityService::Update() {
 
     nowVisible_.clear();
     if (!frusta_.empty()) {
-        for (MeshRenderer* renderer : runtime_.Scenes().FindAll<MeshRenderer>()) {
+        renderers_.clear();
+        for (Scene* scene : runtime_.Scenes().Loaded()) scene->CollectComponents(renderers_);
+        for (MeshRenderer* renderer : renderers_) {
             if (!renderer->Enabled()) continue;
-            const Bounds world = renderer->LocalBounds().Transformed(renderer->GetTransform().LocalToWorld());
+            const Bounds& world = renderer->WorldBounds();
             const bool seen = std::any_of(frusta_.begin(), frusta_.end(),
                                           [&world](const Frustum& frustum) { return frustum.Intersects(world); });
             if (!seen) continue;
@@ -76,6 +78,10 @@ void VisibilityService::Update() {
             nowVisible_.emplace_back(renderer);
         }
     }
+    // The same renderers in view as at the last pass: each already has its flag and no
+    // hook is due, so the walks below would fetch every handle to do nothing. This is the
+    // usual frame.
+    if (nowVisible_ == visible_) return;
     // Hooks may move, disable or destroy renderers: every pointer is fetched again.
     for (const Ref<MeshRenderer>& ref : visible_) {
         MeshRenderer* renderer = ref.Get();

@@ -47,6 +47,7 @@ public:
 private:
     Runtime& runtime_;
     std::vector<Frustum> frusta_;
+    std::vector<MeshRenderer*> renderers_;  // scratch of one pass: hooks never run while it is walked
     std::vector<Ref<MeshRenderer>> visible_;  // in view after the last pass
     std::vector<Ref<MeshRenderer>> nowVisible_;
     long pass_ = 0;

@@ -84,6 +84,27 @@ TEST_F(HeadlessVisibility, ALongFlatPartIsSeenByItsFarEnd) {
     EXPECT_THAT(recorder.events, ElementsAre("visible", "invisible"));
 }
 
+// A renderer's world box is kept while nothing moves it; a parent moving moves it too.
+TEST_F(HeadlessVisibility, APropFollowsItsParentOutOfViewAndBack) {
+    rig.AddCamera();
+    SceneObject& cart = rig.scene->CreateObject("Cart");
+    cart.GetTransform().SetPosition({0, 0, 10});
+    MeshRenderer& crate = rig.AddBox({0, 0, 16}, nullptr, "Crate");  // 6 ahead of the cart
+    crate.GetTransform().SetParent(&cart.GetTransform());
+    auto& recorder = crate.GetSceneObject().AddComponent<VisibilityRecorder>();
+    rig.Step(2);
+    EXPECT_THAT(recorder.events, ElementsAre("visible"));
+    cart.GetTransform().SetPosition({0, 0, -10});
+    rig.Step();
+    EXPECT_THAT(recorder.events, ElementsAre("visible", "invisible"));
+    cart.GetTransform().SetPosition({0, 0, -1});
+    rig.Step();
+    EXPECT_THAT(recorder.events, ElementsAre("visible", "invisible", "visible"));
+    cart.GetTransform().SetEulerAngles({0, 180, 0});  // turned round on the spot: the crate is behind
+    rig.Step();
+    EXPECT_THAT(recorder.events, ElementsAre("visible", "invisible", "visible", "invisible"));
+}
+
 class ThrowingOnVisible : public Component {
 protected:
     void OnBecameVisible() override { throw std::runtime_error("boom"); }
