@@ -51,7 +51,36 @@ float Oscillator(Wave wave, float phase) {  // phase in cycles
     return 0;
 }
 
-// Adds a note with an exponential decay (`decay` seconds to fall by e).
+// A note's decay (`decay` seconds to fall by e) and its faded edges, sample by sample.
+// The music plays a few note lengths dozens of times; working their exponentials out
+// once per length instead of once per note made synthesising it several times cheaper.
+// The two factors stay apart so that each sample is multiplied in the same order as when
+// they were worked out inline, to the same bits.
+struct Envelope {
+    std::vector<float> decay;
+    std::vector<float> edges;
+
+    Envelope(float seconds, float decaySeconds) {
+        const std::size_t count = Samples(seconds);
+        decay.resize(count);
+        edges.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const float t = float(i) / kRate;
+            decay[i] = std::exp(-t / decaySeconds);
+            edges[i] = Edges(i, count);
+        }
+    }
+};
+
+void AddNote(Buffer& out, std::size_t start, const Envelope& envelope, float hz, Wave wave, float gain) {
+    const std::size_t count = envelope.decay.size();
+    for (std::size_t i = 0; i < count && start + i < out.size(); ++i) {
+        const float t = float(i) / kRate;
+        out[start + i] += gain * Oscillator(wave, hz * t) * envelope.decay[i] * envelope.edges[i];
+    }
+}
+
+// A note played once: the same factors worked out in place, with nothing to allocate.
 void AddNote(Buffer& out, std::size_t start, float seconds, float hz, Wave wave, float gain, float decay) {
     const std::size_t count = Samples(seconds);
     for (std::size_t i = 0; i < count && start + i < out.size(); ++i) {
@@ -160,29 +189,34 @@ Buffer Music() {
     Buffer out(kSamplesPerMusicBeat * kMusicBeats);
     const float beat = 60.0f / float(kMusicBeatsPerMinute);
     constexpr std::array<std::array<int, 3>, 4> chords{{{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}}};
+    const Envelope bass(beat * 0.9f, 0.4f);
+    const Envelope arpeggio(beat * 0.45f, 0.12f);
+    // Every kick is the same sweep, and every hi-hat fades the same way.
+    Buffer kick(Samples(0.15f));
+    float kickPhase = 0;
+    for (std::size_t i = 0; i < kick.size(); ++i) {
+        const float t = float(i) / kRate;
+        kickPhase += (50.0f + 100.0f * std::exp(-t / 0.03f)) / kRate;
+        kick[i] = 0.6f * std::sin(kTwoPi * kickPhase) * std::exp(-t / 0.06f) * Edges(i, kick.size());
+    }
+    Buffer hatFade(Samples(0.04f));
+    for (std::size_t i = 0; i < hatFade.size(); ++i) hatFade[i] = std::exp(-float(i) / kRate / 0.01f);
     Noise noise(0x3A51u);
     for (int b = 0; b < kMusicBeats; ++b) {
         const auto& chord = chords[std::size_t(b / 4) % chords.size()];
         const std::size_t at = std::size_t(b) * kSamplesPerMusicBeat;
-        AddNote(out, at, beat * 0.9f, NoteHz(chord[0] - 24), Wave::Triangle, 0.5f, 0.4f);
+        AddNote(out, at, bass, NoteHz(chord[0] - 24), Wave::Triangle, 0.5f);
         for (int e = 0; e < 2; ++e) {
             const int note = chord[std::size_t((b * 2 + e) % 3)] + 12;
-            AddNote(out, at + std::size_t(e) * kSamplesPerMusicBeat / 2, beat * 0.45f, NoteHz(note), Wave::Square, 0.18f,
-                    0.12f);
+            AddNote(out, at + std::size_t(e) * kSamplesPerMusicBeat / 2, arpeggio, NoteHz(note), Wave::Square, 0.18f);
         }
-        if (b % 2 == 0) {  // kick: a fast downward sweep
-            float phase = 0;
-            for (std::size_t i = 0; i < Samples(0.15f); ++i) {
-                const float t = float(i) / kRate;
-                phase += (50.0f + 100.0f * std::exp(-t / 0.03f)) / kRate;
-                out[at + i] += 0.6f * std::sin(kTwoPi * phase) * std::exp(-t / 0.06f) * Edges(i, Samples(0.15f));
-            }
-        }
+        if (b % 2 == 0)  // kick: a fast downward sweep
+            for (std::size_t i = 0; i < kick.size(); ++i) out[at + i] += kick[i];
         const std::size_t hat = at + kSamplesPerMusicBeat / 2;
         float previous = 0;
-        for (std::size_t i = 0; i < Samples(0.04f); ++i) {
+        for (std::size_t i = 0; i < hatFade.size(); ++i) {
             const float n = noise.Next();
-            out[hat + i] += 0.15f * (n - previous) * std::exp(-float(i) / kRate / 0.01f);
+            out[hat + i] += 0.15f * (n - previous) * hatFade[i];
             previous = n;
         }
     }
@@ -240,13 +274,21 @@ Buffer Click() {  // a button: a short, soft tick with a hint of pitch
     return out;
 }
 
+// std::lround for the range of a scaled sample (well inside a long), without a library
+// call per sample: x less its truncation is exact in float, so the halves are found exactly.
+long RoundHalfAway(float x) {
+    const long whole = long(x);
+    const float rest = x - float(whole);
+    return rest >= 0.5f ? whole + 1 : rest <= -0.5f ? whole - 1 : whole;
+}
+
 std::vector<std::int16_t> ToPcm(const Buffer& in) {
     float peak = 0;
     for (float v : in) peak = std::max(peak, std::abs(v));
     const float scale = peak > 0 ? 0.8f * 32767.0f / peak : 0.0f;
     std::vector<std::int16_t> out(in.size());
     std::transform(in.begin(), in.end(), out.begin(), [scale](float v) {
-        return std::int16_t(std::clamp(std::lround(v * scale), -32767L, 32767L));
+        return std::int16_t(std::clamp(RoundHalfAway(v * scale), -32767L, 32767L));
     });
     return out;
 }

@@ -67,9 +67,12 @@ protected:
     virtual void OnEnabled() {}
     virtual void OnDisabled() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
-    virtual void OnFixedUpdate() {}
-    virtual void OnLateUpdate() {}
+    // The frame hooks' own bodies note that the class has none: a frame pass then drops
+    // the component from its list after one call instead of calling it every frame. An
+    // override must not call these.
+    virtual void OnUpdate() { missingHooks_ = static_cast<std::uint8_t>(missingHooks_ | kNoUpdate); }
+    virtual void OnFixedUpdate() { missingHooks_ = static_cast<std::uint8_t>(missingHooks_ | kNoFixedUpdate); }
+    virtual void OnLateUpdate() { missingHooks_ = static_cast<std::uint8_t>(missingHooks_ | kNoLateUpdate); }
     virtual void OnCollisionBegin(const Collision&) {}
     virtual void OnCollisionEnd(const Collision&) {}
     virtual void OnTriggerBegin(Collider&) {}
@@ -84,6 +87,8 @@ private:
     friend class Scene;
     friend class ComponentHooks;
 
+    enum : std::uint8_t { kNoUpdate = 1 << 0, kNoFixedUpdate = 1 << 1, kNoLateUpdate = 1 << 2 };
+
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;   // OnCreated has run
@@ -92,6 +97,8 @@ private:
     bool destroyRequested_ = false;
     bool startQueued_ = false;
     std::uint8_t kinds_ = 0;
+    std::uint8_t missingHooks_ = 0;  // kNo* bits: frame hooks its class leaves out
+    bool forgotten_ = false;         // scratch mark of Scene::ForgetBehaviours
     std::uint64_t sceneSlot_ = 0;  // place on its object, given by the scene (see ComponentIndex)
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "engine/core/ComponentHooks.h"
 #include "engine/core/Runtime.h"
@@ -14,7 +13,7 @@ Scene::Scene(std::string name, std::string path) : name_(std::move(name)), path_
 Scene::~Scene() {
     // Without hooks: a live scene is unloaded (with hooks) before it is destroyed.
     live_ = false;
-    behaviours_.clear();
+    ClearBehaviours();
     index_.Clear();
     for (auto& object : objects_) object->GetTransform().DetachFromParent();
     while (!objects_.empty()) objects_.pop_back();
@@ -42,8 +41,22 @@ SceneObject* Scene::FindObject(std::string_view name) const {
     return nullptr;
 }
 
-void Scene::Register(Component& component) {
+void Scene::AddBehaviour(Component& component) {
     behaviours_.push_back(&component);
+    updates_.push_back(&component);
+    fixedUpdates_.push_back(&component);
+    lateUpdates_.push_back(&component);
+}
+
+void Scene::ClearBehaviours() {
+    behaviours_.clear();
+    updates_.clear();
+    fixedUpdates_.clear();
+    lateUpdates_.clear();
+}
+
+void Scene::Register(Component& component) {
+    AddBehaviour(component);
     component.sceneSlot_ = nextOrder_++;
     index_.Add(component, OrderOf(component));
 }
@@ -134,22 +147,32 @@ void Scene::RunDestroyHooks(const std::vector<SceneObject*>& subtree) {
             }
 }
 
-void Scene::ForgetBehaviours(const std::unordered_set<const Component*>& doomed) {
-    if (doomed.empty()) return;
-    if (dispatchDepth_ == 0) {
-        std::erase_if(behaviours_, [&](Component* c) { return !c || doomed.count(c); });
-        return;
-    }
-    // A dispatch pass walks the list by index: leave holes, compact at the end of the frame.
-    for (Component*& c : behaviours_)
-        if (c && doomed.count(c)) c = nullptr;
-    needsCompaction_ = true;
+void Scene::ForgetBehaviours(std::span<Component* const> leaving) {
+    if (leaving.empty()) return;
+    // A mark on each leaving component instead of a set to look every entry up in: every
+    // entry of the lists is alive (it leaves them before it is freed), so it can be read.
+    for (Component* c : leaving) c->forgotten_ = true;
+    const auto forget = [&](std::vector<Component*>& list) {
+        if (dispatchDepth_ == 0) {
+            std::erase_if(list, [](Component* c) { return !c || c->forgotten_; });
+            return;
+        }
+        // A dispatch pass walks the lists by index: leave holes, compact at the end of the frame.
+        for (Component*& c : list)
+            if (c && c->forgotten_) c = nullptr;
+        needsCompaction_ = true;
+    };
+    forget(behaviours_);
+    forget(updates_);
+    forget(fixedUpdates_);
+    forget(lateUpdates_);
+    for (Component* c : leaving) c->forgotten_ = false;
 }
 
 void Scene::EraseObjects(const std::vector<SceneObject*>& subtree) {
-    std::unordered_set<const Component*> doomed;
+    std::vector<Component*> doomed;
     for (SceneObject* object : subtree)
-        for (auto& c : object->components_) doomed.insert(c.get());
+        for (auto& c : object->components_) doomed.push_back(c.get());
     ForgetBehaviours(doomed);
     subtree.front()->GetTransform().DetachFromParent();
     // One pass over the scene's objects takes the whole subtree out: erasing object by
@@ -193,7 +216,8 @@ void Scene::DestroyNow(SceneObject& object) {
 }
 
 void Scene::EraseComponent(Component& component) {
-    ForgetBehaviours({&component});
+    Component* const leaving[] = {&component};
+    ForgetBehaviours(leaving);
     auto& list = component.owner_->components_;
     auto owned = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
     if (owned != list.end()) {
@@ -232,6 +256,9 @@ void Scene::FlushDestroys() {
     }
     if (needsCompaction_) {
         std::erase(behaviours_, nullptr);
+        std::erase(updates_, nullptr);
+        std::erase(fixedUpdates_, nullptr);
+        std::erase(lateUpdates_, nullptr);
         needsCompaction_ = false;
     }
 }
@@ -260,7 +287,7 @@ void Scene::Unload() {
     }
     // Objects made by destroy hooks go too, without hooks of their own.
     live_ = false;
-    behaviours_.clear();
+    ClearBehaviours();
     index_.Clear();
     pendingStarts_.clear();
     pendingDestroys_.clear();
@@ -286,20 +313,33 @@ void Scene::RunPendingStarts() {
 }
 
 template <class Hook>
-void Scene::Dispatch(Hook hook) {
+void Scene::Dispatch(std::vector<Component*>& list, std::uint8_t missingBit, Hook hook) {
     // Components added during the pass wait for the next frame (their start comes first).
     ++dispatchDepth_;
-    const std::size_t count = behaviours_.size();
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = behaviours_[i];
-        if (c && c->started_ && c->enabledHookOn_ && !c->destroyRequested_) hook(*c);
+        Component* c = list[i];
+        if (!c || !c->started_ || !c->enabledHookOn_ || c->destroyRequested_) continue;
+        hook(*c);
+        // Read through the list: the hook may have destroyed the component at once, which
+        // leaves a hole here. The class does not change, so one call tells for good.
+        if (list[i] && (list[i]->missingHooks_ & missingBit)) {
+            list[i] = nullptr;
+            needsCompaction_ = true;
+        }
     }
     --dispatchDepth_;
 }
 
-void Scene::DispatchUpdate() { Dispatch([](Component& c) { ComponentHooks::Update(c); }); }
-void Scene::DispatchFixedUpdate() { Dispatch([](Component& c) { ComponentHooks::FixedUpdate(c); }); }
-void Scene::DispatchLateUpdate() { Dispatch([](Component& c) { ComponentHooks::LateUpdate(c); }); }
+void Scene::DispatchUpdate() {
+    Dispatch(updates_, Component::kNoUpdate, [](Component& c) { ComponentHooks::Update(c); });
+}
+void Scene::DispatchFixedUpdate() {
+    Dispatch(fixedUpdates_, Component::kNoFixedUpdate, [](Component& c) { ComponentHooks::FixedUpdate(c); });
+}
+void Scene::DispatchLateUpdate() {
+    Dispatch(lateUpdates_, Component::kNoLateUpdate, [](Component& c) { ComponentHooks::LateUpdate(c); });
+}
 void Scene::DispatchApplicationQuit() {
     ++dispatchDepth_;
     const std::size_t count = behaviours_.size();
@@ -317,15 +357,15 @@ void Scene::Adopt(Scene& from, SceneObject& root) {
         if (owned == from.objects_.end()) continue;
         objects_.push_back(std::move(*owned));
         from.objects_.erase(owned);
-        std::unordered_set<const Component*> moved;
-        for (auto& c : object->components_) moved.insert(c.get());
+        std::vector<Component*> moved;
+        for (auto& c : object->components_) moved.push_back(c.get());
         from.ForgetBehaviours(moved);
         from.Unindex(*object);
         object->sceneOrder_ = nextOrder_++;
         for (auto& c : object->components_) {
             c->sceneSlot_ = nextOrder_++;
             index_.Add(*c, OrderOf(*c));
-            behaviours_.push_back(c.get());
+            AddBehaviour(*c);
             if (c->startQueued_) pendingStarts_.emplace_back(c.get());
         }
     }

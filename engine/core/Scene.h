@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -122,6 +122,8 @@ private:
     friend class Component;
 
     void Register(Component& component);
+    void AddBehaviour(Component& component);
+    void ClearBehaviours();
     ComponentIndex::Order OrderOf(const Component& component) const;
     void Unindex(const SceneObject& object);
     void QueueStart(Component& component);
@@ -131,9 +133,9 @@ private:
     void RunDestroyHooks(const std::vector<SceneObject*>& subtree);
     void EraseObjects(const std::vector<SceneObject*>& subtree);
     void EraseComponent(Component& component);
-    void ForgetBehaviours(const std::unordered_set<const Component*>& doomed);
+    void ForgetBehaviours(std::span<Component* const> leaving);
     template <class Hook>
-    void Dispatch(Hook hook);
+    void Dispatch(std::vector<Component*>& list, std::uint8_t missingBit, Hook hook);
 
     std::string name_;
     std::string path_;
@@ -145,6 +147,12 @@ private:
     std::uint64_t nextOrder_ = 0;
     ComponentIndex index_;
     std::vector<Component*> behaviours_;  // creation order; null where destroyed until compacted
+    // The same order, one list per frame hook, less the components whose class turned out
+    // not to have that hook: most components (renderers, colliders, UI) have none, and
+    // visiting them three times a frame cost more than the hooks that do run.
+    std::vector<Component*> updates_;
+    std::vector<Component*> fixedUpdates_;
+    std::vector<Component*> lateUpdates_;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Object>> pendingDestroys_;
     bool needsCompaction_ = false;

@@ -38,7 +38,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
-    ++changes_;
+    Changed();
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorldPlacement) {
@@ -54,13 +54,13 @@ void Transform::SetParent(Transform* parent, bool keepWorldPlacement) {
         if (&target != &owner_.GetScene()) target.Adopt(owner_.GetScene(), owner_);
         parent_ = parent;
         parent->children_.push_back(this);
-        ++changes_;
+        Changed();
     }
     if (keepWorldPlacement) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         const glm::vec3 parentScale = parent_ ? parent_->LossyScale() : glm::vec3(1);
-        ++changes_;
+        Changed();
         localScale_ = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
                                 parentScale.y != 0 ? worldScale.y / parentScale.y : 0,
                                 parentScale.z != 0 ? worldScale.z / parentScale.z : 0);
@@ -71,7 +71,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPlacement) {
 glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     localRotation_ = EulerToQuat(degrees);
-    ++changes_;
+    Changed();
 }
 
 glm::mat4 Transform::LocalMatrix() const {
@@ -79,25 +79,27 @@ glm::mat4 Transform::LocalMatrix() const {
     return glm::scale(m, localScale_);
 }
 
-const Transform::WorldCache& Transform::World() const {
+const Transform::WorldCache& Transform::Refresh() const {
     WorldCache& w = world_;
     if (!parent_) {
-        if (w.changes == changes_) return w;
         w.matrix = LocalMatrix();
         w.rotation = localRotation_;
         w.scale = localScale_;
-        w.parentVersion = 0;
     } else {
         const WorldCache& above = parent_->World();
-        if (w.changes == changes_ && w.parentVersion == above.version) return w;
         w.matrix = above.matrix * LocalMatrix();
         w.rotation = above.rotation * localRotation_;
         w.scale = above.scale * localScale_;
-        w.parentVersion = above.version;
     }
-    w.changes = changes_;
     ++w.version;
+    worldStale_ = false;
     return w;
+}
+
+void Transform::MarkStale() {
+    worldStale_ = true;
+    for (Transform* child : children_)
+        if (!child->worldStale_) child->MarkStale();
 }
 
 glm::mat4 Transform::LocalToWorld() const { return World().matrix; }
@@ -109,14 +111,14 @@ glm::vec3 Transform::Position() const {
 
 void Transform::SetPosition(const glm::vec3& position) {
     localPosition_ = parent_ ? glm::vec3(parent_->WorldToLocal() * glm::vec4(position, 1)) : position;
-    ++changes_;
+    Changed();
 }
 
 glm::quat Transform::Rotation() const { return parent_ ? World().rotation : localRotation_; }
 
 void Transform::SetRotation(const glm::quat& rotation) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * rotation : rotation);
-    ++changes_;
+    Changed();
 }
 
 glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
@@ -134,7 +136,7 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
 
 void Transform::Rotate(const glm::vec3& degrees) {
     localRotation_ = glm::normalize(localRotation_ * EulerToQuat(degrees));
-    ++changes_;
+    Changed();
 }
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {

@@ -36,19 +36,19 @@ public:
     glm::vec3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(const glm::vec3& position) {
         localPosition_ = position;
-        ++changes_;
+        Changed();
     }
     glm::quat LocalRotation() const { return localRotation_; }
     void SetLocalRotation(const glm::quat& rotation) {
         localRotation_ = glm::normalize(rotation);
-        ++changes_;
+        Changed();
     }
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
     glm::vec3 LocalScale() const { return localScale_; }
     void SetLocalScale(const glm::vec3& scale) {
         localScale_ = scale;
-        ++changes_;
+        Changed();
     }
 
     glm::vec3 Position() const;
@@ -92,18 +92,23 @@ private:
     friend class Scene;
     void DetachFromParent();
 
-    // The world placement is worked out when first asked and kept until this transform
-    // changes or the one above it worked out a new one: a reading checks the counters
-    // up the chain instead of multiplying matrices up it. Same formulas, same bits.
+    // The world placement is worked out when first asked and kept until this transform,
+    // an ancestor or the parent changes. A change marks the subtree stale at once, so a
+    // reading of a placement that has not moved is one test, not a walk up the chain;
+    // the marking stops at a transform already stale, whose subtree is stale too (a
+    // transform is only worked out after its parent). Same formulas, same bits.
     struct WorldCache {
         glm::mat4 matrix{1};
         glm::quat rotation{1, 0, 0, 0};
         glm::vec3 scale{1};
-        std::uint64_t version = 0;        // rises each time it is worked out
-        std::uint64_t changes = ~0ull;    // changes_ it was worked out for
-        std::uint64_t parentVersion = 0;  // the parent's version it was worked out from
+        std::uint64_t version = 0;  // rises each time it is worked out
     };
-    const WorldCache& World() const;
+    const WorldCache& World() const { return worldStale_ ? Refresh() : world_; }
+    const WorldCache& Refresh() const;
+    void Changed() {
+        if (!worldStale_) MarkStale();
+    }
+    void MarkStale();
 
     SceneObject& owner_;
     Transform* parent_ = nullptr;
@@ -111,8 +116,8 @@ private:
     glm::vec3 localPosition_{0};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1};
-    std::uint64_t changes_ = 0;  // local placement or parent changed
     mutable WorldCache world_;
+    mutable bool worldStale_ = true;
 };
 
 }  // namespace Engine

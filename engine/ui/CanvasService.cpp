@@ -31,6 +31,16 @@ namespace {
 
 constexpr float kLabelLift = 0.6f;  // world units towards the camera, see LayoutCanvas
 
+// GetComponent<T> for the UI classes, by their kind bit instead of a dynamic_cast per
+// component: a street lays out a world-space canvas per target every frame, and those
+// casts were a third of the layout's cost.
+template <class T>
+T* FirstOfKind(const SceneObject& object, std::uint8_t kind) {
+    for (const auto& c : object.Components())
+        if ((c->Kinds() & kind) && !c->IsBeingDestroyed()) return static_cast<T*>(c.get());
+    return nullptr;
+}
+
 // The screen-aligned box around a canvas-plane rectangle seen through the camera; empty
 // when any corner lies behind the camera.
 std::optional<ScreenRect> Project(const ScreenRect& rect, const glm::mat4& planeToClip, glm::vec2 screenSize) {
@@ -177,10 +187,12 @@ void CanvasService::LayoutFor(glm::vec2 screenSize) {
     });
     if (!worldCamera && anyWorldSpace)
         if (const CameraComponent* main = CameraComponent::Main()) worldCamera = main->FrameCamera();
-    for (const RootCanvas& root : roots_) LayoutCanvas(*root.canvas, screenSize, worldCamera);
+    std::optional<WorldView> world;
+    if (worldCamera) world = WorldView{worldCamera->ViewProjection(), worldCamera->Position()};
+    for (const RootCanvas& root : roots_) LayoutCanvas(*root.canvas, screenSize, world);
 }
 
-void CanvasService::LayoutCanvas(Canvas& canvas, glm::vec2 screenSize, const std::optional<Camera>& worldCamera) {
+void CanvasService::LayoutCanvas(Canvas& canvas, glm::vec2 screenSize, const std::optional<WorldView>& world) {
     SceneObject& root = canvas.GetSceneObject();
     Placement placement;
     placement.screenSize = screenSize;
@@ -190,17 +202,17 @@ void CanvasService::LayoutCanvas(Canvas& canvas, glm::vec2 screenSize, const std
         placement.unitsToPixels = canvas.ScaleFactor(screenSize);
         rootRect = {glm::vec2(0.0f), screenSize};
     } else {
-        if (!worldCamera) return;
-        const RectTransform* rect = root.GetComponent<RectTransform>();
+        if (!world) return;
+        const RectTransform* rect = FirstOfKind<RectTransform>(root, kKindUiRect);
         const glm::vec2 size = rect ? rect->SizeDelta() : glm::vec2(100.0f);
         const glm::vec2 pivot = rect ? rect->Pivot() : glm::vec2(0.5f);
         rootRect = {-size * pivot, size};
-        planeToClip = worldCamera->ViewProjection() * root.GetTransform().LocalToWorld();
+        planeToClip = world->viewProjection * root.GetTransform().LocalToWorld();
         placement.planeToClip = &planeToClip;
         // The whole canvas is tested at the depth of its centre, drawn a little towards the
         // camera so a label on a wall or a sign is not lost inside it.
         const glm::vec3 centre = root.GetTransform().Position();
-        const glm::vec3 eye = worldCamera->Position();
+        const glm::vec3 eye = world->eye;
         // A world-space canvas is a one-sided sign, read by a camera looking along its
         // forward axis. Its texts are drawn screen-aligned and lifted towards the camera
         // (below), so seen from behind they would show the right way round, through the
@@ -209,13 +221,13 @@ void CanvasService::LayoutCanvas(Canvas& canvas, glm::vec2 screenSize, const std
         if (glm::dot(facing, eye - centre) > 0.0f) return;
         const float distance = glm::distance(centre, eye);
         const glm::vec3 tested = distance > kLabelLift ? centre + (eye - centre) * (kLabelLift / distance) : centre;
-        const glm::vec4 clip = worldCamera->ViewProjection() * glm::vec4(tested, 1.0f);
+        const glm::vec4 clip = world->viewProjection * glm::vec4(tested, 1.0f);
         if (clip.w > 0.0f) placement.depth = std::clamp(clip.z / clip.w * 0.5f + 0.5f, 0.0f, 1.0f);
         placement.alpha *= canvas.DistanceFade(distance);
     }
 
     // The root's own groups and graphics apply; its rectangle is the canvas itself.
-    if (auto* group = root.GetComponent<CanvasGroup>(); group && group->Enabled()) {
+    if (auto* group = FirstOfKind<CanvasGroup>(root, kKindUiGroup); group && group->Enabled()) {
         placement.alpha *= group->Alpha();
         placement.raycastable = placement.raycastable && group->BlocksRaycasts();
     }
@@ -230,7 +242,7 @@ void CanvasService::LayoutCanvas(Canvas& canvas, glm::vec2 screenSize, const std
         drawn = *projected;
         if (rootRect.size.x > 0) scale = drawn.size.x / rootRect.size.x;
     }
-    if (auto* rect = root.GetComponent<RectTransform>()) rect->StoreLayout(drawn, scale, pass_);
+    if (auto* rect = FirstOfKind<RectTransform>(root, kKindUiRect)) rect->StoreLayout(drawn, scale, pass_);
     for (const auto& c : root.Components())
         if (const auto* graphic = (c->Kinds() & kKindUiGraphic) ? static_cast<const Graphic*>(c.get()) : nullptr;
             graphic && graphic->IsActiveAndEnabled()) {

@@ -92,11 +92,16 @@ private:
         ScreenRect rect;
     };
     struct Placement;
+    // What world-space canvases need of the camera, worked out once per layout pass.
+    struct WorldView {
+        glm::mat4 viewProjection;
+        glm::vec3 eye;
+    };
 
     friend class Canvas;
     void List(Canvas& canvas);
     void LayoutFor(glm::vec2 screenSize);
-    void LayoutCanvas(Canvas& canvas, glm::vec2 screenSize, const std::optional<Camera>& worldCamera);
+    void LayoutCanvas(Canvas& canvas, glm::vec2 screenSize, const std::optional<WorldView>& world);
     void Visit(SceneObject& object, const ScreenRect& parentRect, const Placement& parent);
     void Dispatch();
     void RegisterWithRenderer();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <map>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Synth.h"
@@ -45,6 +47,28 @@ TEST(Synth, EffectsAreShortAndTheMusicLoopIsAWholeNumberOfBeats) {
     EXPECT_EQ(music.size() % Synth::kSamplesPerMusicBeat, 0u);
     EXPECT_EQ(music.size() / Synth::kSamplesPerMusicBeat, std::size_t(Synth::kMusicBeats));
     EXPECT_FLOAT_EQ(AudioClip::Generated("music")->Length(), 8.0f);
+}
+
+// The exact samples of every sound, as FNV-1a over the PCM values: the synthesis is tuned
+// for speed now and then, and such work must leave what the player hears untouched.
+TEST(Synth, EverySoundKeepsItsExactSamples) {
+    const std::map<std::string_view, std::uint64_t> expected{
+        {"throw", 0x6ed498fd7ddbc280ull},     {"hit", 0xb4931f72925c568full},   {"coin", 0xfd4a7d3dca3ae369ull},
+        {"glass", 0x6c3bb764afb35ec5ull},     {"explosion", 0x4b97b25739c1cb99ull}, {"win", 0x3b170f9a1101ebe7ull},
+        {"lose", 0xb0e2d52ba74c5406ull},      {"music", 0x892355f0f3da6905ull}, {"leap", 0x180828e9fb10d01aull},
+        {"knockout", 0x3be1e02d7f3c0037ull}, {"click", 0x7f03a9d4838505d3ull},
+    };
+    for (std::string_view name : Synth::SoundNames()) {
+        const auto samples = Synth::Generate(name);
+        ASSERT_TRUE(samples.has_value()) << name;
+        std::uint64_t hash = 1469598103934665603ull;
+        for (std::int16_t sample : *samples) {
+            hash ^= std::uint16_t(sample);
+            hash *= 1099511628211ull;
+        }
+        ASSERT_TRUE(expected.contains(name)) << name;
+        EXPECT_EQ(hash, expected.at(name)) << name;
+    }
 }
 
 TEST(Synth, UnknownSoundGivesAnEmptyClipAndOneErrorNamingTheChoices) {

@@ -169,6 +169,37 @@ TEST_F(Lifecycle, ObjectsCreatedDuringUpdateStartNextFrame) {
     EXPECT_THAT(journal.Take(), ElementsAre("N.OnStart", "N.OnFixedUpdate", "N.OnUpdate", "N.OnLateUpdate"));
 }
 
+// Frame passes drop a component once its class turns out not to have that hook: the
+// others keep their creation order, and a component switched off and on again is not
+// mistaken for one without the hook.
+TEST_F(Lifecycle, FramePassesSkipClassesWithoutTheHookAndKeepTheOrder) {
+    struct LateOnly : Component {
+        explicit LateOnly(Journal& journal) : journal(journal) {}
+        Journal& journal;
+        void OnLateUpdate() override { journal.Add("L.OnLateUpdate"); }
+    };
+    auto& first = Add(scene.CreateObject("R1"), "R1");
+    scene.CreateObject("Plain").AddComponent<Component>();
+    scene.CreateObject("Late").AddComponent<LateOnly>(journal);
+    auto& second = Add(scene.CreateObject("R2"), "R2");
+    first.recordFrames = second.recordFrames = true;
+    runtime.Step(kFrame);
+    journal.Take();
+    const std::vector<std::string> everyone{"R1.OnFixedUpdate", "R2.OnFixedUpdate", "R1.OnUpdate", "R2.OnUpdate",
+                                            "R1.OnLateUpdate",  "L.OnLateUpdate",   "R2.OnLateUpdate"};
+    for (int frame = 0; frame < 2; ++frame) {
+        runtime.Step(kFrame);
+        EXPECT_EQ(journal.Take(), everyone) << "frame " << frame;
+    }
+    first.SetEnabled(false);
+    runtime.Step(kFrame);
+    EXPECT_THAT(journal.Take(), ElementsAre("R1.OnDisabled", "R2.OnFixedUpdate", "R2.OnUpdate", "L.OnLateUpdate", "R2.OnLateUpdate"));
+    first.SetEnabled(true);
+    journal.Take();
+    runtime.Step(kFrame);
+    EXPECT_EQ(journal.Take(), everyone);
+}
+
 TEST_F(Lifecycle, QuitTellsEveryComponentThenUnloads) {
     Add(scene.CreateObject("A"), "A");
     runtime.Step(kFrame);
