@@ -200,6 +200,7 @@ void GameSession::CreateRuntime() {
     runtime_ = std::make_unique<Engine::Runtime>(settings);
     Engine::Runtime& runtime = *runtime_;
     RegisterGameTypes(runtime.Types());
+    Velkin::InstallGameHooks(runtime);
     runtime.AddService<Engine::TweenService>();
     runtime.AddService<Engine::PhysicsService>();
     runtime.AddService<Engine::NavMeshService>();

@@ -4,22 +4,27 @@
 include(CMakePackageConfigHelpers)
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/paperroute)
 
-install(TARGETS paperroute RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/ DESTINATION ${CMAKE_INSTALL_DATADIR}/paperroute/content
-  COMPONENT game)
-# The game carries its text fonts, so the package needs no font package and text looks
-# the same wherever it is installed (app/InstallLayout.h).
-install(FILES ${PAPERROUTE_FONT_DIR}/DejaVuSans.ttf ${PAPERROUTE_FONT_DIR}/DejaVuSans-Bold.ttf
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/paperroute/fonts COMPONENT game)
-install(FILES ${PROJECT_SOURCE_DIR}/app/desktop/paperroute.desktop
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
-install(FILES ${PROJECT_SOURCE_DIR}/app/desktop/paperroute.png
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps COMPONENT game)
-install(FILES ${PROJECT_SOURCE_DIR}/app/desktop/copyright DESTINATION ${doc_dir} COMPONENT game)
-install(FILES ${PAPERROUTE_FONT_LICENCE} DESTINATION ${doc_dir} RENAME copyright.fonts COMPONENT game)
+# A framework-only build (PAPERROUTE_GAME=OFF) installs the dev component alone.
+if(PAPERROUTE_GAME)
+  install(TARGETS paperroute RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/ DESTINATION ${CMAKE_INSTALL_DATADIR}/paperroute/content
+    COMPONENT game)
+  # The game carries its text fonts, so the package needs no font package and text looks
+  # the same wherever it is installed (app/InstallLayout.h).
+  install(FILES ${PAPERROUTE_FONT_DIR}/DejaVuSans.ttf ${PAPERROUTE_FONT_DIR}/DejaVuSans-Bold.ttf
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/paperroute/fonts COMPONENT game)
+  install(FILES ${PROJECT_SOURCE_DIR}/app/desktop/paperroute.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
+  install(FILES ${PROJECT_SOURCE_DIR}/app/desktop/paperroute.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps COMPONENT game)
+  install(FILES ${PROJECT_SOURCE_DIR}/app/desktop/copyright DESTINATION ${doc_dir} COMPONENT game)
+  install(FILES ${PAPERROUTE_FONT_LICENCE} DESTINATION ${doc_dir} RENAME copyright.fonts COMPONENT game)
+endif()
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/engine ${PROJECT_SOURCE_DIR}/velkin
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/paperroute COMPONENT dev FILES_MATCHING PATTERN "*.h")
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/paperroute COMPONENT dev FILES_MATCHING PATTERN "*.h"
+  # The game's own headers stay out: the package carries the framework, not the game.
+  PATTERN Gameplay EXCLUDE PATTERN Registration.h EXCLUDE)
 install(TARGETS velkin paperroute_warnings EXPORT PaperRouteEngineTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
 set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/PaperRouteEngine)

@@ -13,19 +13,27 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/storage/Stores.h"
 #include "tests/support/TempDir.h"
+#ifdef PAPERROUTE_TEST_GAME
 #include "velkin/Registration.h"
+#else
+#include "velkin/FrameworkTypes.h"
+#endif
 
 namespace VelkinTest {
 
 constexpr float kFrame = 1.0f / 60;
 
-// A runtime of its own per test: the framework's types, in-memory stores and an empty live
-// scene. Tests that need settings assets or scene files call UseContent first; the content
+// A runtime of its own per test: the framework's types (and the game's, with its hooks, in
+// a program that links the game), in-memory stores and an empty live scene. Tests that need settings assets or scene files call UseContent first; the content
 // folder lives in a temporary directory that outlives the runtime.
 class Fixture : public ::testing::Test {
 protected:
     Fixture() {
-        Velkin::RegisterTypes(runtime.Types());
+#ifdef PAPERROUTE_TEST_GAME
+        Velkin::InstallGame(runtime);
+#else
+        Velkin::RegisterFrameworkTypes(runtime.Types());
+#endif
         runtime.AddService<Engine::Stores>();
     }
 

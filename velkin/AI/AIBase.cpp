@@ -13,7 +13,6 @@ namespace Velkin {
 void AIBase::OnCreated() {
     Core::GameStateMachineUser::OnCreated();
     if (AI::GeneralAISettings::InstanceOrDefaults().fsmDebugEnabled) CreateStateLabel();
-    _hasher = Engine::Ref<UnitHasher>(Utilities::LazySugar::FindLazy<UnitHasher>());
     InitStateMachine();
 }
 

@@ -13,7 +13,6 @@
 #include "engine/ui/CanvasText.h"
 #include "velkin/AI/StateMachine.h"
 #include "velkin/Core/GameStateMachineUser.h"
-#include "velkin/Gameplay/UnitHasher.h"
 
 namespace Velkin {
 
@@ -53,7 +52,6 @@ protected:
     }
 
     std::unique_ptr<Velkin::StateMachine> _fsm;
-    Engine::Ref<UnitHasher> _hasher;
     Engine::Ref<Engine::CanvasText> _stateLabel;
     float _timeOfNextTick = 0;
 

@@ -9,7 +9,7 @@
 #include "velkin/AI/SampleAI.h"
 #include "velkin/AI/StockPile.h"
 #include "velkin/AI/WoodDropper.h"
-#include "velkin/Registration.h"
+#include "velkin/FrameworkTypes.h"
 
 namespace Velkin {
 

@@ -3,12 +3,12 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilderFwd.h"
-#include "velkin/Utilities/SingletonData.h"
+#include "velkin/Utils/SingletonData.h"
 
 namespace Velkin::AI {
 
 // Master switches of the AI toolkit.
-class GeneralAISettings : public Utilities::SingletonData<GeneralAISettings> {
+class GeneralAISettings : public Utils::SingletonData<GeneralAISettings> {
 public:
     bool isAIEnabled = true;
     bool fsmDebugEnabled = false;

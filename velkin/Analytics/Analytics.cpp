@@ -6,16 +6,16 @@
 #include "engine/services/SocialService.h"
 #include "velkin/Core/SceneLoader.h"
 #include "velkin/Databases/GameProgressionDatabase.h"
-#include "velkin/Gameplay/Level.h"
 #include "velkin/Utilities/DMath.h"
 #include "velkin/Utilities/DTime.h"
+#include "velkin/Utilities/GameHooks.h"
 #include "velkin/Utilities/LazySugar.h"
 
 namespace Velkin {
 
 int Analytics::SceneNumber() const {
-    const Gameplay::Level* level = Find<Gameplay::Level>();
-    return level ? level->SceneNumber() : -1;
+    const Utilities::GameHooks* game = Utilities::GameHooks::Find();
+    return game ? game->LevelNumber().value_or(-1) : -1;
 }
 
 int Analytics::LevelNumber() {
@@ -23,7 +23,10 @@ int Analytics::LevelNumber() {
     return _db ? Engine::NextCount(_db->PassedLevels.Value()) : 1;
 }
 
-bool Analytics::IsLevelScene() const { return Find<Gameplay::Level>() != nullptr; }
+bool Analytics::IsLevelScene() const {
+    const Utilities::GameHooks* game = Utilities::GameHooks::Find();
+    return game && game->LevelNumber().has_value();
+}
 
 Engine::AnalyticsParameters Analytics::DefaultData() {
     const std::string level = std::to_string(LevelNumber());

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "velkin/Animations/Axis.h"
+#include "velkin/Common/Axis.h"
 #include "velkin/Animations/DAnimation.h"
 
 namespace Velkin::Animations {

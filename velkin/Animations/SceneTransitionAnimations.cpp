@@ -3,13 +3,13 @@
 #include "engine/core/TypeRegistry.h"
 #include "velkin/Core/GameState.h"
 #include "velkin/Utilities/ActivationSugar.h"
-#include "velkin/Utilities/CommonLazyFacade.h"
+#include "velkin/Databases/CommonLazyFacade.h"
 #include "velkin/Utils/CoreSettings.h"
 
 namespace Velkin {
 
 void SceneTransitionAnimations::OnStart() {
-    Core::GameStateMachine* machine = Utilities::CommonLazyFacade::_stateMachine();
+    Core::GameStateMachine* machine = Databases::CommonLazyFacade::_stateMachine();
     if (!machine) return;  // the lookup has already reported why
     const Engine::Ref<SceneTransitionAnimations> self(this);
     machine->On<Core::SceneLoading>([self] {

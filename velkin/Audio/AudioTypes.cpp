@@ -3,7 +3,7 @@
 #include "velkin/Audio/AudioPlayer.h"
 #include "velkin/Audio/CrossSceneAudio.h"
 #include "velkin/Audio/SlowMotionDuck.h"
-#include "velkin/Registration.h"
+#include "velkin/FrameworkTypes.h"
 
 namespace Velkin {
 

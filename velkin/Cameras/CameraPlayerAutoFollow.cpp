@@ -4,17 +4,18 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/VirtualCamera.h"
-#include "velkin/Gameplay/Player.h"
+#include "velkin/Utilities/GameHooks.h"
 
 namespace Velkin::Cameras {
 
 void CameraPlayerAutoFollow::UpdateCameraTarget() {
     auto* camera = GetSceneObject().GetComponent<Engine::VirtualCamera>();
     if (!camera) return;
-    auto* player = Engine::Runtime::Current().Scenes().FindFirst<Player>();
-    if (!player) return;
-    if (_follow) camera->SetFollow(&player->GetSceneObject());
-    if (_lookAt) camera->SetLookAt(&player->GetSceneObject());
+    const Utilities::GameHooks* game = Utilities::GameHooks::Find();
+    Engine::SceneObject* rider = game ? game->Rider() : nullptr;
+    if (!rider) return;
+    if (_follow) camera->SetFollow(rider);
+    if (_lookAt) camera->SetLookAt(rider);
 }
 
 void CameraPlayerAutoFollow::Describe(Engine::TypeBuilder& type) {

@@ -8,7 +8,7 @@
 #include "velkin/Cameras/SetCameraPriority.h"
 #include "velkin/Cameras/ShakeCameraOnEnable.h"
 #include "velkin/Cameras/ShakeProfile.h"
-#include "velkin/Registration.h"
+#include "velkin/FrameworkTypes.h"
 
 namespace Velkin {
 

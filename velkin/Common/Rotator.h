@@ -7,7 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeBuilderFwd.h"
 #include "engine/physics/Rigidbody.h"
-#include "velkin/Animations/Axis.h"
+#include "velkin/Common/Axis.h"
 #include "velkin/Common/UpdateTypeComponent.h"
 
 namespace Velkin::Common {

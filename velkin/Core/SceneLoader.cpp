@@ -6,8 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/tween/TweenService.h"
-#include "velkin/Gameplay/Level.h"
-#include "velkin/Utilities/CommonLazyFacade.h"
+#include "velkin/Core/GameStateMachine.h"
+#include "velkin/Utilities/GameHooks.h"
+#include "velkin/Utilities/LazySugar.h"
 #include "velkin/Utils/CoreSettings.h"
 
 namespace Velkin::Core {
@@ -47,13 +48,14 @@ void SceneLoader::LoadScene(const std::string& sceneName) {
 
 Engine::Routine SceneLoader::StartSceneLoading(std::string loadingSceneName) {
     Engine::Runtime& runtime = Engine::Runtime::Current();
-    if (!Find<Gameplay::Level>()) {
+    const Utilities::GameHooks* game = Utilities::GameHooks::Find();
+    if (!game || !game->LevelNumber()) {
         if (runtime.Scenes().Load(loadingSceneName)) co_await Engine::NextFrame{};
         // Still here: the load was refused (the line is out), and this loader may try again.
         _isSceneLoading = false;
         co_return;
     }
-    if (GameStateMachine* machine = Utilities::CommonLazyFacade::_stateMachine()) machine->Push<SceneLoading>();
+    if (GameStateMachine* machine = Utilities::LazySugar::FindLazy<GameStateMachine>()) machine->Push<SceneLoading>();
     const Utils::CoreSettings& settings = Utils::CoreSettings::InstanceOrDefaults();
     if (settings.veryFirstNextLevelLoadDelay > 0) co_await Engine::WaitSeconds{settings.veryFirstNextLevelLoadDelay};
     if (settings.levelTransitionDuration > 0) co_await Engine::WaitSeconds{settings.levelTransitionDuration};

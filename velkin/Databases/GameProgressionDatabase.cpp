@@ -3,7 +3,7 @@
 #include "engine/core/ContentNumbers.h"
 #include "engine/core/Runtime.h"
 #include "engine/storage/Stores.h"
-#include "velkin/Gameplay/Level.h"
+#include "velkin/Utilities/GameHooks.h"
 #include "velkin/Utilities/DMath.h"
 #include "velkin/Utilities/LazySugar.h"
 
@@ -32,7 +32,8 @@ void GameProgressionDatabase::ResetLevelsPerSession() {
 }
 
 void GameProgressionDatabase::OnStart() {
-    if (const Gameplay::Level* level = Find<Gameplay::Level>()) LastSceneNumber.SetValue(level->SceneNumber());
+    const Utilities::GameHooks* game = Utilities::GameHooks::Find();
+    if (const std::optional<int> level = game ? game->LevelNumber() : std::nullopt) LastSceneNumber.SetValue(*level);
 }
 
 void GameProgressionDatabase::OnEnabled() {

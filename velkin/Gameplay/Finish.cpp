@@ -8,7 +8,7 @@
 #include "velkin/Databases/GameProgressionDatabase.h"
 #include "velkin/Utilities/ActivationSugar.h"
 #include "velkin/Utilities/LazySugar.h"
-#include "velkin/Utilities/TweenSugar.h"
+#include "velkin/Animations/TweenSugar.h"
 
 namespace Velkin {
 
@@ -37,7 +37,7 @@ void Finish::OnInteract(Player&) {
 Engine::Routine Finish::Celebrate() {
     co_await Engine::WaitSeconds{_animationDelay};
     for (Animations::DAnimation* animation : Gets<Animations::DAnimation>()) animation->Play();
-    Utilities::TweenSugar::PunchGameplay(GetTransform());
+    Animations::TweenSugar::PunchGameplay(GetTransform());
 }
 
 }  // namespace Velkin

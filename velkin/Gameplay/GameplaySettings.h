@@ -11,7 +11,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/render/MaterialAsset.h"
 #include "velkin/Gameplay/Paper.h"
-#include "velkin/Utilities/SingletonData.h"
+#include "velkin/Utils/SingletonData.h"
 
 namespace Velkin::Gameplay {
 
@@ -91,7 +91,7 @@ struct WeatherSettings {
 };
 
 // The gameplay settings asset, content/resources/GameplaySettings.json.
-class GameplaySettings : public Utilities::SingletonData<GameplaySettings> {
+class GameplaySettings : public Utils::SingletonData<GameplaySettings> {
 public:
     Engine::LayerMask paperLayer;
     Engine::LayerMask aimLayer;  // kept for the asset's shape; nothing aims with it

@@ -2,13 +2,13 @@
 
 #include "velkin/Core/SceneLoader.h"
 #include "velkin/Databases/GameProgressionDatabase.h"
-#include "velkin/Utilities/CommonLazyFacade.h"
+#include "velkin/Databases/CommonLazyFacade.h"
 
 namespace Velkin::Gameplay {
 
 void LastLevelSceneLoader::OnStart() {
-    Databases::GameProgressionDatabase* db = Utilities::CommonLazyFacade::_db();
-    Core::SceneLoader* loader = Utilities::CommonLazyFacade::_sceneLoader();
+    Databases::GameProgressionDatabase* db = Databases::CommonLazyFacade::_db();
+    Core::SceneLoader* loader = Databases::CommonLazyFacade::_sceneLoader();
     if (db && loader) loader->LoadLevel(db->LastSceneNumber.Value());
 }
 

@@ -6,7 +6,7 @@
 #include "engine/render/VirtualCamera.h"
 #include "velkin/Core/GameState.h"
 #include "velkin/Utilities/ActivationSugar.h"
-#include "velkin/Utilities/CommonLazyFacade.h"
+#include "velkin/Databases/CommonLazyFacade.h"
 
 namespace Velkin {
 
@@ -38,7 +38,7 @@ void Player::OnStart() {
 
     // The machine outlives neither the scene nor the rider's removal from it, so the
     // callbacks hold a handle and go quiet once the rider is gone.
-    if (Core::GameStateMachine* machine = Utilities::CommonLazyFacade::_stateMachine()) {
+    if (Core::GameStateMachine* machine = Databases::CommonLazyFacade::_stateMachine()) {
         const Engine::Ref<Player> self(this);
         machine->On<Core::LoseState>([self] {
             if (Player* player = self.Get()) player->OnLose();

@@ -10,7 +10,7 @@
 #include "velkin/UI/FlyingUIMarks.h"
 #include "velkin/UI/UiScreenPoint.h"
 #include "velkin/Utilities/DInput.h"
-#include "velkin/Utilities/SettingsFacade.h"
+#include "velkin/Gameplay/SettingsFacade.h"
 
 namespace Velkin {
 

@@ -10,7 +10,7 @@
 #include "velkin/Gameplay/SpeedWindEffect.h"
 #include "velkin/Gameplay/Weather.h"
 #include "velkin/Registration.h"
-#include "velkin/UI/PlayerToFinishFillBar.h"
+#include "velkin/Gameplay/PlayerToFinishFillBar.h"
 
 namespace Velkin {
 

@@ -6,7 +6,7 @@
 #include "velkin/Pools/PrefabSpawner.h"
 #include "velkin/Pools/SpawnTrigger.h"
 #include "velkin/Pools/TimeSpawner.h"
-#include "velkin/Registration.h"
+#include "velkin/FrameworkTypes.h"
 #include "velkin/UI/ButtonSound.h"
 #include "velkin/UI/ColorUIAnim.h"
 #include "velkin/UI/DButton.h"

@@ -1,8 +1,8 @@
 #include "velkin/UI/FinishScreenSceneLoader.h"
 
 #include "engine/core/TypeRegistry.h"
-#include "velkin/Gameplay/ClaimRewardOnClick.h"
 #include "velkin/Utilities/DInput.h"
+#include "velkin/Utilities/GameHooks.h"
 
 namespace Velkin {
 
@@ -24,13 +24,8 @@ void FinishScreenSceneLoader::OnClick() {
 }
 
 void FinishScreenSceneLoader::SceneReload() {
-    ClaimRewardOnClick* claim = nullptr;
-    for (ClaimRewardOnClick* candidate : Finds<ClaimRewardOnClick>())
-        if (candidate->IsActiveAndEnabled()) {
-            claim = candidate;
-            break;
-        }
-    if (claim && claim->IsClaimed() && !_isClaimClickMissed) {
+    const Utilities::GameHooks* game = Utilities::GameHooks::Find();
+    if (game && game->FinishRewardClaimed() && !_isClaimClickMissed) {
         _was = false;
         _isClaimClickMissed = true;
         return;

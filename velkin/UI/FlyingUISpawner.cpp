@@ -11,7 +11,7 @@
 #include "velkin/UI/UiScreenPoint.h"
 #include "velkin/Utilities/DMath.h"
 #include "velkin/Utilities/LazySugar.h"
-#include "velkin/Utilities/TweenSugar.h"
+#include "velkin/Animations/TweenSugar.h"
 
 namespace Velkin {
 
@@ -99,7 +99,7 @@ void FlyingUISpawner::Arrive() {
         target->SetLocalScale(glm::vec3(_endScale));
         // Restarted from the end scale each time, so a stream of arrivals never stacks punches.
         _punch.Kill(false);
-        _punch = Utilities::TweenSugar::PunchUI(*target);
+        _punch = Animations::TweenSugar::PunchUI(*target);
     }
     if (!needMoneyChange) return;
     Databases::GameProgressionDatabase* db = _db.Get();

@@ -4,26 +4,26 @@
 #include "engine/core/TypeRegistry.h"
 #include "velkin/Core/SceneLoader.h"
 #include "velkin/Databases/GameProgressionDatabase.h"
-#include "velkin/Gameplay/Level.h"
 #include "velkin/UI/GoNextLevelOnClick.h"
 #include "velkin/UI/GoRecentLevelOnClick.h"
 #include "velkin/UI/LoadLevelOnClick.h"
 #include "velkin/UI/ReloadCurrentLevelOnClick.h"
-#include "velkin/Utilities/CommonGameplayFacade.h"
-#include "velkin/Utilities/CommonLazyFacade.h"
+#include "velkin/Databases/CommonLazyFacade.h"
+#include "velkin/Utilities/GameHooks.h"
 
 namespace Velkin::UI {
 
-using Utilities::CommonLazyFacade;
+using Databases::CommonLazyFacade;
 
 void GoNextLevelOnClick::LoadScene() {
-    const Gameplay::Level* level = Utilities::CommonGameplayFacade::_level();
+    const Utilities::GameHooks* game = Utilities::GameHooks::Find();
+    const std::optional<int> next = game ? game->NextLevelNumber() : std::nullopt;
     Core::SceneLoader* loader = CommonLazyFacade::_sceneLoader();
-    if (!level) {
+    if (!next) {
         Engine::Log::Error("'" + GetSceneObject().Name() + "' can't go to the next level: the scene has no Level");
         return;
     }
-    if (loader) loader->LoadLevel(level->GetNextSceneNumber());
+    if (loader) loader->LoadLevel(*next);
 }
 
 void ReloadCurrentLevelOnClick::LoadScene() {

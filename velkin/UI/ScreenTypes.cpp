@@ -1,22 +1,14 @@
 #include "engine/core/TypeRegistry.h"
-#include "velkin/Gameplay/ClaimRewardOnClick.h"
-#include "velkin/Gameplay/Lamp.h"
-#include "velkin/Gameplay/LevelReward.h"
-#include "velkin/Gameplay/Reward.h"
-#include "velkin/Registration.h"
+#include "velkin/FrameworkTypes.h"
 #include "velkin/UI/CanvasChild.h"
 #include "velkin/UI/DefaultFontInjection.h"
-#include "velkin/UI/DeliverySubtitle.h"
 #include "velkin/UI/Dot.h"
 #include "velkin/UI/FPSLabel.h"
 #include "velkin/UI/FastConfettiMaker.h"
 #include "velkin/UI/FlyingUIMarks.h"
 #include "velkin/UI/FlyingUISpawner.h"
 #include "velkin/UI/GameFinishWindowsSwitcher.h"
-#include "velkin/UI/HealthBar.h"
 #include "velkin/UI/LevelLabel.h"
-#include "velkin/UI/LevelMultiplierLabel.h"
-#include "velkin/UI/LevelRewardLabel.h"
 #include "velkin/UI/MoneyLabel.h"
 #include "velkin/UI/RandomPhraseLabel.h"
 #include "velkin/UI/SafeZoneOffsetY.h"
@@ -26,22 +18,12 @@
 namespace Velkin {
 
 void RegisterScreenTypes(Engine::TypeRegistry& types) {
-    // Rewards and their claim.
-    types.Register<Lamp>();
-    types.Register<Reward>();
-    types.Register<Gameplay::LevelReward>();
-    types.Register<ClaimRewardOnClick>();
-
     // Labels, bars and indicators. The abstract bases (LabelBase, TrackableValueUI,
     // FillBarBase, DotView) are placed only through their subclasses.
     types.Register<UI::LevelLabel>();
     types.Register<UI::FPSLabel>();
     types.Register<UI::MoneyLabel>();
-    types.Register<UI::LevelRewardLabel>();
-    types.Register<LevelMultiplierLabel>();
     types.Register<UI::RandomPhraseLabel>();
-    types.Register<UI::DeliverySubtitle>();
-    types.Register<Gameplay::HealthBar>();
     types.Register<UI::Dot>();
 
     // Flying reward icons.

@@ -18,7 +18,7 @@
 #include "velkin/UI/NumberText.h"
 #include "velkin/UI/PunchMode.h"
 #include "velkin/Utilities/SmartScript.h"
-#include "velkin/Utilities/TweenSugar.h"
+#include "velkin/Animations/TweenSugar.h"
 
 namespace Velkin::UI {
 
@@ -124,7 +124,7 @@ protected:
             target = &l->GetTransform();
         }
         _punchTween.Kill(false);
-        if (target) _punchTween = Utilities::TweenSugar::PunchUI(*target);
+        if (target) _punchTween = Animations::TweenSugar::PunchUI(*target);
     }
 
     float LastDesired() const { return _lastDesired; }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/core/TypeBuilderFwd.h"
-#include "velkin/Utilities/SingletonData.h"
+#include "velkin/Utils/SingletonData.h"
 
 namespace Velkin::UI {
 
 // Timing of the finish screens.
-class UISettings : public Utilities::SingletonData<UISettings> {
+class UISettings : public Utils::SingletonData<UISettings> {
 public:
     float winWindowOpenDelay = 1;
     float loseWindowOpenDelay = 1;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/TypeBuilderFwd.h"
-#include "velkin/Utilities/SingletonData.h"
+#include "velkin/Utils/SingletonData.h"
 
 namespace Velkin::Tools {
 
@@ -12,7 +12,7 @@ namespace Velkin::Tools {
 // The favourites are named, not held: a reference of no particular asset class cannot be
 // resolved by the content library (it finds assets by class and name), and loading them
 // would cost the game for a list only tools look at.
-class AssetsPalette : public Utilities::SingletonData<AssetsPalette> {
+class AssetsPalette : public Utils::SingletonData<AssetsPalette> {
 public:
     std::vector<std::string> _favourites;
 

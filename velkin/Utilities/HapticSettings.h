@@ -1,13 +1,13 @@
 #pragma once
 
 #include "engine/core/TypeBuilderFwd.h"
-#include "velkin/Utilities/SingletonData.h"
+#include "velkin/Utils/SingletonData.h"
 
 namespace Velkin::Utilities {
 
 // Amplitude and duration of the light, medium and heavy impact patterns, in the haptic
 // service's own units.
-class HapticSettings : public SingletonData<HapticSettings> {
+class HapticSettings : public Utils::SingletonData<HapticSettings> {
 public:
     int lightAmplitude = 0;
     int lightDuration = 0;

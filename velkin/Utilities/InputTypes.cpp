@@ -1,5 +1,5 @@
 #include "engine/core/TypeRegistry.h"
-#include "velkin/Registration.h"
+#include "velkin/FrameworkTypes.h"
 #include "velkin/Utilities/DHaptic.h"
 #include "velkin/Utilities/DSwipes.h"
 

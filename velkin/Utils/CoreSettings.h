@@ -5,7 +5,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/TypeBuilderFwd.h"
-#include "velkin/Utilities/SingletonData.h"
+#include "velkin/Utils/SingletonData.h"
 
 namespace Velkin::Utils {
 
@@ -15,7 +15,7 @@ struct ToolsSettings {
 };
 
 // Core tuning values of the framework.
-class CoreSettings : public Utilities::SingletonData<CoreSettings> {
+class CoreSettings : public SingletonData<CoreSettings> {
 public:
     std::string levelScenePrefix = "Level_";
     float veryFirstNextLevelLoadDelay = 0;

@@ -9,9 +9,9 @@
 #include "velkin/Animations/TweenSettings.h"
 #include "velkin/Core/GameStateMachine.h"
 #include "velkin/Utilities/AnimationSettings.h"
-#include "velkin/Utilities/TweenSugar.h"
+#include "velkin/Animations/TweenSugar.h"
 
-using Velkin::Utilities::TweenSugar;
+using Velkin::Animations::TweenSugar;
 
 namespace VelkinTest {
 namespace {

@@ -3,7 +3,7 @@
 #include "tests/velkin/Fixture.h"
 #include "velkin/Core/GameStateMachine.h"
 #include "velkin/Core/PausablesHub.h"
-#include "velkin/Utilities/CommonLazyFacade.h"
+#include "velkin/Databases/CommonLazyFacade.h"
 
 using namespace Velkin::Core;
 
@@ -47,7 +47,7 @@ TEST_F(Pausables, EntriesOfAnOldSceneArePrunedOnTheFirstPushOfTheNext) {
     Frames(1);
     scene = &runtime.Scenes().ReplaceWithEmpty("Next");
     Engine::SceneObject& fresh = Member("Fresh");
-    Velkin::Utilities::CommonLazyFacade::_stateMachine()->Push<RunningState>();
+    Velkin::Databases::CommonLazyFacade::_stateMachine()->Push<RunningState>();
     EXPECT_TRUE(fresh.ActiveSelf());
 }
 

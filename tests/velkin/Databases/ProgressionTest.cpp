@@ -3,7 +3,7 @@
 #include "tests/velkin/Fixture.h"
 #include "tests/velkin/LevelContent.h"
 #include "velkin/Databases/GameProgressionDatabase.h"
-#include "velkin/Utilities/CommonLazyFacade.h"
+#include "velkin/Databases/CommonLazyFacade.h"
 
 using namespace Velkin;
 using Databases::GameProgressionDatabase;
@@ -14,7 +14,7 @@ class Progression : public VelkinTest::Fixture {
 protected:
     Engine::KeyValueStore& Save() { return runtime.GetService<Engine::Stores>().Save(); }
     Engine::KeyValueStore& Preferences() { return runtime.GetService<Engine::Stores>().Preferences(); }
-    GameProgressionDatabase& Db() { return *Utilities::CommonLazyFacade::_db(); }
+    GameProgressionDatabase& Db() { return *Databases::CommonLazyFacade::_db(); }
 };
 
 TEST_F(Progression, FirstRunReadsTheDefaults) {

@@ -9,7 +9,7 @@
 #include "velkin/Gameplay/LevelEnter.h"
 #include "velkin/Gameplay/Player.h"
 #include "velkin/Gameplay/SpeedWindEffect.h"
-#include "velkin/UI/PlayerToFinishFillBar.h"
+#include "velkin/Gameplay/PlayerToFinishFillBar.h"
 #include "velkin/Utilities/LazySugar.h"
 
 using Velkin::Core::GameStateMachine;

@@ -6,7 +6,7 @@
 #include "velkin/Gameplay/Health.h"
 #include "velkin/UI/DotView.h"
 #include "velkin/UI/FillBarBase.h"
-#include "velkin/UI/HealthBar.h"
+#include "velkin/Gameplay/HealthBar.h"
 
 using namespace Velkin;
 

@@ -10,7 +10,8 @@
 #include "tests/velkin/Fixture.h"
 #include "velkin/Core/SceneLoader.h"
 #include "velkin/Utilities/ActivationSugar.h"
-#include "velkin/Utilities/CommonLazyFacade.h"
+#include "velkin/Databases/CommonLazyFacade.h"
+#include "velkin/Utilities/GameHooks.h"
 
 using Velkin::Utilities::ActivationSugar;
 using ::testing::ElementsAre;
@@ -19,6 +20,17 @@ namespace VelkinTest {
 namespace {
 
 constexpr float kStep = 1.0f / 16;
+
+// A game whose every scene is a level: the scene loader then takes the level path (game
+// state, transition delays, tween clearing) without any game's Level component.
+class EveryScenesALevel final : public Velkin::Utilities::GameHooks {
+public:
+    std::optional<int> LevelNumber() const override { return 1; }
+    std::optional<int> NextLevelNumber() const override { return 2; }
+    Engine::SceneObject* Rider() const override { return nullptr; }
+    bool KillThroughHealth(Engine::SceneObject&, Engine::SceneObject*, float, bool) override { return false; }
+    bool FinishRewardClaimed() const override { return false; }
+};
 
 class Hooks : public Engine::Component {
 public:
@@ -133,7 +145,8 @@ TEST_F(Activation, KillingAllTweensDiscardsPendingActivations) {
 }
 
 TEST_F(Activation, ASceneChangeThatClearsTweensDropsAPendingDeactivation) {
-    const std::string level = R"({"objects": [{"name": "Level", "components": [{"type": "Level"}]}]})";
+    runtime.AddService<EveryScenesALevel>();
+    const std::string level = R"({"objects": [{"name": "Level"}]})";
     UseContent({{"scenes/Level_1.json", level},
                 {"scenes/Level_2.json", level},
                 {"resources/CoreSettings.json", R"({"type": "CoreSettings", "veryFirstNextLevelLoadDelay": 0,
@@ -144,7 +157,7 @@ TEST_F(Activation, ASceneChangeThatClearsTweensDropsAPendingDeactivation) {
     runtime.Scenes().KeepAcrossLoads(kept);  // survives the change, so only the clearing can save it
     ActivationSugar::Off(&kept, 0.5f);
     Seconds(0.25f);
-    Velkin::Utilities::CommonLazyFacade::_sceneLoader()->LoadScene("Level_2");
+    Velkin::Databases::CommonLazyFacade::_sceneLoader()->LoadScene("Level_2");
     Seconds(1.0f);
     EXPECT_EQ(runtime.Scenes().Active().Name(), "Level_2");
     EXPECT_TRUE(kept.ActiveSelf());

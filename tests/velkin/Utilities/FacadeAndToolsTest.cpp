@@ -3,8 +3,8 @@
 #include "tests/velkin/Fixture.h"
 #include "velkin/Gameplay/Player.h"
 #include "velkin/Utilities/AssetsPalette.h"
-#include "velkin/Utilities/CommonGameplayFacade.h"
-#include "velkin/Utilities/SceneContext.h"
+#include "velkin/Gameplay/CommonGameplayFacade.h"
+#include "velkin/Gameplay/SceneContext.h"
 
 namespace VelkinTest {
 namespace {

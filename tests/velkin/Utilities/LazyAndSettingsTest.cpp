@@ -6,15 +6,16 @@
 #include "tests/velkin/Fixture.h"
 #include "velkin/Common/HierarchyFolder.h"
 #include "velkin/Core/GameStateMachine.h"
-#include "velkin/Utilities/CommonLazyFacade.h"
+#include "velkin/Databases/CommonLazyFacade.h"
 #include "velkin/Utilities/HapticSettings.h"
 #include "velkin/Utilities/LazySugar.h"
 #include "velkin/Utilities/RoutineResolver.h"
-#include "velkin/Utilities/SettingsFacade.h"
+#include "velkin/Gameplay/SettingsFacade.h"
 #include "velkin/Utilities/TransformFolders.h"
 #include "velkin/Utils/CoreSettings.h"
 
 using namespace Velkin::Utilities;
+using Velkin::Databases::CommonLazyFacade;
 using Velkin::Core::CommonGameState;
 using Velkin::Core::GameStateMachine;
 using Velkin::RoutineResolver;

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "tests/velkin/Fixture.h"
-#include "velkin/Utilities/CommonLazyFacade.h"
+#include "velkin/Databases/CommonLazyFacade.h"
 #include "velkin/Utilities/DLog.h"
 #include "velkin/Utilities/DTime.h"
 #include "velkin/Utilities/FPSBooster.h"
 #include "velkin/Utilities/RoutineResolver.h"
 
 using namespace Velkin::Utilities;
+using Velkin::Databases::CommonLazyFacade;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 

@@ -1,4 +1,4 @@
-#include "velkin/UI/LevelMultiplierLabel.h"
+#include "velkin/Gameplay/LevelMultiplierLabel.h"
 
 #include "velkin/Gameplay/LevelReward.h"
 

@@ -1,4 +1,4 @@
-#include "velkin/UI/PlayerToFinishFillBar.h"
+#include "velkin/Gameplay/PlayerToFinishFillBar.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "velkin/UI/DeliverySubtitle.h"
+#include "velkin/Gameplay/DeliverySubtitle.h"
 
 #include "engine/core/TypeRegistry.h"
 #include "velkin/Gameplay/AimProgressionTracker.h"

@@ -1,4 +1,4 @@
-#include "velkin/Utilities/SceneContext.h"
+#include "velkin/Gameplay/SceneContext.h"
 
 #include "engine/core/TypeRegistry.h"
 

@@ -1,4 +1,4 @@
-#include "velkin/UI/LevelRewardLabel.h"
+#include "velkin/Gameplay/LevelRewardLabel.h"
 
 #include "engine/core/TypeRegistry.h"
 #include "velkin/Gameplay/LevelReward.h"

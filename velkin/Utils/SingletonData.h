@@ -5,7 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeName.h"
 
-namespace Velkin::Utilities {
+namespace Velkin::Utils {
 
 // Base of every settings asset. Each settings class T has one asset named exactly like
 // the class ("CoreSettings"), loaded from the build's named resources on first use.
@@ -39,4 +39,4 @@ private:
     static inline Engine::Ref<T> _instance;
 };
 
-}  // namespace Velkin::Utilities
+}  // namespace Velkin::Utils

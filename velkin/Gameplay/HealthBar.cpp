@@ -1,4 +1,4 @@
-#include "velkin/UI/HealthBar.h"
+#include "velkin/Gameplay/HealthBar.h"
 
 #include "engine/core/TypeRegistry.h"
 
