@@ -1,5 +1,6 @@
 #include "engine/content/ContentLibrary.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -74,14 +75,35 @@ ContentLibrary::TemplateLookup ContentLibrary::LookUpTemplate(std::string_view n
     if (!std::filesystem::is_regular_file(file)) return {nullptr, display};
     const Json json = ReadJson(file, display);
     templatesLoading_.insert(key);
+    templatesLoadingOrder_.push_back(key);
     struct Done {
-        std::set<std::string, std::less<>>& loading;
+        ContentLibrary& library;
         const std::string& key;
-        ~Done() { loading.erase(key); }
-    } done{templatesLoading_, key};
-    SceneObject& root = ReadTemplate(json, display, templates_);
+        ~Done() {
+            library.templatesLoading_.erase(key);
+            library.templatesLoadingOrder_.pop_back();
+        }
+    } done{*this, key};
+    FileReader reader(display, types_, *this);
+    SceneObject& root = reader.ReadTemplate(json, templates_);
     templateRoots_.emplace(key, &root);
+    if (!reader.Ids().empty()) templateIds_.emplace(key, reader.Ids());
     return {&root, {}};
+}
+
+const ContentLibrary::IdMap& ContentLibrary::TemplateIds(std::string_view name) const {
+    static const IdMap none;
+    const auto it = templateIds_.find(std::string(name));
+    return it == templateIds_.end() ? none : it->second;
+}
+
+bool ContentLibrary::IsReadingTemplate(std::string_view name) const { return templatesLoading_.count(name) > 0; }
+
+std::string ContentLibrary::ReadingChain(std::string_view closingName) const {
+    std::string chain;
+    auto it = std::find(templatesLoadingOrder_.begin(), templatesLoadingOrder_.end(), closingName);
+    for (; it != templatesLoadingOrder_.end(); ++it) chain += *it + " -> ";
+    return chain + std::string(closingName);
 }
 
 SceneObject& ContentLibrary::LoadTemplate(std::string_view name) {

@@ -25,6 +25,9 @@ struct TypeInfo;
 // An object is {"name", "id", "active", "layer", "position", "rotation", "scale",
 // "components": [{"type", "id", "enabled", field: value, ...}], "children": [...]} or,
 // to place a template, {"template": "House", ...the same keys, applied on top}.
+// A template file's root may instead start from another template, its base:
+// {"base": "StreetPart", "remove": [child...], "override": {child: {key: value, ...}},
+// ...the same keys, applied on top}, where a child of the base is named by its id or name.
 // Templates and assets are read on first use and kept.
 class ContentLibrary final : public ContentSource {
 public:
@@ -55,6 +58,16 @@ public:
     // As FindTemplate, but a missing or broken template throws ContentError.
     [[nodiscard]] SceneObject& LoadTemplate(std::string_view name);
 
+    // The ids a template's file gave its objects and components (those of its base
+    // included), each pointing into the kept template: a template built on it names the
+    // base's children by them. Empty for a template not read yet.
+    using IdMap = std::unordered_map<std::string, Object*>;
+    [[nodiscard]] const IdMap& TemplateIds(std::string_view name) const;
+    // Whether the template `name` is being read, so that naming it as a base now would
+    // close a cycle of bases; the chain of them, as "A -> B -> A".
+    [[nodiscard]] bool IsReadingTemplate(std::string_view name) const;
+    [[nodiscard]] std::string ReadingChain(std::string_view closingName) const;
+
     // Reading content that is not one of this folder's files (a file checked on its own,
     // generated text) as if it were: the templates and assets it names are this folder's,
     // and `displayName` stands for the file in error lines. Each throws ContentError. What
@@ -81,6 +94,8 @@ private:
     Scene templates_{"Templates"};  // never live: template components never run
     std::unordered_map<std::string, SceneObject*> templateRoots_;
     std::set<std::string, std::less<>> templatesLoading_;
+    std::vector<std::string> templatesLoadingOrder_;  // the same names, outermost first
+    std::unordered_map<std::string, IdMap> templateIds_;
     std::unordered_map<std::string, std::unique_ptr<Object>> assets_;
     std::set<std::string, std::less<>> reportedMissing_;
     int brokenFiles_ = 0;

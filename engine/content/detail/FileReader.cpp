@@ -9,6 +9,13 @@ namespace Engine {
 namespace {
 
 constexpr std::string_view kTemplateKey = "template";
+constexpr std::string_view kBaseKey = "base";
+constexpr std::string_view kRemoveKey = "remove";
+constexpr std::string_view kOverrideKey = "override";
+// What an override may change of a base's child: not its id, which the base's own
+// references go by, nor what it was made from.
+constexpr std::array<std::string_view, 8> kOverrideKeys = {"name", "active", "layer", "position",
+                                                           "rotation", "scale", "components", "children"};
 constexpr std::array<std::string_view, 3> kComponentKeys = {"type", "id", "enabled"};
 
 bool IsComponentKey(std::string_view key) {
@@ -19,7 +26,7 @@ bool IsComponentKey(std::string_view key) {
 
 }  // namespace
 
-const std::array<FileReader::ObjectKey, 10> FileReader::kObjectKeys = {{
+const std::array<FileReader::ObjectKey, 13> FileReader::kObjectKeys = {{
     {"name",
      [](FileReader& reader, const Json& value, SceneObject& object, Scene&) {
          std::string name;
@@ -28,6 +35,9 @@ const std::array<FileReader::ObjectKey, 10> FileReader::kObjectKeys = {{
      }},
     {"id", [](FileReader& reader, const Json& value, SceneObject& object, Scene&) { reader.RegisterId(value, object); }},
     {kTemplateKey, nullptr},
+    {kBaseKey, nullptr},
+    {kRemoveKey, nullptr},
+    {kOverrideKey, nullptr},
     {"active",
      [](FileReader& reader, const Json& value, SceneObject& object, Scene&) {
          bool active = true;
@@ -105,6 +115,7 @@ void FileReader::ReadScene(const Json& json, Scene& scene) {
 
 SceneObject& FileReader::ReadTemplate(const Json& json, Scene& store) {
     SceneObject* root = nullptr;
+    templateRoot_ = true;
     try {
         root = &ReadObject(json, store, nullptr);
         ResolveReferences();
@@ -147,8 +158,27 @@ SceneObject& FileReader::ReadObject(const Json& json, Scene& scene, Transform* p
         Fail("one of the keys " + keys);
     }
 
+    const bool templateRoot = templateRoot_;
+    templateRoot_ = false;
     SceneObject* object = nullptr;
-    if (auto it = json.find(kTemplateKey); it != json.end()) {
+    if (!json.contains(kBaseKey)) {
+        for (std::string_view key : {kRemoveKey, kOverrideKey})
+            if (json.contains(key)) {
+                Step step(*this, key);
+                Fail("a key of a template that names a \"base\"");
+            }
+    }
+    if (json.contains(kBaseKey)) {
+        if (json.contains(kTemplateKey)) {
+            Step step(*this, kBaseKey);
+            Fail("either \"template\" or \"base\", not both");
+        }
+        if (!templateRoot) {
+            Step step(*this, kBaseKey);
+            Fail("\"base\" only at the root of a template file (place a template with \"template\")");
+        }
+        object = &ReadFromBase(json, scene);
+    } else if (auto it = json.find(kTemplateKey); it != json.end()) {
         Step step(*this, kTemplateKey);
         if (!it->is_string()) Fail("a template name");
         if (!ContentLibrary::IsContentName(it->get<std::string>()))
@@ -169,6 +199,181 @@ SceneObject& FileReader::ReadObject(const Json& json, Scene& scene, Transform* p
         }
     }
     return *object;
+}
+
+SceneObject& FileReader::ReadFromBase(const Json& json, Scene& scene) {
+    std::string base;
+    const SceneObject* baseRoot = nullptr;
+    {
+        Step step(*this, kBaseKey);
+        const Json& value = json[kBaseKey];
+        if (!value.is_string()) Fail("a base template name");
+        base = value.get<std::string>();
+        if (!ContentLibrary::IsContentName(base)) Fail(std::string(ContentLibrary::kContentNameRule) + " of a base template");
+        if (library_.IsReadingTemplate(base))
+            Fail("a base that does not lead back to this template (a cycle of bases: " + library_.ReadingChain(base) + ")");
+        // A base that is missing is this file's mistake; a broken one is its own.
+        const ContentLibrary::TemplateLookup found = library_.LookUpTemplate(base);
+        if (!found.root) Fail("an existing base template (no file " + found.missingFile + ")");
+        baseRoot = found.root;
+    }
+    SceneObject& root = Instantiate(*baseRoot, scene, nullptr, types_);
+    try {
+        // The base's ids name the copies, here as in the base's own file.
+        for (const auto& [id, original] : library_.TemplateIds(base))
+            if (Object* copy = CopyOf(*original, *baseRoot, root)) ids_.emplace(id, copy);
+        if (auto it = json.find(kRemoveKey); it != json.end()) {
+            Step step(*this, kRemoveKey);
+            if (!it->is_array()) Fail("an array of the base's children to remove, each by id or name");
+            for (std::size_t i = 0; i < it->size(); ++i) {
+                Step item(*this, i);
+                if (!(*it)[i].is_string()) Fail("the id or name of a child of the base");
+                SceneObject& child = ChildOfBase((*it)[i].get<std::string>(), root, base);
+                ForgetIdsUnder(child);
+                scene.DestroyNow(child);
+            }
+        }
+        if (auto it = json.find(kOverrideKey); it != json.end()) {
+            Step step(*this, kOverrideKey);
+            if (!it->is_object()) Fail("an object of the base's children, by id or name, each with the keys to change");
+            for (auto entry = it->begin(); entry != it->end(); ++entry) {
+                Step child(*this, entry.key());
+                OverrideChild(entry.value(), ChildOfBase(entry.key(), root, base), scene, entry.key());
+            }
+        }
+    } catch (...) {
+        scene.DestroyNow(root);
+        throw;
+    }
+    return root;
+}
+
+Object* FileReader::CopyOf(const Object& original, const SceneObject& baseRoot, SceneObject& root) {
+    const auto* component = dynamic_cast<const Component*>(&original);
+    const auto* object = component ? &component->GetSceneObject() : dynamic_cast<const SceneObject*>(&original);
+    if (!object) return nullptr;
+    // The copy mirrors the base child for child, so the path of indices leads to the copy.
+    std::vector<std::size_t> path;
+    for (const SceneObject* at = object; at != &baseRoot;) {
+        const Transform* parent = at->GetTransform().Parent();
+        if (!parent) return nullptr;
+        const auto& siblings = parent->Children();
+        path.push_back(static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), &at->GetTransform()) - siblings.begin()));
+        at = &parent->GetSceneObject();
+    }
+    SceneObject* copy = &root;
+    for (auto step = path.rbegin(); step != path.rend(); ++step) {
+        const auto& children = copy->GetTransform().Children();
+        if (*step >= children.size()) return nullptr;
+        copy = &children[*step]->GetSceneObject();
+    }
+    if (!component) return copy;
+    const auto& originals = object->Components();
+    const auto at = std::find_if(originals.begin(), originals.end(), [&](const auto& c) { return c.get() == component; });
+    const auto index = static_cast<std::size_t>(at - originals.begin());
+    return index < copy->Components().size() ? copy->Components()[index].get() : nullptr;
+}
+
+SceneObject& FileReader::ChildOfBase(std::string_view key, SceneObject& root, const std::string& base) {
+    if (auto it = ids_.find(std::string(key)); it != ids_.end()) {
+        auto* object = dynamic_cast<SceneObject*>(it->second);
+        if (object && object != &root) return *object;
+    }
+    std::vector<SceneObject*> named;
+    std::vector<const Transform*> open(root.GetTransform().Children().begin(), root.GetTransform().Children().end());
+    while (!open.empty()) {
+        const Transform* at = open.back();
+        open.pop_back();
+        if (at->GetSceneObject().Name() == key) named.push_back(&at->GetSceneObject());
+        open.insert(open.end(), at->Children().begin(), at->Children().end());
+    }
+    if (named.size() == 1) return *named.front();
+    if (named.empty())
+        Fail("a child of the base " + base + ", by id or name (it has no child \"" + std::string(key) + "\")");
+    Fail("a name only one child of the base " + base + " has (" + std::to_string(named.size()) + " are called \"" +
+         std::string(key) + "\"): name it by id");
+}
+
+void FileReader::OverrideChild(const Json& json, SceneObject& child, Scene& scene, std::string_view key) {
+    if (!json.is_object()) Fail("an object of the keys to change");
+    std::string allowed;
+    for (std::string_view k : kOverrideKeys) allowed += (allowed.empty() ? "" : ", ") + std::string(k);
+    for (auto it = json.begin(); it != json.end(); ++it)
+        if (std::find(kOverrideKeys.begin(), kOverrideKeys.end(), it.key()) == kOverrideKeys.end()) {
+            Step step(*this, it.key());
+            Fail("one of the keys " + allowed + " (what an override may change)");
+        }
+    for (const ObjectKey& objectKey : kObjectKeys) {
+        if (!objectKey.apply || std::find(kOverrideKeys.begin(), kOverrideKeys.end(), objectKey.name) == kOverrideKeys.end())
+            continue;
+        auto it = json.find(objectKey.name);
+        if (it == json.end()) continue;
+        Step step(*this, objectKey.name);
+        if (objectKey.name != "components") {
+            objectKey.apply(*this, *it, child, scene);  // children are added to the base's
+            continue;
+        }
+        if (!it->is_array()) Fail("an array of the child's components to change, each by \"type\" or \"id\"");
+        for (std::size_t i = 0; i < it->size(); ++i) {
+            Step item(*this, i);
+            OverrideComponent((*it)[i], child, key);
+        }
+    }
+}
+
+void FileReader::OverrideComponent(const Json& json, SceneObject& child, std::string_view key) {
+    if (!json.is_object()) Fail("a component of the child, by \"type\" or \"id\", with the fields to change");
+    const std::string childName = "the base's child \"" + std::string(key) + "\"";
+    Component* target = nullptr;
+    if (auto id = json.find("id"); id != json.end()) {
+        Step step(*this, "id");
+        if (!id->is_string()) Fail("an id string");
+        auto it = ids_.find(id->get<std::string>());
+        target = it == ids_.end() ? nullptr : dynamic_cast<Component*>(it->second);
+        if (!target || &target->GetSceneObject() != &child) Fail("the id of a component of " + childName);
+    }
+    if (auto typeIt = json.find("type"); typeIt != json.end() || !target) {
+        Step step(*this, "type");
+        if (typeIt == json.end() || !typeIt->is_string()) Fail("a component type name (or the component's id)");
+        const std::string name = typeIt->get<std::string>();
+        std::vector<Component*> matches;
+        for (const auto& c : child.Components()) {
+            const TypeInfo* type = types_.FindFor(*c);
+            if (type && (type->simpleName == name || type->fullName == name) && (!target || target == c.get()))
+                matches.push_back(c.get());
+        }
+        if (matches.empty()) Fail("a component that " + childName + " has (it has no " + name + (target ? " of that id)" : ")"));
+        if (matches.size() > 1) Fail("a component type that " + childName + " has once (it has " + std::to_string(matches.size()) + "): name it by id");
+        target = matches.front();
+    }
+    const TypeInfo& type = *types_.FindFor(*target);
+    if (auto it = json.find("enabled"); it != json.end()) {
+        Step step(*this, "enabled");
+        bool enabled = true;
+        FieldCodec<bool>::Load(*it, enabled, *this);
+        target->SetEnabled(enabled);
+    }
+    Json fields = Json::object();
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        if (IsComponentKey(it.key())) continue;
+        if (!type.fields.Find(it.key())) {
+            Step step(*this, it.key());
+            Fail("a field of " + type.simpleName + " that the base's component has (" + type.simpleName + " has no field \"" +
+                 it.key() + "\")");
+        }
+        fields[it.key()] = it.value();
+    }
+    type.fields.LoadAll(*target, fields, *this);
+}
+
+void FileReader::ForgetIdsUnder(const SceneObject& removed) {
+    const Transform& top = removed.GetTransform();
+    for (auto it = ids_.begin(); it != ids_.end();) {
+        const auto* component = dynamic_cast<const Component*>(it->second);
+        const auto* object = component ? &component->GetSceneObject() : dynamic_cast<const SceneObject*>(it->second);
+        if (object && object->GetTransform().IsChildOf(top)) it = ids_.erase(it);
+        else ++it;
+    }
 }
 
 void FileReader::ReadComponent(const Json& json, SceneObject& object) {

@@ -26,6 +26,9 @@ public:
     [[nodiscard]] SceneObject& ReadTemplate(const Json& json, Scene& store);
     [[nodiscard]] std::unique_ptr<Object> ReadAsset(const Json& json, const TypeInfo& type);
 
+    // The ids this file gave (a template's include those of its base).
+    const std::unordered_map<std::string, Object*>& Ids() const { return ids_; }
+
     void DeferReference(std::string id, std::function<bool(Object&)> assign, std::string expected) override;
     [[nodiscard]] Object* FindAsset(const std::type_info& type, std::string_view name) override;
 
@@ -41,12 +44,24 @@ private:
     // lines list them and (after "template") the order they are applied in.
     struct ObjectKey {
         std::string_view name;
-        // Null for "template": it makes the object the others apply to, so it is read first.
+        // Null for "template" and "base", which make the object the others apply to, and for
+        // "remove" and "override", which change what the base gave before the rest apply.
         void (*apply)(FileReader& reader, const Json& value, SceneObject& object, Scene& scene);
     };
-    static const std::array<ObjectKey, 10> kObjectKeys;
+    static const std::array<ObjectKey, 13> kObjectKeys;
 
     SceneObject& ReadObject(const Json& json, Scene& scene, Transform* parent);
+    // A template's root built from its base: a copy of the base with the children that
+    // "remove" names taken out and those that "override" names changed.
+    SceneObject& ReadFromBase(const Json& json, Scene& scene);
+    // The object or component of the copy `root` that the base's `original` was copied to.
+    static Object* CopyOf(const Object& original, const SceneObject& baseRoot, SceneObject& root);
+    // The descendant of `root` (not `root` itself) that `key` names, by id first, then by
+    // name; fails, naming the base, when none or several do.
+    SceneObject& ChildOfBase(std::string_view key, SceneObject& root, const std::string& base);
+    void OverrideChild(const Json& json, SceneObject& child, Scene& scene, std::string_view key);
+    void OverrideComponent(const Json& json, SceneObject& child, std::string_view key);
+    void ForgetIdsUnder(const SceneObject& removed);
     void ReadComponent(const Json& json, SceneObject& object);
     void RegisterId(const Json& value, Object& object);
     void ResolveReferences();
@@ -55,6 +70,7 @@ private:
     ContentLibrary& library_;
     std::unordered_map<std::string, Object*> ids_;
     std::vector<PendingReference> pending_;
+    bool templateRoot_ = false;  // the next object read is a template file's root
 };
 
 }  // namespace Engine
