@@ -76,6 +76,13 @@ const OptionTable<Options>& PlayOptions() {
          .needs = "a scene name",
          .help = "start in scene NAME instead of the boot scene",
          .store = Text(&Options::scene)},
+        {.name = "--scene-part",
+         .argument = Argument::Next,
+         .placeholder = "NAME",
+         .needs = "the name of a street part",
+         .help = "lay every level's street out of the one part NAME (content/templates/NAME.json)\n"
+                 "and the finish: a look at a part alone, without editing a level preset",
+         .store = Text(&Options::scenePart)},
         {.name = "--frames",
          .argument = Argument::Next,
          .placeholder = "N",
@@ -163,6 +170,15 @@ const OptionTable<Options>& ProgressOptions() {
     return table;
 }
 
+const OptionTable<Options>& NewPartOptions() {
+    static const OptionTable<Options> table{{
+        Shared("--content", true),
+        Shared("--help", false),
+        Shared("-h", false),
+    }};
+    return table;
+}
+
 // "paperroute WORDS", wrapped under its first word.
 std::string SynopsisLine(std::string_view lead, std::string_view command, const std::vector<std::string>& words) {
     constexpr std::size_t kWidth = 112;
@@ -192,6 +208,19 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
                        }).error;
         return result;
     }
+    if (!args.empty() && args[0] == "new-part") {
+        o.command = Options::Command::NewPart;
+        if (args.size() < 2 || args[1].empty() || args[1][0] == '-') {
+            result.error = "new-part needs the name of the new street part, as in 'new-part Part_Market'";
+            return result;
+        }
+        o.newPart = args[1];
+        const OptionTable<Options>& table = NewPartOptions();
+        result.error = ReadOptions(table, args, 2, o, [&](const std::string& arg) {
+                           return "new-part takes only " + OptionNames(table) + ", not '" + arg + "'";
+                       }).error;
+        return result;
+    }
     const OptionsRead read =
         ReadOptions(PlayOptions(), args, 0, o, [](const std::string& arg) { return "unknown option '" + arg + "'"; });
     result.error = read.error;
@@ -206,12 +235,17 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
 std::string Usage() {
     std::string text = SynopsisLine("usage: ", "progress", SynopsisWords(ProgressOptions()));
     text += "       paperroute check [--content DIR]\n";
+    text += SynopsisLine("       ", "new-part NAME", SynopsisWords(NewPartOptions()));
     text += SynopsisLine("       ", "balance", SynopsisWords(BalanceOptions()));
     text += SynopsisLine("       ", "", SynopsisWords(PlayOptions()));
     text += OptionsHelp(PlayOptions(), 2);
     text += UsageEntry(2, "progress", "print the progression record as JSON");
     text += OptionsHelp(ProgressOptions(), 4);
     text += UsageEntry(2, "check", "load every scene, template and settings asset; list every problem");
+    text += UsageEntry(2, "new-part NAME",
+                       "write content/templates/NAME.json, a street part on the shared ground\n"
+                       "(StreetPart), to fill in; see it with --scene-part NAME");
+    text += OptionsHelp(NewPartOptions(), 4);
     text += UsageEntry(2, "balance",
                        "play every seed headless with the human player and write\n"
                        "DIR/balance.json and DIR/balance.html");

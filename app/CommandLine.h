@@ -10,7 +10,7 @@ namespace PaperRoute {
 
 // What the player or a test asked for on the command line.
 struct Options {
-    enum class Command { Play, Progress };
+    enum class Command { Play, Progress, NewPart };
     Command command = Command::Play;
     bool reset = false;  // progress --reset
     bool help = false;
@@ -20,6 +20,10 @@ struct Options {
     std::filesystem::path dataDir;   // empty: the user's data directory
     std::filesystem::path contentDir;  // empty: the installed content
     std::string scene;               // empty: the boot scene
+    // Every level's street is this one part and the finish (a designer's preview); empty: as
+    // the presets and the levels passed say.
+    std::string scenePart;
+    std::string newPart;             // new-part: the name of the street part to write
     std::optional<long> frames;
     // Stop once this many level scenes have ended (finished and replaced by the next).
     std::optional<long> levels;

@@ -48,6 +48,7 @@
 #include "engine/storage/Stores.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/Ui.h"
+#include "velkin/Gameplay/StreetPreview.h"
 #include "velkin/Registration.h"
 
 namespace PaperRoute {
@@ -243,7 +244,15 @@ void GameSession::AddOutputServices() {
 
 bool GameSession::LoadContent(const InstallLayout& layout) {
     try {
-        runtime_->SetContent(std::make_unique<Engine::ContentLibrary>(layout.content, runtime_->Types()));
+        auto owned = std::make_unique<Engine::ContentLibrary>(layout.content, runtime_->Types());
+        Engine::ContentLibrary& library = *owned;
+        runtime_->SetContent(std::move(owned));
+        // A part to preview that is missing or broken says so before anything is played.
+        if (!options_.scenePart.empty()) {
+            const Engine::ContentLibrary::TemplateLookup part = library.LookUpTemplate(options_.scenePart);
+            if (!part.root) throw Engine::Error("--scene-part names no street part: there is no " + part.missingFile);
+            runtime_->AddService<Velkin::Gameplay::StreetPreview>(options_.scenePart);
+        }
     } catch (const std::exception& error) {
         Engine::Log::Error(error.what());
         status_ = 1;

@@ -8,6 +8,7 @@
 #include "app/CheckCommand.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "app/NewPartCommand.h"
 #include "app/ProgressCommand.h"
 
 namespace {
@@ -26,6 +27,7 @@ int Run(int argc, char** argv) {
         std::printf("paperroute %s\n", PaperRoute::Version());
         return 0;
     }
+    if (parsed.options.command == PaperRoute::Options::Command::NewPart) return PaperRoute::RunNewPartCommand(parsed.options);
     if (parsed.options.command == PaperRoute::Options::Command::Progress) {
         std::string record;
         const int status = PaperRoute::RunProgressCommand(parsed.options.dataDir, parsed.options.reset, record);

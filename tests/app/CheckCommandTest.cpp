@@ -52,6 +52,23 @@ TEST_F(Check, ListsEveryProblemOnceWithItsFileAndPath) {
                             Shown("resources/GameplaySettings.json") + ": $.enemiesSettings.viewRange: expected a number"));
 }
 
+TEST_F(Check, EachFaultOfABaseIsListedWithTheFileThatHasIt) {
+    // A part whose base is missing, a part that is its own base, and an override of a child
+    // that the base does not have.
+    Plant("templates/Part_Garages.json", "\"base\": \"StreetPart\"", "\"base\": \"StreetPartt\"");
+    Plant("templates/Part_Park.json", "\"base\": \"StreetPart\"", "\"base\": \"Part_Park\"");
+    Plant("templates/Part_Townhouses.json", "\"base\": \"StreetPart\",",
+          "\"base\": \"StreetPart\", \"override\": {\"Pond\": {\"active\": false}},");
+    EXPECT_THAT(PaperRoute::CheckContent(dir / "c"),
+                ::testing::UnorderedElementsAre(
+                    Shown("templates/Part_Garages.json") + ": $.base: expected an existing base template (no file " +
+                        Shown("templates/StreetPartt.json") + ")",
+                    Shown("templates/Part_Park.json") +
+                        ": $.base: expected a base that does not lead back to this template (a cycle of bases: Part_Park -> Part_Park)",
+                    Shown("templates/Part_Townhouses.json") +
+                        ": $.override.Pond: expected a child of the base StreetPart, by id or name (it has no child \"Pond\")"));
+}
+
 TEST_F(Check, ABrokenBuildListDoesNotHideTheOtherProblems) {
     dir.Write("c/build.json", "{\"scenes\": [\"Boot\", \"Level_9\"]}");
     Plant("resources/GameplaySettings.json", "\"viewRange\": 15", "\"viewRange\": \"far\"");

@@ -9,7 +9,8 @@ namespace {
 TEST(CommandLine, ReadsEveryOption) {
     const auto result = ParseCommandLine({"--headless", "--seed", "7", "--data-dir", "/tmp/d", "--content", "c",
                                           "--scene", "Level_1", "--frames", "600", "--input", "in.txt",
-                                          "--screenshot", "out.png", "--levels", "3", "--autoplay", "--fps"});
+                                          "--screenshot", "out.png", "--levels", "3", "--autoplay", "--fps",
+                                          "--scene-part", "Part_Park"});
     ASSERT_EQ(result.error, "");
     const auto& o = result.options;
     EXPECT_TRUE(o.headless);
@@ -23,6 +24,15 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.levels, 3);
     EXPECT_EQ(o.autoplay, PaperRoute::Options::Autoplay::Full);
     EXPECT_TRUE(o.fps);
+    EXPECT_EQ(o.scenePart, "Part_Park");
+}
+
+TEST(CommandLine, NewPartTakesTheNameAndTheContentFolder) {
+    const auto result = ParseCommandLine({"new-part", "Part_Market", "--content", "c"});
+    ASSERT_EQ(result.error, "");
+    EXPECT_EQ(result.options.command, PaperRoute::Options::Command::NewPart);
+    EXPECT_EQ(result.options.newPart, "Part_Market");
+    EXPECT_EQ(result.options.contentDir, "c");
 }
 
 TEST(CommandLine, AutoplayModes) {
@@ -80,6 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--scene", ""}, "--scene needs a scene name, not an empty string"},
                       BadArgs{{"\n\x1b[2J"}, "unknown option '\\x0a\\x1b[2J'"},
                       BadArgs{{"--content", ""}, "--content needs a directory, not an empty string"},
-                      BadArgs{{"progress", "--data-dir", ""}, "--data-dir needs a directory, not an empty string"}));
+                      BadArgs{{"progress", "--data-dir", ""}, "--data-dir needs a directory, not an empty string"},
+                      BadArgs{{"--scene-part"}, "--scene-part needs the name of a street part"},
+                      BadArgs{{"new-part"}, "new-part needs the name of the new street part, as in 'new-part Part_Market'"},
+                      BadArgs{{"new-part", "--content", "c"},
+                              "new-part needs the name of the new street part, as in 'new-part Part_Market'"},
+                      BadArgs{{"new-part", "Part_Market", "--headless"}, "new-part takes only --content, not '--headless'"}));
 
 }  // namespace

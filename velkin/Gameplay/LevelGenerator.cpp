@@ -5,7 +5,9 @@
 #include "engine/content/Instantiate.h"
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "velkin/Databases/GameProgressionDatabase.h"
+#include "velkin/Gameplay/StreetPreview.h"
 
 namespace Velkin::Gameplay {
 
@@ -33,6 +35,12 @@ void LevelGenerator::GenerateLevel() {
 }
 
 std::vector<TemplateRef> LevelGenerator::ChooseParts(const LevelGeneratorSettings& settings, int level) const {
+    Engine::Runtime& runtime = Engine::Runtime::Current();
+    if (const StreetPreview* preview = runtime.FindService<StreetPreview>()) {
+        Engine::SceneObject* part = runtime.Content() ? runtime.Content()->FindTemplate(preview->Part()) : nullptr;
+        if (!part) throw Engine::Error("The street part '" + preview->Part() + "' to preview could not be loaded (said above)");
+        return {TemplateRef(part)};
+    }
     // PassedLevels is the zero-based index of the level being played.
     if (level >= 0 && level < static_cast<int>(settings.levelPresets.size()))
         return settings.levelPresets[static_cast<std::size_t>(level)].parts;

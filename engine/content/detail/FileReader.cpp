@@ -26,7 +26,7 @@ bool IsComponentKey(std::string_view key) {
 
 }  // namespace
 
-const std::array<FileReader::ObjectKey, 13> FileReader::kObjectKeys = {{
+const std::array<FileReader::ObjectKey, FileReader::kObjectKeyCount> FileReader::kObjectKeys = {{
     {"name",
      [](FileReader& reader, const Json& value, SceneObject& object, Scene&) {
          std::string name;
@@ -35,9 +35,6 @@ const std::array<FileReader::ObjectKey, 13> FileReader::kObjectKeys = {{
      }},
     {"id", [](FileReader& reader, const Json& value, SceneObject& object, Scene&) { reader.RegisterId(value, object); }},
     {kTemplateKey, nullptr},
-    {kBaseKey, nullptr},
-    {kRemoveKey, nullptr},
-    {kOverrideKey, nullptr},
     {"active",
      [](FileReader& reader, const Json& value, SceneObject& object, Scene&) {
          bool active = true;
@@ -91,7 +88,17 @@ const std::array<FileReader::ObjectKey, 13> FileReader::kObjectKeys = {{
              reader.ReadObject(value[i], scene, &object.GetTransform());
          }
      }},
+    // Last: only a template's root has them, and an object's keys are looked up in order.
+    {kBaseKey, nullptr},
+    {kRemoveKey, nullptr},
+    {kOverrideKey, nullptr},
 }};
+
+std::size_t FileReader::KeyIndex(std::string_view name) {
+    for (std::size_t i = 0; i < kObjectKeys.size(); ++i)
+        if (kObjectKeys[i].name == name) return i;
+    return kObjectKeys.size();
+}
 
 FileReader::FileReader(std::string file, const TypeRegistry& types, ContentLibrary& library)
     : LoadContext(std::move(file)), types_(types), library_(library) {}
@@ -149,27 +156,34 @@ void FileReader::RegisterId(const Json& value, Object& object) {
 
 SceneObject& FileReader::ReadObject(const Json& json, Scene& scene, Transform* parent) {
     if (!json.is_object()) Fail("an object");
+    // One pass over the object's keys finds each key's value, in the order they apply.
+    std::array<const Json*, kObjectKeyCount> values{};
     for (auto it = json.begin(); it != json.end(); ++it) {
-        const auto known = [&](const ObjectKey& key) { return key.name == it.key(); };
-        if (std::any_of(kObjectKeys.begin(), kObjectKeys.end(), known)) continue;
+        const std::size_t index = KeyIndex(it.key());
+        if (index < values.size()) {
+            values[index] = &it.value();
+            continue;
+        }
         std::string keys;
         for (const ObjectKey& key : kObjectKeys) keys += (keys.empty() ? "" : ", ") + std::string(key.name);
         Step step(*this, it.key());
         Fail("one of the keys " + keys);
     }
+    static const std::size_t kTemplate = KeyIndex(kTemplateKey), kBase = KeyIndex(kBaseKey),
+                             kRemove = KeyIndex(kRemoveKey), kOverride = KeyIndex(kOverrideKey);
 
     const bool templateRoot = templateRoot_;
     templateRoot_ = false;
     SceneObject* object = nullptr;
-    if (!json.contains(kBaseKey)) {
-        for (std::string_view key : {kRemoveKey, kOverrideKey})
-            if (json.contains(key)) {
-                Step step(*this, key);
+    if (!values[kBase]) {
+        for (const std::size_t index : {kRemove, kOverride})
+            if (values[index]) {
+                Step step(*this, kObjectKeys[index].name);
                 Fail("a key of a template that names a \"base\"");
             }
     }
-    if (json.contains(kBaseKey)) {
-        if (json.contains(kTemplateKey)) {
+    if (values[kBase]) {
+        if (values[kTemplate]) {
             Step step(*this, kBaseKey);
             Fail("either \"template\" or \"base\", not both");
         }
@@ -178,7 +192,7 @@ SceneObject& FileReader::ReadObject(const Json& json, Scene& scene, Transform* p
             Fail("\"base\" only at the root of a template file (place a template with \"template\")");
         }
         object = &ReadFromBase(json, scene);
-    } else if (auto it = json.find(kTemplateKey); it != json.end()) {
+    } else if (const Json* it = values[kTemplate]) {
         Step step(*this, kTemplateKey);
         if (!it->is_string()) Fail("a template name");
         if (!ContentLibrary::IsContentName(it->get<std::string>()))
@@ -191,12 +205,11 @@ SceneObject& FileReader::ReadObject(const Json& json, Scene& scene, Transform* p
         object = &scene.CreateObject("Object", parent);
     }
 
-    for (const ObjectKey& key : kObjectKeys) {
-        if (!key.apply) continue;
-        if (auto it = json.find(key.name); it != json.end()) {
-            Step step(*this, key.name);
-            key.apply(*this, *it, *object, scene);
-        }
+    for (std::size_t i = 0; i < kObjectKeys.size(); ++i) {
+        const ObjectKey& key = kObjectKeys[i];
+        if (!key.apply || !values[i]) continue;
+        Step step(*this, key.name);
+        key.apply(*this, *values[i], *object, scene);
     }
     return *object;
 }

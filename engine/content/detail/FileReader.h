@@ -48,7 +48,9 @@ private:
         // "remove" and "override", which change what the base gave before the rest apply.
         void (*apply)(FileReader& reader, const Json& value, SceneObject& object, Scene& scene);
     };
-    static const std::array<ObjectKey, 13> kObjectKeys;
+    static constexpr std::size_t kObjectKeyCount = 13;
+    static const std::array<ObjectKey, kObjectKeyCount> kObjectKeys;
+    static std::size_t KeyIndex(std::string_view name);  // kObjectKeys.size() when unknown
 
     SceneObject& ReadObject(const Json& json, Scene& scene, Transform* parent);
     // A template's root built from its base: a copy of the base with the children that

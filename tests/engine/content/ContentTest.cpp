@@ -213,8 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadContent{"DuplicateId", R"({"objects": [{"id": "x"}, {"id": "x"}]})",
                    "$.objects[1].id: expected an id not used before in this file"},
         BadContent{"UnknownObjectKey", R"({"objects": [{"nmae": "A"}]})",
-                   "$.objects[0].nmae: expected one of the keys name, id, template, base, remove, override, active, layer, "
-                   "position, rotation, scale, components, children"},
+                   "$.objects[0].nmae: expected one of the keys name, id, template, active, layer, position, rotation, "
+                   "scale, components, children, base, remove, override"},
         // Found by the fuzzer: a key holding a newline broke the one line.
         BadContent{"KeyWithANewline", R"({"objects": [{"rotati\nn": [0, 1, 0]}]})",
                    "$.objects[0].rotati\\x0an: expected one of the keys"},
