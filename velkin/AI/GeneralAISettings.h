@@ -8,7 +8,7 @@
 namespace Velkin::AI {
 
 // Master switches of the AI toolkit.
-class GeneralAISettings : public Utils::SingletonData<GeneralAISettings> {
+class GeneralAISettings : public Utilities::SingletonData<GeneralAISettings> {
 public:
     bool isAIEnabled = true;
     bool fsmDebugEnabled = false;

@@ -15,7 +15,7 @@ void PunchAnimation::Describe(Engine::TypeBuilder& type) {
 
 Engine::Tween PunchAnimation::CreateTween() {
     // The preset brings its own length; the base still sets this animation's ease on it.
-    if (_isPunchUI) return Animations::TweenSugar::PunchUI(Target());
+    if (_isPunchUI) return Utilities::TweenSugar::PunchUI(Target());
     const float amount = CalculatedTo();
     return Engine::Tweens::PunchScale(Target(), glm::vec3(1) * amount, CalculatedDuration(), _vibratio, _elasity);
 }

@@ -9,7 +9,7 @@
 namespace Velkin {
 
 void SceneTransitionAnimations::OnStart() {
-    Core::GameStateMachine* machine = Databases::CommonLazyFacade::_stateMachine();
+    Core::GameStateMachine* machine = Utilities::CommonLazyFacade::_stateMachine();
     if (!machine) return;  // the lookup has already reported why
     const Engine::Ref<SceneTransitionAnimations> self(this);
     machine->On<Core::SceneLoading>([self] {

@@ -8,7 +8,7 @@ namespace Velkin::Animations {
 
 // Project-wide tween tuning: the punch and shake presets of the one-call effects and the
 // grace period before a self-removing animation takes its object away.
-class TweenSettings : public Utils::SingletonData<TweenSettings> {
+class TweenSettings : public Utilities::SingletonData<TweenSettings> {
 public:
     static constexpr float kDefaultKillDelay = 0.05f;
     static PunchData DefaultUIPunch() { return {0.3f, 0.2f, Engine::Ease::InOutSine, 8, 1}; }

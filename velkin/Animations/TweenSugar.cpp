@@ -3,7 +3,7 @@
 #include "engine/tween/Tweens.h"
 #include "velkin/Animations/TweenSettings.h"
 
-namespace Velkin::Animations {
+namespace Velkin::Utilities {
 
 using Animations::TweenSettings;
 
@@ -26,15 +26,15 @@ Engine::Tween TweenSugar::PunchGameplay(Engine::Transform& target) { return Punc
 Engine::Tween TweenSugar::ShakeUI(Engine::Transform& target) { return Shake(target, ShakePreset(true)); }
 Engine::Tween TweenSugar::ShakeGameplay(Engine::Transform& target) { return Shake(target, ShakePreset(false)); }
 
-Engine::Tween TweenSugar::Punch(Engine::Transform& target, const PunchData& data) {
+Engine::Tween TweenSugar::Punch(Engine::Transform& target, const Animations::PunchData& data) {
     return Engine::Tweens::PunchScale(target, glm::vec3(data.amplitude), data.duration, data.vibrato, data.elasticity)
         .SetEase(data.ease);
 }
 
-Engine::Tween TweenSugar::Shake(Engine::Transform& target, const ShakeData& data) {
+Engine::Tween TweenSugar::Shake(Engine::Transform& target, const Animations::ShakeData& data) {
     return Engine::Tweens::ShakePosition(target, data.duration, glm::vec3(data.amplitude), data.vibrato, data.randomness,
                                          true)
         .SetEase(data.ease);
 }
 
-}  // namespace Velkin::Animations
+}  // namespace Velkin::Utilities

@@ -4,7 +4,7 @@
 #include "engine/tween/Tween.h"
 #include "velkin/Animations/TweenData.h"
 
-namespace Velkin::Animations {
+namespace Velkin::Utilities {
 
 // One-call punches and shakes with the presets of the tween settings, read at every call
 // so that tuning the asset applies to the next effect. Each call starts a new tween and
@@ -18,8 +18,8 @@ public:
     static Engine::Tween ShakeGameplay(Engine::Transform& target);
 
 private:
-    static Engine::Tween Punch(Engine::Transform& target, const PunchData& data);
-    static Engine::Tween Shake(Engine::Transform& target, const ShakeData& data);
+    static Engine::Tween Punch(Engine::Transform& target, const Animations::PunchData& data);
+    static Engine::Tween Shake(Engine::Transform& target, const Animations::ShakeData& data);
 };
 
-}  // namespace Velkin::Animations
+}  // namespace Velkin::Utilities

@@ -7,7 +7,7 @@
 #include "velkin/Utilities/LazySugar.h"
 #include "velkin/Utilities/RoutineResolver.h"
 
-namespace Velkin::Databases {
+namespace Velkin::Utilities {
 
 // Process-wide caches of the scene services read most often. A cache whose service died
 // with its scene reads as empty and is filled again from the new scene.
@@ -21,7 +21,7 @@ public:
 private:
     template <class T>
     static T* Resolve(Engine::Ref<T>& cache) {
-        if (cache.IsEmpty()) cache = Engine::Ref<T>(Utilities::LazySugar::FindLazy<T>());
+        if (cache.IsEmpty()) cache = Engine::Ref<T>(LazySugar::FindLazy<T>());
         return cache.Get();
     }
 
@@ -31,4 +31,4 @@ private:
     static inline Engine::Ref<RoutineResolver> routineResolverCache;
 };
 
-}  // namespace Velkin::Databases
+}  // namespace Velkin::Utilities

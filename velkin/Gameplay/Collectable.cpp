@@ -18,7 +18,7 @@ void Collectable::Pick(Engine::SceneObject* owner) {
 }
 
 void Coin::OnPick(Engine::SceneObject*) {
-    if (Databases::GameProgressionDatabase* db = Databases::CommonLazyFacade::_db())
+    if (Databases::GameProgressionDatabase* db = Utilities::CommonLazyFacade::_db())
         db->Money.SetValue(db->Money.Value() + static_cast<float>(_cost));
     Utilities::ActivationSugar::On(_pickEffect.Get());
 }

@@ -37,7 +37,7 @@ void Finish::OnInteract(Player&) {
 Engine::Routine Finish::Celebrate() {
     co_await Engine::WaitSeconds{_animationDelay};
     for (Animations::DAnimation* animation : Gets<Animations::DAnimation>()) animation->Play();
-    Animations::TweenSugar::PunchGameplay(GetTransform());
+    Utilities::TweenSugar::PunchGameplay(GetTransform());
 }
 
 }  // namespace Velkin

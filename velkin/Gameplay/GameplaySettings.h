@@ -91,7 +91,7 @@ struct WeatherSettings {
 };
 
 // The gameplay settings asset, content/resources/GameplaySettings.json.
-class GameplaySettings : public Utils::SingletonData<GameplaySettings> {
+class GameplaySettings : public Utilities::SingletonData<GameplaySettings> {
 public:
     Engine::LayerMask paperLayer;
     Engine::LayerMask aimLayer;  // kept for the asset's shape; nothing aims with it

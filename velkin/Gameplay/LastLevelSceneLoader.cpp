@@ -7,8 +7,8 @@
 namespace Velkin::Gameplay {
 
 void LastLevelSceneLoader::OnStart() {
-    Databases::GameProgressionDatabase* db = Databases::CommonLazyFacade::_db();
-    Core::SceneLoader* loader = Databases::CommonLazyFacade::_sceneLoader();
+    Databases::GameProgressionDatabase* db = Utilities::CommonLazyFacade::_db();
+    Core::SceneLoader* loader = Utilities::CommonLazyFacade::_sceneLoader();
     if (db && loader) loader->LoadLevel(db->LastSceneNumber.Value());
 }
 

@@ -38,7 +38,7 @@ void Player::OnStart() {
 
     // The machine outlives neither the scene nor the rider's removal from it, so the
     // callbacks hold a handle and go quiet once the rider is gone.
-    if (Core::GameStateMachine* machine = Databases::CommonLazyFacade::_stateMachine()) {
+    if (Core::GameStateMachine* machine = Utilities::CommonLazyFacade::_stateMachine()) {
         const Engine::Ref<Player> self(this);
         machine->On<Core::LoseState>([self] {
             if (Player* player = self.Get()) player->OnLose();

@@ -49,7 +49,7 @@ void Weather::OnStart() {
     _weatherPreset = weather.randomPreset();
     if (Player* player = Find<Player>()) _playerTransform = Engine::Ref<Engine::Transform>(&player->GetTransform());
 
-    const int passed = Databases::CommonLazyFacade::_db()->PassedLevels.Value();
+    const int passed = Utilities::CommonLazyFacade::_db()->PassedLevels.Value();
     const int gap = settings->weatherFirstLevelGap;
     if (passed == gap) SetWeather(weather.randomPreset());
     if (passed > gap && Utilities::DMath::Random(0, 1) <= 0) SetWeather(weather.randomPreset());

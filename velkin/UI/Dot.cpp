@@ -17,7 +17,7 @@ void Dot::SetIsFilled(bool value) {
     ActivationSugar::On(shown);
     ActivationSugar::Off(hidden);
     const float now = Engine::Runtime::Current().GetTime().GameTime();
-    if (shown && now - _timeSinceStart >= 0.1f) Animations::TweenSugar::PunchUI(shown->GetTransform());
+    if (shown && now - _timeSinceStart >= 0.1f) Utilities::TweenSugar::PunchUI(shown->GetTransform());
 }
 
 void Dot::Describe(Engine::TypeBuilder& type) {

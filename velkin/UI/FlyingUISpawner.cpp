@@ -99,7 +99,7 @@ void FlyingUISpawner::Arrive() {
         target->SetLocalScale(glm::vec3(_endScale));
         // Restarted from the end scale each time, so a stream of arrivals never stacks punches.
         _punch.Kill(false);
-        _punch = Animations::TweenSugar::PunchUI(*target);
+        _punch = Utilities::TweenSugar::PunchUI(*target);
     }
     if (!needMoneyChange) return;
     Databases::GameProgressionDatabase* db = _db.Get();

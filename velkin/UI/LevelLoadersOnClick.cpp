@@ -13,7 +13,7 @@
 
 namespace Velkin::UI {
 
-using Databases::CommonLazyFacade;
+using Utilities::CommonLazyFacade;
 
 void GoNextLevelOnClick::LoadScene() {
     const Utilities::GameHooks* game = Utilities::GameHooks::Find();

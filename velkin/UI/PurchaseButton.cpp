@@ -23,7 +23,7 @@ void PurchaseButton::SetCost(float value) {
 
 void PurchaseButton::OnEnabled() {
     DButton::OnEnabled();
-    _db = Engine::Ref<Databases::GameProgressionDatabase>(Databases::CommonLazyFacade::_db());
+    _db = Engine::Ref<Databases::GameProgressionDatabase>(Utilities::CommonLazyFacade::_db());
     Databases::GameProgressionDatabase* db = _db.Get();
     if (!db) return;  // scenes always carry the record; without one the button keeps its look
     _moneyHandle = db->Money.Changed.Add([this](float money) { UpdateInteractivity(money); }, this);

@@ -124,7 +124,7 @@ protected:
             target = &l->GetTransform();
         }
         _punchTween.Kill(false);
-        if (target) _punchTween = Animations::TweenSugar::PunchUI(*target);
+        if (target) _punchTween = Utilities::TweenSugar::PunchUI(*target);
     }
 
     float LastDesired() const { return _lastDesired; }

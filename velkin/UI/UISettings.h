@@ -6,7 +6,7 @@
 namespace Velkin::UI {
 
 // Timing of the finish screens.
-class UISettings : public Utils::SingletonData<UISettings> {
+class UISettings : public Utilities::SingletonData<UISettings> {
 public:
     float winWindowOpenDelay = 1;
     float loseWindowOpenDelay = 1;

@@ -12,7 +12,7 @@ namespace Velkin::Tools {
 // The favourites are named, not held: a reference of no particular asset class cannot be
 // resolved by the content library (it finds assets by class and name), and loading them
 // would cost the game for a list only tools look at.
-class AssetsPalette : public Utils::SingletonData<AssetsPalette> {
+class AssetsPalette : public Utilities::SingletonData<AssetsPalette> {
 public:
     std::vector<std::string> _favourites;
 

@@ -7,7 +7,7 @@ namespace Velkin::Utilities {
 
 // Amplitude and duration of the light, medium and heavy impact patterns, in the haptic
 // service's own units.
-class HapticSettings : public Utils::SingletonData<HapticSettings> {
+class HapticSettings : public SingletonData<HapticSettings> {
 public:
     int lightAmplitude = 0;
     int lightDuration = 0;

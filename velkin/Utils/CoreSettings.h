@@ -15,7 +15,7 @@ struct ToolsSettings {
 };
 
 // Core tuning values of the framework.
-class CoreSettings : public SingletonData<CoreSettings> {
+class CoreSettings : public Utilities::SingletonData<CoreSettings> {
 public:
     std::string levelScenePrefix = "Level_";
     float veryFirstNextLevelLoadDelay = 0;

@@ -5,7 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeName.h"
 
-namespace Velkin::Utils {
+namespace Velkin::Utilities {
 
 // Base of every settings asset. Each settings class T has one asset named exactly like
 // the class ("CoreSettings"), loaded from the build's named resources on first use.
@@ -39,4 +39,4 @@ private:
     static inline Engine::Ref<T> _instance;
 };
 
-}  // namespace Velkin::Utils
+}  // namespace Velkin::Utilities

@@ -74,7 +74,7 @@ TEST_F(LevelAnalytics, LevelFinishCarriesResultTimeAndProgress) {
         // Step to the wanted moment (frames of at most 0.25 s, as long frames are capped), then lose.
         while (runtime.GetTime().GameTime() < start + c.seconds - 1e-4f)
             runtime.Step(std::min(0.25f, start + c.seconds - runtime.GetTime().GameTime()));
-        Velkin::Databases::CommonLazyFacade::_stateMachine()->Push<Velkin::Core::LoseState>();
+        Velkin::Utilities::CommonLazyFacade::_stateMachine()->Push<Velkin::Core::LoseState>();
         ASSERT_EQ(analytics.sent.size(), 2u);
         const auto& finish = analytics.sent[1];
         EXPECT_EQ(finish.name, "level_finish");

@@ -11,7 +11,7 @@
 #include "velkin/Utilities/AnimationSettings.h"
 #include "velkin/Animations/TweenSugar.h"
 
-using Velkin::Animations::TweenSugar;
+using Velkin::Utilities::TweenSugar;
 
 namespace VelkinTest {
 namespace {

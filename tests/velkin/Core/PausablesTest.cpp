@@ -47,7 +47,7 @@ TEST_F(Pausables, EntriesOfAnOldSceneArePrunedOnTheFirstPushOfTheNext) {
     Frames(1);
     scene = &runtime.Scenes().ReplaceWithEmpty("Next");
     Engine::SceneObject& fresh = Member("Fresh");
-    Velkin::Databases::CommonLazyFacade::_stateMachine()->Push<RunningState>();
+    Velkin::Utilities::CommonLazyFacade::_stateMachine()->Push<RunningState>();
     EXPECT_TRUE(fresh.ActiveSelf());
 }
 

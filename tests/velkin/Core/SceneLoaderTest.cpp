@@ -23,7 +23,7 @@ protected:
         files.emplace_back("resources/CoreSettings.json", "{\"type\": \"CoreSettings\"" + settings + "}");
         UseContent(files, VelkinTest::LevelNames(count));
     }
-    Core::SceneLoader& Loader() { return *Databases::CommonLazyFacade::_sceneLoader(); }
+    Core::SceneLoader& Loader() { return *Utilities::CommonLazyFacade::_sceneLoader(); }
     std::string Active() { return runtime.Scenes().Active().Name(); }
 };
 
@@ -63,7 +63,7 @@ TEST_F(SceneLoading, AfterAWinTheLoadPushesSceneLoadingThenWaitsInGameTimeThenCl
     scene = &runtime.Scenes().Active();
     scene->CreateObject("Logger").AddComponent<Core::GameStateLogger>();
     Frames(1);
-    Core::GameStateMachine& machine = *Databases::CommonLazyFacade::_stateMachine();
+    Core::GameStateMachine& machine = *Utilities::CommonLazyFacade::_stateMachine();
     machine.Push<Core::WinState>();
     float value = 0;
     Engine::Tweens::To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 60.0f);
@@ -95,7 +95,7 @@ TEST_F(SceneLoading, ReloadWhileRunningLogsTheRefusalAndStillLoads) {
     EXPECT_THAT(log.Errors(), ElementsAre("SceneLoading can't go after RunningState"));
     EXPECT_EQ(Active(), "Level_1");
     Frames(1);
-    EXPECT_THAT(Databases::CommonLazyFacade::_stateMachine()->PushedStatesNames(), ElementsAre("RunningState"))
+    EXPECT_THAT(Utilities::CommonLazyFacade::_stateMachine()->PushedStatesNames(), ElementsAre("RunningState"))
         << "a fresh machine";
 }
 

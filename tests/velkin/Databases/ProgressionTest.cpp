@@ -14,7 +14,7 @@ class Progression : public VelkinTest::Fixture {
 protected:
     Engine::KeyValueStore& Save() { return runtime.GetService<Engine::Stores>().Save(); }
     Engine::KeyValueStore& Preferences() { return runtime.GetService<Engine::Stores>().Preferences(); }
-    GameProgressionDatabase& Db() { return *Databases::CommonLazyFacade::_db(); }
+    GameProgressionDatabase& Db() { return *Utilities::CommonLazyFacade::_db(); }
 };
 
 TEST_F(Progression, FirstRunReadsTheDefaults) {

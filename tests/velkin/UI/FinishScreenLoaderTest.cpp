@@ -41,9 +41,9 @@ protected:
         runtime.Scenes().LoadNow("Level_" + std::to_string(number));
         scene = &runtime.Scenes().Active();
         screen = &MakeCanvas();
-        Databases::CommonLazyFacade::_db();  // its start records the level before a test edits the record
+        Utilities::CommonLazyFacade::_db();  // its start records the level before a test edits the record
         Frames(1);
-        Databases::CommonLazyFacade::_stateMachine()->Push<Core::WinState>();  // finish screens follow a win
+        Utilities::CommonLazyFacade::_stateMachine()->Push<Core::WinState>();  // finish screens follow a win
     }
     std::string Active() { return runtime.Scenes().Active().Name(); }
 
@@ -62,7 +62,7 @@ protected:
         Frames(1);  // its start subscribes the payment to the loading state
         return claim;
     }
-    static float Money() { return Databases::CommonLazyFacade::_db()->Money.Value(); }
+    static float Money() { return Utilities::CommonLazyFacade::_db()->Money.Value(); }
 
     Engine::SceneObject* screen = nullptr;
 };
@@ -168,7 +168,7 @@ TEST_F(FinishScreens, ClickLoadersOpenTheirLevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StartLevel(2);
-        Databases::CommonLazyFacade::_db()->LastSceneNumber.SetValue(3);
+        Utilities::CommonLazyFacade::_db()->LastSceneNumber.SetValue(3);
         c.place(*this);
         Engine::LogCapture log;
         Tap(kOnButton);

@@ -15,7 +15,7 @@ protected:
     PurchaseButtons() {
         Money().Value();  // the first read loads the stored balance; later writes stick
     }
-    static Velkin::Common::TrackableValue<float>& Money() { return Velkin::Databases::CommonLazyFacade::_db()->Money; }
+    static Velkin::Common::TrackableValue<float>& Money() { return Velkin::Utilities::CommonLazyFacade::_db()->Money; }
 
     PurchaseButton& Make(float cost, float money) {
         Money().SetValue(money);

@@ -157,7 +157,7 @@ TEST_F(Activation, ASceneChangeThatClearsTweensDropsAPendingDeactivation) {
     runtime.Scenes().KeepAcrossLoads(kept);  // survives the change, so only the clearing can save it
     ActivationSugar::Off(&kept, 0.5f);
     Seconds(0.25f);
-    Velkin::Databases::CommonLazyFacade::_sceneLoader()->LoadScene("Level_2");
+    Velkin::Utilities::CommonLazyFacade::_sceneLoader()->LoadScene("Level_2");
     Seconds(1.0f);
     EXPECT_EQ(runtime.Scenes().Active().Name(), "Level_2");
     EXPECT_TRUE(kept.ActiveSelf());

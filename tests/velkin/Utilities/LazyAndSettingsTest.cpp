@@ -15,7 +15,6 @@
 #include "velkin/Utils/CoreSettings.h"
 
 using namespace Velkin::Utilities;
-using Velkin::Databases::CommonLazyFacade;
 using Velkin::Core::CommonGameState;
 using Velkin::Core::GameStateMachine;
 using Velkin::RoutineResolver;

@@ -13,7 +13,6 @@
 #include "velkin/Utilities/RoutineResolver.h"
 
 using namespace Velkin::Utilities;
-using Velkin::Databases::CommonLazyFacade;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 

@@ -19,7 +19,7 @@ protected:
 };
 
 TEST_F(ResolverTweens, OneTweenPerIdAndAStoppedOneStaysRegistered) {
-    Velkin::RoutineResolver* resolver = Velkin::Databases::CommonLazyFacade::_routineResolver();
+    Velkin::RoutineResolver* resolver = Velkin::Utilities::CommonLazyFacade::_routineResolver();
     ASSERT_NE(resolver, nullptr);
     EXPECT_FALSE(resolver->IsTweenPlaying("shake")) << "an id never used";
     EXPECT_EQ(resolver->GetTween("shake"), Engine::Tween{});
