@@ -81,23 +81,45 @@ int AudioClip::SampleRate() const { return Synth::kSampleRate; }
 
 float AudioClip::Length() const { return float(double(Samples().size()) / double(SampleRate())); }
 
-void AudioClip::Load() const {
-    loaded_ = true;
+void AudioClip::Prepare() {
+    if (loaded_ || making_.valid()) return;
     const std::string label = "Audio clip '" + Name() + "': ";
     if (!file.empty()) {
-        std::string error;
-        *samples_ = ReadWav(file, error);
-        if (!error.empty()) Log::Error(label + "cannot read the WAV file " + file + ": " + error);
+        // Files are read here, on the main thread: SDL keeps an error it reports in memory
+        // of the thread it ran on, which a worker's end does not free.
+        std::promise<Made> read;
+        read.set_value(Make(sound, file, label));
+        making_ = read.get_future();
         return;
+    }
+    // The worker reads only its own copies: content may change the fields afterwards.
+    making_ = std::async(std::launch::async, &AudioClip::Make, sound, file, label);
+}
+
+AudioClip::Made AudioClip::Make(const std::string& sound, const std::string& file, const std::string& label) {
+    Made made;
+    if (!file.empty()) {
+        std::string error;
+        made.samples = ReadWav(file, error);
+        if (!error.empty()) made.error = label + "cannot read the WAV file " + file + ": " + error;
+        return made;
     }
     if (sound.empty()) {
-        Log::Error(label + "names neither a sound nor a file.");
-        return;
+        made.error = label + "names neither a sound nor a file.";
+        return made;
     }
     if (auto generated = Synth::Generate(sound))
-        *samples_ = std::move(*generated);
+        made.samples = std::move(*generated);
     else
-        Log::Error(label + "unknown sound '" + sound + "' (known: " + KnownSounds() + ").");
+        made.error = label + "unknown sound '" + sound + "' (known: " + KnownSounds() + ").";
+    return made;
+}
+
+void AudioClip::Load() const {
+    loaded_ = true;
+    Made made = making_.valid() ? making_.get() : Make(sound, file, "Audio clip '" + Name() + "': ");
+    *samples_ = std::move(made.samples);
+    if (!made.error.empty()) Log::Error(made.error);
 }
 
 }  // namespace Engine

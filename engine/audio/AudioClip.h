@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,8 +15,10 @@ namespace Engine {
 // A sound as content: content/resources/<Name>.json with "type": "AudioClip" and either
 //   "sound": "coin"            one of the sounds the program synthesises (Synth.h), or
 //   "file": "/path/to/a.wav"   a WAV file, absolute or relative to the working directory.
-// The samples are made on first use and kept: mono 16-bit PCM at Synth::kSampleRate.
-// A clip that cannot be made writes one error line and stays empty (length 0).
+// The samples are made once and kept: mono 16-bit PCM at Synth::kSampleRate. A clip read
+// from content makes them as it is read (Prepare; a synthesised sound on a worker thread),
+// so a level pays for its sounds while it loads; any other clip makes them on first use. A clip that
+// cannot be made writes one error line on first use and stays empty (length 0).
 class AudioClip : public Asset {
 public:
     std::string sound;
@@ -36,13 +39,23 @@ public:
     float Length() const;
     bool IsEmpty() const { return Samples().empty(); }
 
+    // Makes the samples now (a file) or starts making them on a worker thread (a sound),
+    // unless they are made or being made.
+    void Prepare() override;
+
 private:
+    struct Made {
+        std::vector<std::int16_t> samples;
+        std::string error;  // the line to log, on the main thread, when not empty
+    };
+    static Made Make(const std::string& sound, const std::string& file, const std::string& label);
     void Load() const;
 
     // Filled lazily: content sets the fields after construction, and a clip that is
     // never played never pays for synthesis.
     mutable std::shared_ptr<std::vector<std::int16_t>> samples_ = std::make_shared<std::vector<std::int16_t>>();
     mutable bool loaded_ = false;
+    mutable std::future<Made> making_;
 };
 
 }  // namespace Engine

@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsService.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletBridge.h"
+#include "engine/physics/detail/BulletWorldAccess.h"
 #include "engine/physics/detail/ContactDispatch.h"
 #include "engine/physics/detail/RayQuery.h"
 
@@ -491,6 +492,8 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
 std::size_t PhysicsWorld::ColliderCount() const { return impl_->owned.size() + impl_->attachedCount; }
 std::size_t PhysicsWorld::BodyCount() const { return impl_->bodies.size(); }
 std::size_t PhysicsWorld::ContactCount() const { return impl_->contacts.PairCount(); }
+
+const btDiscreteDynamicsWorld& PhysicsDetail::BulletWorldOf(const PhysicsWorld& world) { return world.impl_->world; }
 
 void PhysicsWorld::BeginUnload() { impl_->contacts.BeginUnload(); }
 
