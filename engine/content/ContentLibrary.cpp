@@ -150,7 +150,7 @@ Object* ContentLibrary::LoadAsset(const std::type_info& type, const std::string&
     std::unique_ptr<Object> asset = ReadAsset(json, display, *info);
     if (auto* named = dynamic_cast<Asset*>(asset.get())) {
         named->SetName(name);
-        named->Prepare();
+        named->Prepare(background_);
     }
     Object* raw = asset.get();
     assets_[name] = std::move(asset);

@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Synth.h"
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -85,9 +86,10 @@ TEST(Synth, UnknownSoundGivesAnEmptyClipAndOneErrorNamingTheChoices) {
     EXPECT_NE(log.Errors()[0].find("coin"), std::string::npos);
 }
 
-// A clip read from content starts making its samples on a worker thread as it is read;
-// what it plays, and the one error line of a clip that cannot be made, are the same as for
-// a clip made on first use, and the line is written on first use, by the main thread.
+// A clip read from content is prepared as it is read (a sound by the background worker,
+// which may or may not have come to it by the first use); what it plays, and the one error
+// line of a clip that cannot be made, are those of a clip made on first use, and the line
+// is written on first use, by the main thread.
 TEST(Synth, PreparedClipsMatchClipsMadeOnFirstUse) {
     struct Case {
         std::string sound;
@@ -109,10 +111,9 @@ TEST(Synth, PreparedClipsMatchClipsMadeOnFirstUse) {
         prepared.sound = c.sound;
         prepared.file = c.file;
         LogCapture log;
-        prepared.Prepare();
-        prepared.Prepare();  // a second call starts nothing more
-        // Content may set a field after reading: the work under way keeps what it was given.
-        prepared.sound = "coin";
+        BackgroundWork work;
+        prepared.Prepare(work);
+        prepared.Prepare(work);  // a second call starts nothing more
         EXPECT_TRUE(log.Errors().empty()) << "nothing is reported before the clip is used";
         const std::vector<std::int16_t> samples = prepared.Samples();
         EXPECT_EQ(log.Errors().size(), c.errors);
@@ -122,9 +123,16 @@ TEST(Synth, PreparedClipsMatchClipsMadeOnFirstUse) {
             EXPECT_EQ(log.Errors()[0], log.Errors()[1]);
         }
         EXPECT_EQ(samples, lazy.Samples());
-        prepared.Prepare();  // once made, the samples stay
+        prepared.Prepare(work);  // once made, the samples stay
         EXPECT_EQ(prepared.Samples(), samples);
     }
+    // Told another sound after it was prepared, a clip plays what it says at its first use.
+    BackgroundWork work;
+    AudioClip changed;
+    changed.sound = "glass";
+    changed.Prepare(work);
+    changed.sound = "coin";
+    EXPECT_EQ(changed.Samples(), *Synth::Generate("coin"));
 }
 
 }  // namespace
