@@ -122,12 +122,9 @@ void BM_WholeLevel(benchmark::State& state) {
         state.counters["peak_over_median"] = peak / level[level.size() / 2];
     }
     if (bareSamples > 0 && frames > 0) {
-        double total = 0;
-        for (const double t : fastest) total += t;
-        const double meanFrame = total / static_cast<double>(fastest.size());
         const double barePerFrame = bareSeconds / bareSamples * (fixedSteps / static_cast<double>(frames));
         state.counters["bare_bullet_per_frame_us"] = barePerFrame * 1e6;
-        state.counters["over_bullet_step"] = meanFrame / barePerFrame;
+        state.counters["over_bullet_step"] = totalSeconds / static_cast<double>(frames) / barePerFrame;
     }
 }
 BENCHMARK(BM_WholeLevel)->Arg(0)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
