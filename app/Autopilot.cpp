@@ -159,7 +159,8 @@ void Autopilot::CollectTargets(std::vector<Candidate>& out) const {
     // for once the throw interval has been spent on a mailbox. Both are aimed at the middle
     // of the body (a dog is far shorter than a resident) and may need a second paper soon.
     const Velkin::Player* player = parts_.player.Get();
-    for (Velkin::Enemy* enemy : scenes.FindAll<Velkin::Enemy>()) {
+    scenes.FindAll(enemies_);
+    for (Velkin::Enemy* enemy : enemies_) {
         if (enemy->IsDead()) continue;
         int priority = -1;
         if (enemy->IsAttacking()) priority = kThreat;
@@ -173,11 +174,13 @@ void Autopilot::CollectTargets(std::vector<Candidate>& out) const {
         out.push_back({aim, priority, enemy->GetSceneObject().Id(), kThreatAllowance,
                        legs ? legs->Velocity() : glm::vec3(0)});
     }
-    for (Velkin::Aim* aim : scenes.FindAll<Velkin::Aim>())
+    scenes.FindAll(aims_);
+    for (Velkin::Aim* aim : aims_)
         if (!aim->IsHit() && !aim->GetSceneObject().IsBeingDestroyed())
             out.push_back({aim->GetTransform().Position(), kTarget, aim->GetSceneObject().Id(), kFlightAllowance});
     // Windows, lamps and crates pay too, but only when no target is in reach.
-    for (Velkin::Gameplay::Distructible* thing : scenes.FindAll<Velkin::Gameplay::Distructible>())
+    scenes.FindAll(things_);
+    for (Velkin::Gameplay::Distructible* thing : things_)
         if (!thing->IsTouched() && !thing->GetSceneObject().IsBeingDestroyed())
             out.push_back({thing->GetTransform().Position(), kFurniture, thing->GetSceneObject().Id(), kFlightAllowance});
 }

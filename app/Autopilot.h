@@ -17,11 +17,16 @@ class ScriptedInput;
 }  // namespace Engine
 
 namespace Velkin {
+class Aim;
+class Enemy;
 class Player;
 class PlayerShooting;
 namespace Core {
 class GameStateMachine;
 }
+namespace Gameplay {
+class Distructible;
+}  // namespace Gameplay
 namespace UI {
 class GameFinishWindowsSwitcher;
 class Tutorial;
@@ -105,6 +110,11 @@ private:
     };
     std::vector<Thrown> thrown_;
     mutable std::vector<Candidate> candidates_;
+    // Scratch of CollectTargets, kept so that the player's frames allocate nothing once
+    // the lists have grown (the walks over them call nothing that searches again).
+    mutable std::vector<Velkin::Enemy*> enemies_;
+    mutable std::vector<Velkin::Aim*> aims_;
+    mutable std::vector<Velkin::Gameplay::Distructible*> things_;
 };
 
 }  // namespace PaperRoute

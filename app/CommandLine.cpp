@@ -133,7 +133,8 @@ const OptionTable<Options>& PlayOptions() {
          .placeholder = "FILE",
          .needs = "a file",
          .help = "write a PNG of the last frame (of --frames N) to FILE; with\n"
-                 "--headless it is drawn offscreen at 540 x 960",
+                 "--headless it is drawn offscreen at 540 x 960, and with --frames\n"
+                 "only that frame is drawn",
          .store = Text(&Options::screenshot)},
         {.name = "--help", .help = "show this text", .store = SetTrue(&Options::help)},
         {.name = "--version", .help = "print the game's version", .store = SetTrue(&Options::version)},

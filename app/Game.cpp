@@ -217,6 +217,10 @@ bool GameSession::OpenWindow() {
     runtime.AddService<PhysicsLinesToRender>(runtime);
     try {
         render_ = &runtime.AddService<Engine::RenderService>(runtime, Engine::RenderServiceOptions{.offscreen = options_.headless});
+        // Without a window the only picture is the last frame's: when the run knows which
+        // frame that is, the ones before it are played undrawn (Step releases the last).
+        // (--fps measures drawing: there every frame is drawn.)
+        if (options_.headless && options_.frames && !options_.fps) render_->HoldDrawing(true);
     } catch (const Engine::Error& error) {
         // Without a display the game can still be watched: the built-in player plays it.
         std::string message = error.what();
@@ -350,6 +354,7 @@ bool GameSession::Start() {
 void GameSession::Step() {
     if (!options_.headless && !options_.screenshot.empty() && LastFrame(options_, frame_))
         render_->RequestScreenshot(options_.screenshot.string());
+    if (render_ && render_->DrawingHeld() && LastFrame(options_, frame_)) render_->HoldDrawing(false);
     float delta = options_.headless ? kHeadlessFrame : clock_->Tick(runtime_->TargetFrameRate());
     if (const auto recorded = replayFrameTimes_.find(frame_ + 1); recorded != replayFrameTimes_.end()) delta = recorded->second;
     if (recorder_ && !options_.headless) recorder_->NoteFrameTime(frame_ + 1, delta);
@@ -398,6 +403,12 @@ int GameSession::Play() {
     if (status_ != 0) return status_;
     if (!options_.headless && render_ && !render_->ScreenshotError().empty()) return 1;
     if (options_.headless && render_) {
+        // The run ended before the frame it was told of (--levels, a quit): draw where it
+        // stopped.
+        if (render_->DrawingHeld()) {
+            render_->HoldDrawing(false);
+            render_->RenderFrame();
+        }
         try {
             render_->ReadFrame().WritePng(options_.screenshot.string());
         } catch (const Engine::Error& error) {

@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <mutex>
 
 #include "engine/audio/Synth.h"
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -81,23 +83,94 @@ int AudioClip::SampleRate() const { return Synth::kSampleRate; }
 
 float AudioClip::Length() const { return float(double(Samples().size()) / double(SampleRate())); }
 
-void AudioClip::Load() const {
-    loaded_ = true;
+struct AudioClip::Making {
+    enum class State { Waiting, Working, Done };
+    std::mutex mutex;
+    State state = State::Waiting;
+    std::string sound;  // what the job was given
+    Made made;
+};
+
+void AudioClip::Prepare(BackgroundWork& work) {
+    if (loaded_ || prepared_ || making_) return;
     const std::string label = "Audio clip '" + Name() + "': ";
     if (!file.empty()) {
-        std::string error;
-        *samples_ = ReadWav(file, error);
-        if (!error.empty()) Log::Error(label + "cannot read the WAV file " + file + ": " + error);
+        // Files are read here, on the main thread: SDL keeps an error it reports in memory
+        // of the thread it ran on, which a worker's end does not free.
+        prepared_ = Make(sound, file, label);
+        preparedFile_ = file;
         return;
+    }
+    auto making = std::make_shared<Making>();
+    making->sound = sound;
+    // The job reads only its own copies: content may change the fields afterwards.
+    const bool posted = work.Post([making, sound = sound, label] {
+        {
+            std::lock_guard lock(making->mutex);
+            if (making->state != Making::State::Waiting) return;  // made on first use, or dropped
+            making->state = Making::State::Working;
+        }
+        Made made;
+        try {
+            made = Make(sound, {}, label);
+        } catch (const std::exception& error) {
+            made.error = label + error.what();
+        }
+        std::lock_guard lock(making->mutex);
+        making->made = std::move(made);
+        making->state = Making::State::Done;
+    });
+    if (posted) making_ = std::move(making);
+}
+
+AudioClip::~AudioClip() {
+    // A job not begun is dropped; one under way finishes into the state it shares.
+    if (!making_) return;
+    std::lock_guard lock(making_->mutex);
+    if (making_->state == Making::State::Waiting) making_->state = Making::State::Done;
+}
+
+AudioClip::Made AudioClip::Make(const std::string& sound, const std::string& file, const std::string& label) {
+    Made made;
+    if (!file.empty()) {
+        std::string error;
+        made.samples = ReadWav(file, error);
+        if (!error.empty()) made.error = label + "cannot read the WAV file " + file + ": " + error;
+        return made;
     }
     if (sound.empty()) {
-        Log::Error(label + "names neither a sound nor a file.");
-        return;
+        made.error = label + "names neither a sound nor a file.";
+        return made;
     }
     if (auto generated = Synth::Generate(sound))
-        *samples_ = std::move(*generated);
+        made.samples = std::move(*generated);
     else
-        Log::Error(label + "unknown sound '" + sound + "' (known: " + KnownSounds() + ").");
+        made.error = label + "unknown sound '" + sound + "' (known: " + KnownSounds() + ").";
+    return made;
+}
+
+// The worker's sound once it is done; if the worker has not begun it, it is made here
+// rather than waited for behind other work.
+std::optional<AudioClip::Made> AudioClip::TakeFromWorker() const {
+    if (!making_) return std::nullopt;
+    std::lock_guard lock(making_->mutex);
+    // A clip told another sound (or a file) since is made from what it says now, as a clip
+    // never prepared would be.
+    const bool same = file.empty() && sound == making_->sound;
+    if (same && making_->state == Making::State::Done) return std::move(making_->made);
+    // Not begun, or under way on a worker that yields to everything else: made here, at
+    // the cost it had before it was prepared at all; the worker's copy is let go.
+    if (making_->state == Making::State::Waiting) making_->state = Making::State::Done;
+    return std::nullopt;
+}
+
+void AudioClip::Load() const {
+    loaded_ = true;
+    std::optional<Made> ready = prepared_ && file == preparedFile_ ? std::move(prepared_) : TakeFromWorker();
+    prepared_.reset();
+    Made made = ready ? std::move(*ready) : Make(sound, file, "Audio clip '" + Name() + "': ");
+    *samples_ = std::move(made.samples);
+    if (!made.error.empty()) Log::Error(made.error);
 }
 
 }  // namespace Engine

@@ -170,7 +170,10 @@ Object* ContentLibrary::LoadAsset(const std::type_info& type, const std::string&
     const TypeInfo* info = types_.Find(type);
     if (!info || info->kind != TypeInfo::Kind::Asset) throw Error("The asset type " + FullTypeName(type) + " is not registered.");
     std::unique_ptr<Object> asset = ReadAsset(json, display, *info);
-    if (auto* named = dynamic_cast<Asset*>(asset.get())) named->SetName(name);
+    if (auto* named = dynamic_cast<Asset*>(asset.get())) {
+        named->SetName(name);
+        named->Prepare(background_);
+    }
     Object* raw = asset.get();
     assets_[name] = std::move(asset);
     return raw;

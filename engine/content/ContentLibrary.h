@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/ContentSource.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Serialization.h"
@@ -99,6 +100,9 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Object>> assets_;
     std::set<std::string, std::less<>> reportedMissing_;
     int brokenFiles_ = 0;
+    // What the assets prepare ahead of use (Asset::Prepare). Its jobs share state with
+    // their assets by shared_ptr, so the two may go in either order.
+    BackgroundWork background_;
 };
 
 }  // namespace Engine

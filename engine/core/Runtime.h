@@ -55,8 +55,15 @@ public:
     template <class T>
     std::vector<T*> FindAll() {
         std::vector<T*> out;
-        for (Scene* scene : Loaded()) scene->CollectComponents(out);
+        FindAll(out);
         return out;
+    }
+    // The same into `out` (emptied first): a search made every frame keeps its vector and
+    // allocates nothing once it has grown.
+    template <class T>
+    void FindAll(std::vector<T*>& out) {
+        out.clear();
+        for (Scene* scene : Loaded()) scene->CollectComponents(out);
     }
     template <class T>
     T* FindFirst() {

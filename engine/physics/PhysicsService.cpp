@@ -4,6 +4,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/PhysicsWorld.h"
 
+#include <btBulletCollisionCommon.h>
+
 namespace Engine {
 
 namespace {
@@ -16,6 +18,13 @@ PhysicsService::PhysicsService() : PhysicsService(Runtime::Current()) {}
 PhysicsService::PhysicsService(Runtime& runtime) : runtime_(runtime), debug_(&runtime.GetTime()) {
     // Layers.json is read through the content library, which needs the type.
     runtime_.Types().Register<LayerSettings>();
+}
+
+PhysicsService::~PhysicsService() = default;
+
+btDefaultCollisionConfiguration& PhysicsService::SharedCollisionConfiguration() {
+    if (!collisionConfiguration_) collisionConfiguration_ = std::make_unique<btDefaultCollisionConfiguration>();
+    return *collisionConfiguration_;
 }
 
 const LayerTable& PhysicsService::Layers() {

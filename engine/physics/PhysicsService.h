@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "engine/physics/DebugLines.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/RaycastHit.h"
+
+class btDefaultCollisionConfiguration;
 
 namespace Engine {
 
@@ -23,6 +26,7 @@ class PhysicsService final : public Service {
 public:
     PhysicsService();  // for the current runtime
     explicit PhysicsService(Runtime& runtime);
+    ~PhysicsService() override;
 
     // The layers from content/resources/Layers.json when the runtime has content (read on
     // first use), else the built-in ones. Set them before bodies are made.
@@ -49,8 +53,15 @@ public:
     void OnUpdate() override;
     void OnSceneUnloading(Scene& scene) override;
 
+    // Internal to the physics layer: the collision configuration every world of this
+    // runtime shares. Its pools of contact records are megabytes, which a world of its
+    // own would claim from the system, and fault in, at every scene load. Worlds die with
+    // their scenes, before the runtime's services.
+    btDefaultCollisionConfiguration& SharedCollisionConfiguration();
+
 private:
     Runtime& runtime_;
+    std::unique_ptr<btDefaultCollisionConfiguration> collisionConfiguration_;
     LayerTable layers_;
     bool layersLoaded_ = false;
     bool drawQueries_ = false;

@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsService.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletBridge.h"
+#include "engine/physics/detail/BulletWorldAccess.h"
 #include "engine/physics/detail/ContactDispatch.h"
 #include "engine/physics/detail/RayQuery.h"
 
@@ -114,12 +115,15 @@ struct PhysicsWorld::Impl {
         }
     };
 
-    Impl(PhysicsWorld& self, Scene& scene)
-        : self(self), scene(scene), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+    Impl(PhysicsWorld& self, Scene& scene, PhysicsService* service)
+        : self(self),
+          scene(scene),
+          ownConfig(service ? nullptr : std::make_unique<btDefaultCollisionConfiguration>()),
+          config(service ? &service->SharedCollisionConfiguration() : ownConfig.get()),
+          dispatcher(config),
+          world(&dispatcher, &broadphase, &solver, config) {
         static const LayerTable builtIn;
-        layers = &builtIn;
-        if (Runtime* runtime = Runtime::TryCurrent())
-            if (PhysicsService* service = runtime->FindService<PhysicsService>()) layers = &service->Layers();
+        layers = service ? &service->Layers() : &builtIn;
         world.getPairCache()->setOverlapFilterCallback(&filter);
         // Static geometry sleeps and is updated by hand when it moves, so a step costs
         // nothing per static collider.
@@ -429,7 +433,8 @@ struct PhysicsWorld::Impl {
     const LayerTable* layers;
     glm::vec3 gravity{0, -9.81f, 0};
 
-    btDefaultCollisionConfiguration config;
+    std::unique_ptr<btDefaultCollisionConfiguration> ownConfig;  // without a service only
+    btDefaultCollisionConfiguration* config;
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -451,7 +456,14 @@ struct PhysicsWorld::Impl {
 
 // ---------------------------------------------------------------- world
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(*this, scene)) {}
+namespace {
+PhysicsService* ServiceOfCurrentRuntime() {
+    Runtime* runtime = Runtime::TryCurrent();
+    return runtime ? runtime->FindService<PhysicsService>() : nullptr;
+}
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(*this, scene, ServiceOfCurrentRuntime())) {}
 
 PhysicsWorld::~PhysicsWorld() {
     // What is still here belongs to objects that live on elsewhere (kept across loads) or
@@ -491,6 +503,8 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
 std::size_t PhysicsWorld::ColliderCount() const { return impl_->owned.size() + impl_->attachedCount; }
 std::size_t PhysicsWorld::BodyCount() const { return impl_->bodies.size(); }
 std::size_t PhysicsWorld::ContactCount() const { return impl_->contacts.PairCount(); }
+
+const btDiscreteDynamicsWorld& PhysicsDetail::BulletWorldOf(const PhysicsWorld& world) { return world.impl_->world; }
 
 void PhysicsWorld::BeginUnload() { impl_->contacts.BeginUnload(); }
 

@@ -11,6 +11,8 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/RaycastHit.h"
 
+class btDiscreteDynamicsWorld;
+
 namespace Engine {
 
 class CharacterController;
@@ -18,6 +20,11 @@ class Collider;
 class Joint;
 class LayerTable;
 class Rigidbody;
+class PhysicsWorld;
+
+namespace PhysicsDetail {
+const btDiscreteDynamicsWorld& BulletWorldOf(const PhysicsWorld& world);
+}  // namespace PhysicsDetail
 
 // The simulation of one scene, hung on it as an extension: its bodies, colliders and
 // joints, the contacts between them and the queries over them. The physics service steps
@@ -68,6 +75,7 @@ public:
     struct Impl;
 
 private:
+    friend const btDiscreteDynamicsWorld& PhysicsDetail::BulletWorldOf(const PhysicsWorld& world);
     std::unique_ptr<Impl> impl_;
 };
 

@@ -20,8 +20,11 @@ void CameraComponent::Describe(TypeBuilder& type) {
 CameraComponent* CameraComponent::Main() {
     Runtime* runtime = Runtime::TryCurrent();
     if (!runtime) return nullptr;
+    // Asked several times a frame (layout, screen rays): the search keeps its vector.
+    thread_local std::vector<CameraComponent*> cameras;
+    runtime->Scenes().FindAll(cameras);
     CameraComponent* first = nullptr;
-    for (CameraComponent* camera : runtime->Scenes().FindAll<CameraComponent>()) {
+    for (CameraComponent* camera : cameras) {
         if (!camera->IsActiveAndEnabled()) continue;
         if (camera->main) return camera;
         if (!first) first = camera;

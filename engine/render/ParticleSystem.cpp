@@ -62,6 +62,13 @@ void ParticleSystem::Emit(int count) {
     const glm::vec3 origin = transform.Position();
     const glm::quat rotation = transform.Rotation();
     const float spreadRadians = glm::radians(std::clamp(spread, 0.0f, 180.0f));
+    // One allocation for a burst, not one per doubling (a pooled system keeps it), and
+    // still doubling for a steady trickle.
+    if (count > 0 && maxParticles > 0) {
+        const std::size_t most = static_cast<std::size_t>(maxParticles);
+        const std::size_t wanted = std::min(particles_.size() + static_cast<std::size_t>(count), most);
+        if (wanted > particles_.capacity()) particles_.reserve(std::min(std::max(wanted, 2 * particles_.capacity()), most));
+    }
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
         // A direction in the cone: uniform around the axis, up to `spread` from it.
         const float around = runtime ? runtime->GetRandom().Range(0.0f, 6.2831853f) : 0.0f;

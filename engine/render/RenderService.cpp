@@ -32,7 +32,12 @@ RenderService::~RenderService() {
 
 glm::ivec2 RenderService::PixelSize() const { return target_ ? target_->Size() : context_->DrawableSize(); }
 
-void RenderService::OnRender() { RenderFrame(); }
+void RenderService::OnRender() {
+    if (held_)
+        AgeLines(runtime_.GetTime().UnscaledTime());
+    else
+        RenderFrame();
+}
 
 void RenderService::AddUiSource(UiSource& source) {
     if (std::find(uiSources_.begin(), uiSources_.end(), &source) == uiSources_.end()) uiSources_.push_back(&source);
@@ -51,6 +56,11 @@ void RenderService::AddLines(float now) {
         frame_.lines.push_back(l.line);
         l.shown = true;
     }
+}
+
+void RenderService::AgeLines(float now) {
+    std::erase_if(lines_, [now](const TimedLine& l) { return l.shown && l.expires < now; });
+    for (TimedLine& l : lines_) l.shown = true;
 }
 
 void RenderService::BuildUi(glm::vec2 screenSize) {

@@ -53,6 +53,14 @@ public:
     // Builds and draws one frame now; OnRender calls it.
     void RenderFrame();
 
+    // A run that keeps only a later picture need not draw the frames before it: while
+    // held, OnRender draws nothing, and timed lines age as if they had been shown. What
+    // the picture shows does not depend on the frames skipped (particles and trails move
+    // in their own update hooks), so the first frame drawn after a release is the same
+    // as it would have been with every frame drawn.
+    void HoldDrawing(bool held) { held_ = held; }
+    bool DrawingHeld() const { return held_; }
+
     void AddUiSource(UiSource& source);
     void RemoveUiSource(UiSource& source);
 
@@ -84,6 +92,7 @@ private:
     };
     void BuildUi(glm::vec2 screenSize);
     void AddLines(float now);
+    void AgeLines(float now);
 
     Runtime& runtime_;
     // Declared first so that it is destroyed last: every GPU object below needs it.
@@ -101,6 +110,7 @@ private:
     std::string screenshotError_;
     std::string lastError_;
     long framesRendered_ = 0;
+    bool held_ = false;
 };
 
 }  // namespace Engine

@@ -146,11 +146,11 @@ void CameraBrain::OnLateUpdate() {
 }
 
 VirtualCamera* CameraBrain::Choose() {
-    std::vector<VirtualCamera*> cameras = Runtime::Current().Scenes().FindAll<VirtualCamera>();
+    Runtime::Current().Scenes().FindAll(cameras_);
     std::erase_if(seen_, [](const Seen& s) { return s.camera.IsEmpty(); });
     VirtualCamera* best = nullptr;
     std::uint64_t bestStamp = 0;
-    for (VirtualCamera* camera : cameras) {
+    for (VirtualCamera* camera : cameras_) {
         if (!camera->IsLive()) continue;
         auto it = std::find_if(seen_.begin(), seen_.end(), [&](const Seen& s) { return s.camera == camera; });
         if (it == seen_.end()) {
@@ -170,7 +170,8 @@ VirtualCamera* CameraBrain::Choose() {
 }
 
 void CameraBrain::Step(float deltaTime, float unscaledDeltaTime) {
-    for (VirtualCamera* camera : Runtime::Current().Scenes().FindAll<VirtualCamera>())
+    Runtime::Current().Scenes().FindAll(cameras_);
+    for (VirtualCamera* camera : cameras_)
         if (camera->IsLive()) camera->UpdateState(deltaTime);
     VirtualCamera* chosen = Choose();
     if (!chosen) {

@@ -124,6 +124,9 @@ private:
     void Apply(const CameraPose& pose);
 
     std::vector<Seen> seen_;
+    // Scratch of Step and Choose, kept so a frame allocates nothing; the walks over it
+    // run no one else's code, and Choose fills it only after Step's walk has ended.
+    std::vector<VirtualCamera*> cameras_;
     std::uint64_t nextStamp_ = 1;
     Ref<VirtualCamera> live_;
     CameraPose from_;

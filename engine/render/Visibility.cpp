@@ -61,7 +61,8 @@ Bounds PartsBounds(std::span<const MeshPart> parts) {
 void VisibilityService::Update() {
     ++pass_;
     frusta_.clear();
-    for (CameraComponent* camera : runtime_.Scenes().FindAll<CameraComponent>())
+    runtime_.Scenes().FindAll(cameras_);
+    for (CameraComponent* camera : cameras_)
         if (camera->Enabled()) frusta_.emplace_back(camera->FrameCamera().ViewProjection());
 
     nowVisible_.clear();

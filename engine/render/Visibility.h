@@ -22,6 +22,7 @@
 
 namespace Engine {
 
+class CameraComponent;
 class MeshRenderer;
 class Runtime;
 
@@ -47,6 +48,7 @@ public:
 private:
     Runtime& runtime_;
     std::vector<Frustum> frusta_;
+    std::vector<CameraComponent*> cameras_;  // scratch of one pass
     std::vector<MeshRenderer*> renderers_;  // scratch of one pass: hooks never run while it is walked
     std::vector<Ref<MeshRenderer>> visible_;  // in view after the last pass
     std::vector<Ref<MeshRenderer>> nowVisible_;

@@ -36,7 +36,14 @@ inline float OutBounce(float t) {
 
 // Triangle wave between 0 and 1 with `flashes` half-waves, ending on 1.
 inline float FlashWave(float t, float flashes) {
-    int count = static_cast<int>(std::lround(flashes));
+    // lround(flashes), without the library call for the counts anyone asks for: adding a
+    // half and cutting agrees with it for every float from 1/2 to 2^23 (checked one by
+    // one); below 1/2 (and NaN) lround gives 0 or less, which is one flash here.
+    int count = 1;
+    if (flashes >= 0.5f && flashes < 8388608.0f)
+        count = static_cast<int>(flashes + 0.5f);
+    else if (flashes >= 0.5f)
+        count = static_cast<int>(std::lround(flashes));
     if (count < 1) count = 1;
     if (count % 2 == 0) ++count;
     const float s = t * static_cast<float>(count);
@@ -57,7 +64,9 @@ inline float InOutPower(float t, int p) {
     return t < 0.5f ? Pow(2.0f, p - 1) * Pow(t, p) : 1 - Pow(-2 * t + 2, p) / 2;
 }
 
-// Always inlined: with a constant ease the switch folds away.
+// Always inlined: with a constant ease the switch folds away. Powers of two are exp2:
+// glibc's exp2f gives the very bits of powf(2, x) for every x these eases pass it (each
+// float t in [0, 1] checked), at about half the cost.
 [[gnu::always_inline]] inline float EaseValue(Ease ease, float t, EaseParameters parameters) {
     if (!(t > 0)) return 0;  // also NaN
     if (t >= 1) return 1;
@@ -81,10 +90,10 @@ inline float InOutPower(float t, int p) {
         case Ease::InQuint: return InPower(t, 5);
         case Ease::OutQuint: return OutPower(t, 5);
         case Ease::InOutQuint: return InOutPower(t, 5);
-        case Ease::InExpo: return std::pow(2.0f, 10 * t - 10);
-        case Ease::OutExpo: return 1 - std::pow(2.0f, -10 * t);
+        case Ease::InExpo: return std::exp2(10 * t - 10);
+        case Ease::OutExpo: return 1 - std::exp2(-10 * t);
         case Ease::InOutExpo:
-            return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2 : (2 - std::pow(2.0f, -20 * t + 10)) / 2;
+            return t < 0.5f ? std::exp2(20 * t - 10) / 2 : (2 - std::exp2(-20 * t + 10)) / 2;
         case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
         case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
         case Ease::InOutCirc:
@@ -92,16 +101,16 @@ inline float InOutPower(float t, int p) {
                             : (std::sqrt(1 - (-2 * t + 2) * (-2 * t + 2)) + 1) / 2;
         case Ease::InElastic: {
             constexpr float c4 = 2 * kPi / 3;
-            return -std::pow(2.0f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * c4);
+            return -std::exp2(10 * t - 10) * std::sin((t * 10 - 10.75f) * c4);
         }
         case Ease::OutElastic: {
             constexpr float c4 = 2 * kPi / 3;
-            return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * c4) + 1;
+            return std::exp2(-10 * t) * std::sin((t * 10 - 0.75f) * c4) + 1;
         }
         case Ease::InOutElastic: {
             constexpr float c5 = 2 * kPi / 4.5f;
-            return t < 0.5f ? -(std::pow(2.0f, 20 * t - 10) * std::sin((20 * t - 11.125f) * c5)) / 2
-                            : (std::pow(2.0f, -20 * t + 10) * std::sin((20 * t - 11.125f) * c5)) / 2 + 1;
+            return t < 0.5f ? -(std::exp2(20 * t - 10) * std::sin((20 * t - 11.125f) * c5)) / 2
+                            : (std::exp2(-20 * t + 10) * std::sin((20 * t - 11.125f) * c5)) / 2 + 1;
         }
         case Ease::InBack: return (c1 + 1) * t * t * t - c1 * t * t;
         case Ease::OutBack: {

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
@@ -78,6 +79,62 @@ TEST_F(Screenshot, HeadlessLevelWritesALitPicture) {
     for (int y = 840; y < 920; ++y)
         for (int x = 100; x < 440; ++x) label += image.At(x, y).r < 80;
     EXPECT_GT(label, 500);
+}
+
+// A headless run draws only the frame its screenshot keeps; the picture is the one a run
+// that draws every frame ends on. The built-in player throws, so papers fly with trails,
+// coins spin and targets wobble. Within a tolerance: a handful of pixels along an edge may
+// differ by a little (seen: 2 of 518,400, by 16 of 255, after 900 frames).
+TEST_F(Screenshot, AnUndrawnRunEndsOnThePictureOfADrawnOne) {
+    constexpr long kFrames = 120;
+    auto picture = [&](bool everyFrame) {
+        PaperRoute::Options options = Run(kFrames);
+        options.autoplay = PaperRoute::Options::Autoplay::Full;
+        options.seed = 1;
+        options.dataDir = dir.Path() / (everyFrame ? "drawn" : "undrawn");
+        PaperRoute::GameSession session(options);
+        EXPECT_TRUE(session.Start());
+        auto* render = session.Runtime().FindService<Engine::RenderService>();
+        EXPECT_TRUE(render && render->DrawingHeld());
+        if (!render) return Engine::Image{};
+        if (everyFrame) render->HoldDrawing(false);
+        while (!session.Finished()) session.Step();
+        EXPECT_EQ(render->FramesRendered(), everyFrame ? kFrames : 1);
+        return render->ReadFrame();
+    };
+    const Engine::Image undrawn = picture(false);
+    const Engine::Image drawn = picture(true);
+    ASSERT_EQ(undrawn.width, drawn.width);
+    ASSERT_EQ(undrawn.height, drawn.height);
+    int differing = 0;
+    int largest = 0;
+    for (int y = 0; y < drawn.height; ++y)
+        for (int x = 0; x < drawn.width; ++x) {
+            const glm::ivec4 d = glm::abs(glm::ivec4(drawn.At(x, y)) - glm::ivec4(undrawn.At(x, y)));
+            const int most = std::max({d.r, d.g, d.b});
+            differing += most > 0;
+            largest = std::max(largest, most);
+        }
+    EXPECT_LE(differing, drawn.width * drawn.height / 1000) << "more than 0.1 % of the pixels differ";
+    EXPECT_LE(largest, 48);
+}
+
+// Told to stop at a frame it never reaches (the level limit ends it first), a headless run
+// still writes the picture of where it stopped.
+TEST_F(Screenshot, ARunThatEndsBeforeItsLastFrameStillWritesItsPicture) {
+    PaperRoute::Options options = Run(100000);
+    options.autoplay = PaperRoute::Options::Autoplay::Full;
+    options.seed = 1;
+    options.levels = 1;
+    ASSERT_EQ(PaperRoute::RunGame(options), 0);
+    const Engine::Image image = Engine::Image::Load((dir.Path() / "shot.png").string());
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < image.height; y += 8)
+        for (int x = 0; x < image.width; x += 8) {
+            const glm::u8vec4 c = image.At(x, y);
+            colours.insert(std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b);
+        }
+    EXPECT_GT(colours.size(), 50u) << "a blank picture";
 }
 
 TEST_F(Screenshot, HeadlessWithoutScreenshotDrawsNothing) {

@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Synth.h"
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -81,6 +84,55 @@ TEST(Synth, UnknownSoundGivesAnEmptyClipAndOneErrorNamingTheChoices) {
     ASSERT_EQ(log.Errors().size(), 1u) << "reported once, not on every use";
     EXPECT_NE(log.Errors()[0].find("unknown sound 'whistle'"), std::string::npos) << log.Errors()[0];
     EXPECT_NE(log.Errors()[0].find("coin"), std::string::npos);
+}
+
+// A clip read from content is prepared as it is read (a sound by the background worker,
+// which may or may not have come to it by the first use); what it plays, and the one error
+// line of a clip that cannot be made, are those of a clip made on first use, and the line
+// is written on first use, by the main thread.
+TEST(Synth, PreparedClipsMatchClipsMadeOnFirstUse) {
+    struct Case {
+        std::string sound;
+        std::string file;
+        std::size_t errors;
+    };
+    const Case cases[] = {
+        {"glass", "", 0},
+        {"whistle", "", 1},
+        {"", "", 1},
+        {"", "/nonexistent/clip.wav", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sound + c.file);
+        AudioClip lazy;
+        lazy.sound = c.sound;
+        lazy.file = c.file;
+        AudioClip prepared;
+        prepared.sound = c.sound;
+        prepared.file = c.file;
+        LogCapture log;
+        BackgroundWork work;
+        prepared.Prepare(work);
+        prepared.Prepare(work);  // a second call starts nothing more
+        EXPECT_TRUE(log.Errors().empty()) << "nothing is reported before the clip is used";
+        const std::vector<std::int16_t> samples = prepared.Samples();
+        EXPECT_EQ(log.Errors().size(), c.errors);
+        lazy.Samples();
+        EXPECT_EQ(log.Errors().size(), 2 * c.errors);
+        if (c.errors) {
+            EXPECT_EQ(log.Errors()[0], log.Errors()[1]);
+        }
+        EXPECT_EQ(samples, lazy.Samples());
+        prepared.Prepare(work);  // once made, the samples stay
+        EXPECT_EQ(prepared.Samples(), samples);
+    }
+    // Told another sound after it was prepared, a clip plays what it says at its first use.
+    BackgroundWork work;
+    AudioClip changed;
+    changed.sound = "glass";
+    changed.Prepare(work);
+    changed.sound = "coin";
+    EXPECT_EQ(changed.Samples(), *Synth::Generate("coin"));
 }
 
 }  // namespace

@@ -84,6 +84,26 @@ TEST(EaseParameters, BackOvershootAndFlashCountAreHonoured) {
     EXPECT_GT(Engine::EvaluateEase(Ease::Flash, 0.999999f, {4.0f, 1.0f}), 0.99f);
 }
 
+// The flash count is the nearest whole number to the parameter, half away from zero
+// (std::lround), made odd: the same bits as the wave computed with lround itself, at the
+// roundings that are easy to get wrong.
+TEST(EaseParameters, FlashCountRoundsAsLround) {
+    auto reference = [](float t, float flashes) {
+        int count = static_cast<int>(std::lround(flashes));
+        if (count < 1) count = 1;
+        if (count % 2 == 0) ++count;
+        const float s = t * static_cast<float>(count);
+        const float whole = std::floor(s);
+        return static_cast<long>(whole) % 2 == 0 ? s - whole : 1 - (s - whole);
+    };
+    const float counts[] = {std::nextafter(0.5f, 0.0f), 0.5f, std::nextafter(1.5f, 0.0f), 1.5f, 2.5f, 3.5f,
+                            std::nextafter(4.5f, 0.0f), 8388607.5f, 8388608.0f, 1e9f, -2.0f, std::nanf("")};
+    for (const float flashes : counts)
+        for (const float t : {0.1f, 0.37f, 0.5f, 0.77f, 0.93f})
+            EXPECT_EQ(Engine::EvaluateEase(Ease::Flash, t, {flashes, 1.0f}), reference(t, flashes))
+                << "flashes " << flashes << ", t " << t;
+}
+
 TEST(EaseCurveTest, HermiteKeysAndClampedEnds) {
     EXPECT_NEAR(Engine::EaseCurve::Linear().Evaluate(0.3f), 0.3f, 1e-6f);
     const Engine::Keyframe keys[] = {{1, 1, 0, 0}, {0, 0, 0, 0}};  // unsorted on purpose
