@@ -111,7 +111,7 @@ TEST(Synth, PreparedClipsMatchClipsMadeOnFirstUse) {
         prepared.sound = c.sound;
         prepared.file = c.file;
         LogCapture log;
-        BackgroundWork work;
+        BackgroundWork work(true);
         prepared.Prepare(work);
         prepared.Prepare(work);  // a second call starts nothing more
         EXPECT_TRUE(log.Errors().empty()) << "nothing is reported before the clip is used";
