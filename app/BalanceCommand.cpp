@@ -516,7 +516,7 @@ int RunBalanceCommand(const std::vector<std::string>& args, const char* executab
     }
     std::string error;
     BalanceRequest request = ParseBalanceArgs(args, error);
-    if (!error.empty()) return BadArguments(error);
+    if (!error.empty()) return BadArguments(error, "balance");
     std::error_code fsError;
     std::filesystem::create_directories(request.out / "runs", fsError);
     if (fsError) {

@@ -114,16 +114,19 @@ SceneObject& ContentLibrary::LoadTemplate(std::string_view name) {
 
 void ContentLibrary::ReadScene(const Json& json, const std::string& displayName, Scene& scene) {
     FileReader reader(displayName, types_, *this);
+    reader.SetCollecting(collect_);
     reader.ReadScene(json, scene);
 }
 
 SceneObject& ContentLibrary::ReadTemplate(const Json& json, const std::string& displayName, Scene& store) {
     FileReader reader(displayName, types_, *this);
+    reader.SetCollecting(collect_);
     return reader.ReadTemplate(json, store);
 }
 
 std::unique_ptr<Object> ContentLibrary::ReadAsset(const Json& json, const std::string& displayName, const TypeInfo& type) {
     FileReader reader(displayName, types_, *this);
+    reader.SetCollecting(collect_);
     return reader.ReadAsset(json, type);
 }
 

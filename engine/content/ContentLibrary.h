@@ -77,6 +77,11 @@ public:
     [[nodiscard]] SceneObject& ReadTemplate(const Json& json, const std::string& displayName, Scene& store);
     [[nodiscard]] std::unique_ptr<Object> ReadAsset(const Json& json, const std::string& displayName, const TypeInfo& type);
 
+    // Reading for `check`: a problem in a file is logged as an error line and reading goes
+    // on, so one pass finds every problem instead of the first of each file. What is read
+    // so is only for looking at, never for playing.
+    void SetCollecting(bool collect) { collect_ = collect; }
+
     // Whether `name` can name a scene, template or asset: a plain file name, so that no
     // name reaches outside the content folder (no '/', '\\', NUL or leading '.').
     [[nodiscard]] static bool IsContentName(std::string_view name);
@@ -103,6 +108,7 @@ private:
     // What the assets prepare ahead of use (Asset::Prepare). Its jobs share state with
     // their assets by shared_ptr, so the two may go in either order.
     BackgroundWork background_;
+    bool collect_ = false;
 };
 
 }  // namespace Engine

@@ -44,11 +44,11 @@ TEST_F(Check, ListsEveryProblemOnceWithItsFileAndPath) {
     dir.Write("c/templates/Broken.json", "{\"name\": ");
     const auto problems = PaperRoute::CheckContent(dir / "c");
     EXPECT_THAT(problems,
-                ElementsAre(Shown("scenes/Level_2.json") + ": $.objects[2].template: expected an existing template (no file " +
+                ElementsAre(Shown("scenes/Level_2.json") + ": $.objects[2].template (LevelCommonn): expected an existing template (no file " +
                                 Shown("templates/LevelCommonn.json") + ")",
                             ::testing::StartsWith(Shown("templates/Broken.json") + ": $"),
                             Shown("templates/Fence.json") +
-                                ": $.components[1]._wholeObject: expected an id string, {\"template\": name}, {\"asset\": name} or null",
+                                ": $.components[1]._wholeObject (Fence): expected an id string, {\"template\": name}, {\"asset\": name} or null",
                             Shown("resources/GameplaySettings.json") + ": $.enemiesSettings.viewRange: expected a number"));
 }
 
@@ -67,6 +67,49 @@ TEST_F(Check, EachFaultOfABaseIsListedWithTheFileThatHasIt) {
                         ": $.base: expected a base that does not lead back to this template (a cycle of bases: Part_Park -> Part_Park)",
                     Shown("templates/Part_Townhouses.json") +
                         ": $.override.Pond: expected a child of the base StreetPart, by id or name (it has no child \"Pond\")"));
+}
+
+// Eight faults of different kinds in eight files at once: each is listed, whatever else is
+// broken (the street part with the bad reference is one the settings name, which used to
+// hide the preset's missing part).
+TEST_F(Check, ListsEveryFaultOfATreeWithManyAtOnce) {
+    Plant("resources/GameplaySettings.json", "{ \"template\": \"Part_Crossing\" }] }", "{ \"template\": \"Part_Market\" }] }");
+    Plant("resources/CoreSettings.json", "\"levelTransitionDuration\": 0.5", "\"levelTransitionDuration\": -1");
+    Plant("resources/UISettings.json", ",\n  \"loseWindowOpenDelay\": 1", "");
+    Plant("templates/Part_Park.json", "{\"template\": \"Target\", \"name\": \"Target fountain\"",
+          "{\"template\": \"Targett\", \"name\": \"Target fountain\"");
+    Plant("templates/Coin.json", "\"id\": \"coinPick\"", "\"id\": \"coinPick\", \"layer\": 40");
+    Plant("templates/Fence.json", "\"_wholeObject\": \"whole\"", "\"_wholeObject\": 42");
+    Plant("scenes/Level_3.json", "\"type\": \"GameStateLogger\"", "\"type\": \"GameStateLoger\"");
+    dir.Write("c/templates/Broken.json", "{\"name\": ");
+    const auto problems = PaperRoute::CheckContent(dir / "c");
+    std::string all;
+    for (const std::string& line : problems) all += line + "\n";
+    const std::vector<std::string> expected = {
+        Shown("resources/GameplaySettings.json") + ": $.levelGenerator.levelPresets[0].parts[3].template: expected an existing "
+                                                   "template (no template named 'Part_Market'; the reference is left empty)",
+        Shown("resources/CoreSettings.json") + ": $.levelTransitionDuration: expected a number of at least 0, got -1",
+        Shown("resources/UISettings.json") +
+            ": $: expected the field \"loseWindowOpenDelay\" (required; the built-in 1.0 is used)",
+        Shown("templates/Part_Park.json") + ": $.children[8].template (Target fountain): expected an existing template (no file " +
+            Shown("templates/Targett.json") + ")",
+        Shown("templates/Fence.json") +
+            ": $.components[1]._wholeObject (Fence): expected an id string, {\"template\": name}, {\"asset\": name} or null",
+        Shown("scenes/Level_3.json") + ": $.objects[1].components[1].type (Level): expected a registered component type, "
+                                       "not \"GameStateLoger\"",
+        Shown("templates/Broken.json") + ": $",
+        Shown("templates/Coin.json") + ": $.children[2].layer (Pick effect): expected a layer from 0 to 31",
+    };
+    for (const std::string& line : expected) EXPECT_THAT(all, ::testing::HasSubstr(line));
+    EXPECT_EQ(problems.size(), expected.size()) << all;
+}
+
+TEST_F(Check, ADuplicateIdSaysWhichAndWhereItWasFirstUsed) {
+    Plant("templates/Rider.json", "\"id\": \"handRunPoint\"", "\"id\": \"cameraMark\"");
+    const auto problems = PaperRoute::CheckContent(dir / "c");
+    ASSERT_FALSE(problems.empty());
+    EXPECT_THAT(problems[0], ::testing::EndsWith(": expected an id not used before in this file (\"cameraMark\" is first used at "
+                                                 "$.children[0].id (CameraMark))"));
 }
 
 TEST_F(Check, ABrokenBuildListDoesNotHideTheOtherProblems) {
