@@ -30,6 +30,15 @@ std::string SkillText(float skill) { return NumberText(skill); }
 
 double RoundTo(double value, double unitsPerOne) { return std::round(value * unitsPerOne) / unitsPerOne; }
 
+// Pieces written one after another: the same text made with `+` on temporaries draws false
+// string-overflow warnings from GCC 12's optimiser.
+template <class... Pieces>
+std::string Join(const Pieces&... pieces) {
+    std::ostringstream out;
+    (out << ... << pieces);
+    return out.str();
+}
+
 std::string ChartNumber(double value) {
     std::ostringstream out;
     out.precision(4);
@@ -183,13 +192,13 @@ std::string BalanceHtml(const BalanceRequest& request, const std::vector<SkillFi
         const int players = s.runs - s.failedRuns;
         for (const LevelFigures& f : s.levels) {
             const auto [low, high] = WilsonInterval(f.wins, f.attempts);
-            const std::string counts = "(" + std::to_string(f.wins) + " wins in " + std::to_string(f.attempts) + " attempts)";
+            const std::string counts = Join("(", f.wins, " wins in ", f.attempts, " attempts)");
             if (players > 0)
                 reach.points.push_back({f.level, 100.0 * f.players / players, std::nullopt, f.players,
-                                        "(" + std::to_string(f.players) + " of " + std::to_string(players) + " players)"});
+                                        Join("(", f.players, " of ", players, " players)")});
             w.points.push_back({f.level, 100 * f.winRate, std::pair{100 * low, 100 * high}, f.attempts,
-                                counts + ", 95 % interval " + ChartNumber(RoundTo(100 * low, 1)) + "-" +
-                                    ChartNumber(RoundTo(100 * high, 1)) + " %"});
+                                Join(counts, ", 95 % interval ", ChartNumber(RoundTo(100 * low, 1)), "-",
+                                     ChartNumber(RoundTo(100 * high, 1)), " %")});
             // A level never won has no attempts per win, and no time to play it through: no
             // point, not a 0.
             if (f.wins > 0) {
@@ -198,9 +207,9 @@ std::string BalanceHtml(const BalanceRequest& request, const std::vector<SkillFi
                                       f.attempts, counts});
                 t.points.push_back({f.level, f.wonMeanSeconds,
                                     std::pair{std::max(0.0, f.wonMeanSeconds - f.wonSpreadSeconds), f.wonMeanSeconds + f.wonSpreadSeconds},
-                                    f.wins, "(mean of " + std::to_string(f.wins) + " wins; bar: spread)"});
+                                    f.wins, Join("(mean of ", f.wins, " wins; bar: spread)")});
             }
-            m.points.push_back({f.level, f.meanMoney, std::nullopt, f.attempts, "(mean of " + std::to_string(f.attempts) + " attempts)"});
+            m.points.push_back({f.level, f.meanMoney, std::nullopt, f.attempts, Join("(mean of ", f.attempts, " attempts)")});
         }
         funnel.push_back(std::move(reach));
         winRate.push_back(std::move(w));

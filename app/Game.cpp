@@ -224,9 +224,9 @@ bool GameSession::OpenWindow() {
     } catch (const Engine::Error& error) {
         // Without a display the game can still be watched: the built-in player plays it.
         std::string message = error.what();
-        constexpr std::string_view kHint = "without a window.";
-        if (!options_.headless && message.ends_with(kHint))
-            message.replace(message.size() - 1, 1, ", or --headless --autoplay to let the built-in player play.");
+        if (!options_.headless && message.starts_with("Cannot open a window"))
+            message += " Run with --headless to play without a window, or --headless --autoplay to let the built-in player "
+                       "play.";
         std::fprintf(stderr, "error: %s\n", message.c_str());
         status_ = 1;
         return false;
