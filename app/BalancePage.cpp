@@ -62,7 +62,7 @@ struct ChartSeries {
 
 // The drawing is 1000 units wide and scales to the page's width (CSS), so a chart fills
 // any window; text keeps its size relative to the chart.
-constexpr double kChartWidth = 1000, kChartHeight = 320, kLeft = 64, kRight = 20, kTop = 40, kBottom = 44;
+constexpr double kChartWidth = 1000, kChartHeight = 340, kLeft = 64, kRight = 20, kTop = 60, kBottom = 44;
 
 double RoundTop(double top) {
     if (top <= 0) return 1;
@@ -85,10 +85,17 @@ std::string SvgChart(const std::string& id, const std::string& title, const std:
                      const std::vector<ChartSeries>& series, int lastLevel) {
     double top = fixedTop;
     if (top <= 0) {
+        // From the points, with room for their bars; a bar that reaches far beyond them (the
+        // interval of a level won once) is cut at the top rather than flattening the rest.
+        double highest = 0, barHighest = 0;
         for (const ChartSeries& s : series)
-            for (const ChartPoint& p : s.points) top = std::max(top, p.bar ? p.bar->second : p.value);
-        top = RoundTop(top);
+            for (const ChartPoint& p : s.points) {
+                highest = std::max(highest, p.value);
+                if (p.bar) barHighest = std::max(barHighest, p.bar->second);
+            }
+        top = RoundTop(std::min(std::max(highest, barHighest), 2 * highest));
     }
+    const auto clip = [&](double value) { return std::min(value, top); };
     const int levels = std::max(lastLevel, 1);
     auto x = [&](double level) {
         return kLeft + (levels == 1 ? 0.5 : (level - 1) / (levels - 1)) * (kChartWidth - kLeft - kRight);
@@ -120,15 +127,17 @@ std::string SvgChart(const std::string& id, const std::string& title, const std:
             const double cx = x(p.level) + shift;
             svg << "<g class=\"point" << (few ? " few" : "") << "\">";
             if (p.bar)
-                svg << "<line x1=\"" << cx << "\" x2=\"" << cx << "\" y1=\"" << y(p.bar->first) << "\" y2=\"" << y(p.bar->second)
+                svg << "<line x1=\"" << cx << "\" x2=\"" << cx << "\" y1=\"" << y(clip(p.bar->first)) << "\" y2=\"" << y(clip(p.bar->second))
                     << "\" class=\"bar\"/>";
             svg << "<circle cx=\"" << cx << "\" cy=\"" << y(p.value) << "\" r=\"4.5\"><title>level " << p.level << ": "
                 << ChartNumber(RoundTo(p.value, 10)) << unit << " " << p.note << "</title></circle>";
-            svg << "<text x=\"" << cx << "\" y=\"" << y(p.value) - 9 << "\" class=\"count\" text-anchor=\"middle\">n="
+            // Stacked by series, so the counts of lines that meet stay readable.
+            svg << "<text x=\"" << cx << "\" y=\"" << y(p.value) - 9 - 12.0 * static_cast<double>(k)
+                << "\" class=\"count\" text-anchor=\"middle\">n="
                 << p.attempts << "</text></g>";
         }
         svg << "</g>\n";
-        const double lx = kChartWidth - kRight - 110, ly = 18 + 18.0 * static_cast<double>(k);
+        const double lx = kChartWidth - kRight - 110 - 110.0 * static_cast<double>(series.size() - 1 - k), ly = 22;
         svg << "<rect x=\"" << lx << "\" y=\"" << ly - 9 << "\" width=\"14\" height=\"5\" fill=\"" << s.colour
             << "\"/><text x=\"" << lx + 20 << "\" y=\"" << ly - 3 << "\" class=\"legend\">" << s.label << "</text>\n";
     }
