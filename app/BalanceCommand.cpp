@@ -21,6 +21,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "app/InstallLayout.h"
 
 extern char** environ;
 
@@ -384,6 +385,13 @@ int RunBalanceCommand(const std::vector<std::string>& args, const char* executab
     std::string error;
     BalanceRequest request = ParseBalanceArgs(args, error);
     if (!error.empty()) return BadArguments(error, "balance");
+    // Missing content is told once, as the game and check tell it, not by every game failing.
+    if (const std::string problem = CheckContentDirectory(request.contentDir.empty() ? ContentDirectory(Options{})
+                                                                                      : request.contentDir);
+        !problem.empty()) {
+        std::fprintf(stderr, "error: %s\n", problem.c_str());
+        return kExitUsage;
+    }
     std::error_code fsError;
     std::filesystem::create_directories(request.out / "runs", fsError);
     if (fsError) {

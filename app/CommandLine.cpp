@@ -211,8 +211,14 @@ const OptionTable<Options>& CheckOptions() {
 // "paperroute WORDS", wrapped under its first word.
 std::string SynopsisLine(std::string_view lead, std::string_view command, const std::vector<std::string>& words) {
     constexpr std::size_t kWidth = 112;
-    std::string text = std::string(lead) + "paperroute";
-    if (!command.empty()) text += " " + std::string(command);
+    // Appended piece by piece: `+` on temporaries draws false array-bounds warnings from
+    // GCC 12's optimiser.
+    std::string text(lead);
+    text += "paperroute";
+    if (!command.empty()) {
+        text += ' ';
+        text += command;
+    }
     const std::size_t indent = lead.size() + std::string_view("paperroute ").size();
     std::size_t lineStart = 0;
     for (const std::string& word : words) {
