@@ -226,7 +226,9 @@ struct FieldCodec<std::vector<T>> {
 // [min, max] pair or a list is held to it too) and whether content must name it.
 struct FieldRules {
     std::optional<double> min, max;
-    bool required = false;  // otherwise optional: the constructor's value is its default
+    // Otherwise optional: the constructor's value is its default. A required field left
+    // out is listed by `check`; the game plays on with the constructor's value.
+    bool required = false;
 };
 
 // One field as the field list shows it; `fields` for a described struct (or a list of
@@ -387,8 +389,9 @@ void FieldList<Host>::LoadAll(Host& host, const Json& json, LoadContext& context
             field->load(host, it.value(), context);
         });
     }
-    // A required field left out keeps its built-in value, as the game always did; the line
-    // says so, and `check` lists it.
+    // A required field left out is a problem `check` lists; the game itself plays on with
+    // the built-in value, as it always did.
+    if (!context.Collecting()) return;
     for (const auto& f : fields_)
         if (f.rules.required && !json.contains(f.name))
             context.Report("expected the field \"" + f.name + "\" (required; the built-in " + f.save(host).dump() +

@@ -5,7 +5,7 @@
 namespace Velkin::Utils {
 
 void CoreSettings::Describe(Engine::TypeBuilder& type) {
-    type.Field("levelScenePrefix", &CoreSettings::levelScenePrefix).Required()
+    type.Field("levelScenePrefix", &CoreSettings::levelScenePrefix)
         .Field("veryFirstNextLevelLoadDelay", &CoreSettings::veryFirstNextLevelLoadDelay).AtLeast(0)
         .Field("loadNextSceneDelayForClaimButton", &CoreSettings::loadNextSceneDelayForClaimButton).AtLeast(0)
         .Field("levelTransitionDuration", &CoreSettings::levelTransitionDuration).AtLeast(0)

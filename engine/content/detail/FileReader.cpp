@@ -163,9 +163,11 @@ SceneObject& FileReader::ReadObject(const Json& json, Scene& scene, Transform* p
     if (!json.is_object()) Fail("an object");
     // The name its lines show: its own, else that of the template it places.
     const auto name = json.find("name"), placed = json.find(kTemplateKey);
-    NameScope named(*this, name != json.end() && name->is_string()       ? name->get<std::string>()
-                           : placed != json.end() && placed->is_string() ? placed->get<std::string>()
-                                                                        : std::string());
+    const bool placesTemplate =
+        placed != json.end() && placed->is_string() && ContentLibrary::IsContentName(placed->get<std::string>());
+    NameScope named(*this, name != json.end() && name->is_string() ? name->get<std::string>()
+                           : placesTemplate                        ? placed->get<std::string>()
+                                                                   : std::string());
     // One pass over the object's keys finds each key's value, in the order they apply.
     std::array<const Json*, kObjectKeyCount> values{};
     for (auto it = json.begin(); it != json.end(); ++it) {
