@@ -1,5 +1,7 @@
 #include "app/Manual.h"
 
+#include <algorithm>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -35,17 +37,20 @@ std::string Paragraph(std::string_view help) {
 }
 
 std::string OptionItem(const CommandOptions::Entry& entry) {
-    std::string text = ".TP\n\\fB" + Roff(entry.name) + "\\fR";
-    if (!entry.placeholder.empty()) text += " \\fI" + Roff(entry.placeholder) + "\\fR";
-    text += "\n" + Roff(entry.help.empty() ? "as for the game itself (above)" : Paragraph(entry.help)) + "\n";
-    return text;
+    std::ostringstream text;
+    text << ".TP\n\\fB" << Roff(entry.name) << "\\fR";
+    if (!entry.placeholder.empty()) text << " \\fI" << Roff(entry.placeholder) << "\\fR";
+    text << "\n" << Roff(entry.help.empty() ? "as for the game itself (above)" : Paragraph(entry.help)) << "\n";
+    return text.str();
 }
 
 std::string Synopsis(const CommandOptions& command) {
-    std::string text = ".SY paperroute\n";
-    if (!command.command.empty()) text += Roff(command.command) + "\n";
-    for (const std::string& word : command.synopsis) text += Roff(word) + "\n";
-    return text + ".YS\n";
+    std::ostringstream text;
+    text << ".SY paperroute\n";
+    if (!command.command.empty()) text << Roff(command.command) << "\n";
+    for (const std::string& word : command.synopsis) text << Roff(word) << "\n";
+    text << ".YS\n";
+    return text.str();
 }
 
 }  // namespace
@@ -100,64 +105,71 @@ std::string ManualPage() {
     return page;
 }
 
+// Every string here is written to a stream: the same text made with `+` on temporaries
+// draws false string-overflow warnings from GCC 12's optimiser.
 std::string BashCompletion() {
     const std::vector<CommandOptions> commands = AllCommands();
-    std::string script = "# bash completion for paperroute; written by paperroute_manual from the game's option\n"
-                         "# tables, do not edit.\n"
-                         "_paperroute() {\n"
-                         "    local cur prev words cword split\n"
-                         "    _init_completion -s || return\n"
-                         "    case $prev in\n";
     // What follows an option, by its placeholder: folders, files, or nothing to offer.
     std::vector<std::string> folders, files, values;
     for (const CommandOptions& command : commands)
         for (const CommandOptions::Entry& entry : command.options) {
             if (entry.placeholder.empty()) continue;
             std::vector<std::string>& kind = entry.placeholder == "DIR" ? folders : entry.placeholder == "FILE" ? files : values;
-            bool known = false;
-            for (const std::string& name : kind) known = known || name == entry.name;
-            if (!known) kind.push_back(entry.name);
+            if (std::find(kind.begin(), kind.end(), entry.name) == kind.end()) kind.push_back(entry.name);
         }
-    const auto alternatives = [](const std::vector<std::string>& names) {
-        std::string text;
-        for (const std::string& name : names) text += (text.empty() ? "" : "|") + name;
-        return text;
+    const auto joined = [](const auto& words, std::string_view between) {
+        std::ostringstream text;
+        bool first = true;
+        for (const auto& word : words) {
+            if (!first) text << between;
+            text << word;
+            first = false;
+        }
+        return text.str();
     };
-    if (!folders.empty()) script += "        " + alternatives(folders) + ")\n            _filedir -d\n            return ;;\n";
-    if (!files.empty()) script += "        " + alternatives(files) + ")\n            _filedir\n            return ;;\n";
-    if (!values.empty()) script += "        " + alternatives(values) + ")\n            return ;;\n";
-    script += "    esac\n"
+    std::vector<std::string_view> names;  // the commands
+    for (const CommandOptions& command : commands)
+        if (!command.command.empty()) names.push_back(command.command);
+
+    std::ostringstream script;
+    script << "# bash completion for paperroute; written by paperroute_manual from the game's option\n"
+              "# tables, do not edit.\n"
+              "_paperroute() {\n"
+              "    local cur prev words cword split\n"
+              "    _init_completion -s || return\n"
+              "    case $prev in\n";
+    if (!folders.empty()) script << "        " << joined(folders, "|") << ")\n            _filedir -d\n            return ;;\n";
+    if (!files.empty()) script << "        " << joined(files, "|") << ")\n            _filedir\n            return ;;\n";
+    if (!values.empty()) script << "        " << joined(values, "|") << ")\n            return ;;\n";
+    script << "    esac\n"
               "    $split && return\n"
               "    local command=\n"
               "    local word\n"
               "    for word in \"${words[@]:1:cword-1}\"; do\n"
-              "        case $word in\n";
-    std::string names, firstWords;  // "progress|check|balance", "progress check balance"
-    for (const CommandOptions& command : commands)
-        if (!command.command.empty()) {
-            names += (names.empty() ? "" : "|") + std::string(command.command);
-            firstWords += " " + std::string(command.command);
-        }
-    script += "            " + names + ")\n                command=$word\n                break ;;\n"
+              "        case $word in\n"
+              "            "
+           << joined(names, "|")
+           << ")\n"
+              "                command=$word\n"
+              "                break ;;\n"
               "        esac\n"
               "    done\n"
               "    local options\n"
               "    case $command in\n";
     for (const CommandOptions& command : commands) {
-        std::string words;
-        for (const CommandOptions::Entry& entry : command.options) words += (words.empty() ? "" : " ") + entry.name;
-        if (command.command.empty()) {
-            script += "        '')\n            options='" + words + "'\n";
-            script += "            [[ $cword -eq 1 ]] && options+='" + firstWords + "' ;;\n";
-        } else {
-            script += "        " + std::string(command.command) + ")\n            options='" + words + "' ;;\n";
-        }
+        std::vector<std::string_view> words;
+        for (const CommandOptions::Entry& entry : command.options) words.push_back(entry.name);
+        if (command.command.empty())
+            script << "        '')\n            options='" << joined(words, " ") << "'\n"
+                   << "            [[ $cword -eq 1 ]] && options+=' " << joined(names, " ") << "' ;;\n";
+        else
+            script << "        " << command.command << ")\n            options='" << joined(words, " ") << "' ;;\n";
     }
-    script += "    esac\n"
+    script << "    esac\n"
               "    COMPREPLY=($(compgen -W \"$options\" -- \"$cur\"))\n"
               "}\n"
               "complete -F _paperroute paperroute\n";
-    return script;
+    return script.str();
 }
 
 }  // namespace PaperRoute
