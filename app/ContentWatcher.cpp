@@ -104,7 +104,14 @@ private:
     }
     void AddDirectory(const std::filesystem::path& dir) {
         const int wd = inotify_add_watch(inotify_, dir.c_str(), kFileEvents | IN_ONLYDIR);
-        if (wd >= 0) dirs_[wd] = dir;
+        if (wd >= 0) {
+            dirs_[wd] = dir;
+        } else if (!toldUnwatched_) {
+            // Most often the system's limit of watches (fs.inotify.max_user_watches).
+            toldUnwatched_ = true;
+            Engine::Log::Error("Cannot watch " + dir.string() + " for saves: " + std::strerror(errno) +
+                               "; saves in it and in folders like it are not seen.");
+        }
     }
 
     void Run() {
@@ -170,6 +177,7 @@ private:
     std::filesystem::path root_;
     int inotify_ = -1, wake_ = -1;
     std::map<int, std::filesystem::path> dirs_;  // only the thread touches it once running
+    bool toldUnwatched_ = false;
     std::mutex mutex_;
     std::condition_variable done_;
     std::set<std::string> saved_;
