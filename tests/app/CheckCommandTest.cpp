@@ -5,6 +5,12 @@
 #include <sstream>
 
 #include "app/CheckCommand.h"
+#include "app/Game.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+#include "velkin/UI/UISettings.h"
+#include "velkin/Utils/CoreSettings.h"
 #include "tests/support/TempDir.h"
 #include "tests/app/ShippedContent.h"
 
@@ -102,6 +108,22 @@ TEST_F(Check, ListsEveryFaultOfATreeWithManyAtOnce) {
     };
     for (const std::string& line : expected) EXPECT_THAT(all, ::testing::HasSubstr(line));
     EXPECT_EQ(problems.size(), expected.size()) << all;
+}
+
+// The game reads a settings asset through the same field descriptions: a value out of its
+// range is refused there with check's line, and a required field left out is not a
+// problem while playing (the built-in value is used, as before).
+TEST_F(Check, TheGameHoldsSettingsToTheSameRanges) {
+    Plant("resources/CoreSettings.json", "\"levelTransitionDuration\": 0.5", "\"levelTransitionDuration\": -1");
+    Plant("resources/UISettings.json", ",\n  \"loseWindowOpenDelay\": 1", "");
+    Engine::TypeRegistry types;
+    PaperRoute::RegisterGameTypes(types);
+    Engine::ContentLibrary library(dir / "c", types);
+    Engine::LogCapture log;
+    EXPECT_EQ(library.FindAsset(typeid(Velkin::Utils::CoreSettings), "CoreSettings"), nullptr);
+    EXPECT_NE(library.FindAsset(typeid(Velkin::UI::UISettings), "UISettings"), nullptr);
+    EXPECT_THAT(log.Errors(), ElementsAre(Shown("resources/CoreSettings.json") +
+                                          ": $.levelTransitionDuration: expected a number of at least 0, got -1"));
 }
 
 TEST_F(Check, ADuplicateIdSaysWhichAndWhereItWasFirstUsed) {
