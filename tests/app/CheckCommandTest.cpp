@@ -67,12 +67,12 @@ TEST_F(Check, EachFaultOfABaseIsListedWithTheFileThatHasIt) {
           "\"base\": \"StreetPart\", \"override\": {\"Pond\": {\"active\": false}},");
     EXPECT_THAT(PaperRoute::CheckContent(dir / "c"),
                 ::testing::UnorderedElementsAre(
-                    Shown("templates/Part_Garages.json") + ": $.base: expected an existing base template (no file " +
+                    Shown("templates/Part_Garages.json") + ": $.base (Part_Garages): expected an existing base template (no file " +
                         Shown("templates/StreetPartt.json") + ")",
                     Shown("templates/Part_Park.json") +
-                        ": $.base: expected a base that does not lead back to this template (a cycle of bases: Part_Park -> Part_Park)",
+                        ": $.base (Part_Park): expected a base that does not lead back to this template (a cycle of bases: Part_Park -> Part_Park)",
                     Shown("templates/Part_Townhouses.json") +
-                        ": $.override.Pond: expected a child of the base StreetPart, by id or name (it has no child \"Pond\")"));
+                        ": $.override.Pond (Part_Townhouses): expected a child of the base StreetPart, by id or name (it has no child \"Pond\")"));
 }
 
 // Eight faults of different kinds in eight files at once: each is listed, whatever else is
@@ -97,7 +97,7 @@ TEST_F(Check, ListsEveryFaultOfATreeWithManyAtOnce) {
         Shown("resources/CoreSettings.json") + ": $.levelTransitionDuration: expected a number of at least 0, got -1",
         Shown("resources/UISettings.json") +
             ": $: expected the field \"loseWindowOpenDelay\" (required; the built-in 1.0 is used)",
-        Shown("templates/Part_Park.json") + ": $.children[8].template (Target fountain): expected an existing template (no file " +
+        Shown("templates/Part_Park.json") + ": $.children[6].template (Target fountain): expected an existing template (no file " +
             Shown("templates/Targett.json") + ")",
         Shown("templates/Fence.json") +
             ": $.components[1]._wholeObject (Fence): expected an id string, {\"template\": name}, {\"asset\": name} or null",

@@ -118,8 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SaveCase{"AnotherLevel", "scenes/Level_2.json", "\"name\": \"Sun\"", "\"name\": \"Evening Sun\"", false,
                  "does not use it; nothing reloaded"},
-        SaveCase{"AStreetPartOfTheSettings", "templates/Part_Cottages.json", "\"name\": \"Ground\"",
-                 "\"name\": \"Grass\"", true, ""},
+        SaveCase{"AStreetPartOfTheSettings", "templates/Part_Cottages.json", "\"name\": \"Coins cottages\"",
+                 "\"name\": \"Coins of the cottages\"", true, ""},
+        SaveCase{"TheBaseOfTheStreetParts", "templates/StreetPart.json", "\"name\": \"Ground\"", "\"name\": \"Grass\"",
+                 true, ""},
         SaveCase{"ATypeErrorInTheSettings", "resources/GameplaySettings.json", "\"viewRange\": 15", "\"viewRange\": \"far\"",
                  false, "GameplaySettings.json: $.enemiesSettings.viewRange: expected a number"},
         SaveCase{"ABrokenTemplateTheSceneUses", "templates/Rider.json", "\"id\": \"cameraMark\"",

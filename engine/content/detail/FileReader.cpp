@@ -151,12 +151,15 @@ std::unique_ptr<Object> FileReader::ReadAsset(const Json& json, const TypeInfo& 
 void FileReader::RegisterId(const Json& value, Object& object) {
     if (!value.is_string() || value.get<std::string>().empty() || value.get<std::string>().find('/') != std::string::npos)
         Fail("a non-empty id string without '/'");
-    const auto [first, added] = ids_.emplace(value.get<std::string>(), IdUse{&object, Path(), ObjectName()});
-    if (!added) {
-        const IdUse& use = first->second;
-        Fail("an id not used before in this file (\"" + value.get<std::string>() + "\" is first used at " + use.path +
-             (use.objectName.empty() ? std::string() : " (" + use.objectName + ")") + ")");
+    if (!ids_.emplace(value.get<std::string>(), &object).second) {
+        const auto first = idUses_.find(value.get<std::string>());
+        std::string where;
+        if (first != idUses_.end())
+            where = " (\"" + value.get<std::string>() + "\" is first used at " + first->second.path +
+                    (first->second.objectName.empty() ? std::string() : " (" + first->second.objectName + ")") + ")";
+        Fail("an id not used before in this file" + where);
     }
+    idUses_.emplace(value.get<std::string>(), IdUse{Path(), ObjectName()});
 }
 
 SceneObject& FileReader::ReadObject(const Json& json, Scene& scene, Transform* parent) {
@@ -466,7 +469,7 @@ void FileReader::Resolve(PendingReference& ref) {
         }
         auto it = ids_.find(id);
         if (it == ids_.end()) fail("the id of an object in this file (no id \"" + id + "\")");
-        Object& named = *it->second.object;
+        Object& named = *it->second;
 
         // What the id may stand for, most specific first.
         std::vector<Object*> candidates;

@@ -42,7 +42,6 @@ private:
     };
     // Where an id was given first, for the line of a second use.
     struct IdUse {
-        Object* object;
         std::string path;
         std::string objectName;
     };
@@ -78,7 +77,8 @@ private:
 
     const TypeRegistry& types_;
     ContentLibrary& library_;
-    std::unordered_map<std::string, IdUse> ids_;
+    std::unordered_map<std::string, Object*> ids_;
+    std::unordered_map<std::string, IdUse> idUses_;
     std::vector<PendingReference> pending_;
     bool templateRoot_ = false;  // the next object read is a template file's root
 };
