@@ -38,7 +38,7 @@ TEST_F(Game, LevelRunsAndWinsOnTheSpaceKey) {
     options.inputFile = dir.Write("space.txt", "20 tap 270 480\n100 key-down space\n101 key-up space\n");
     Engine::LogCapture log;
     EXPECT_EQ(PaperRoute::RunGame(options), 0);
-    EXPECT_THAT(log.Infos(), ElementsAre("GameStateLogger: OnGameRun", "GameStateLogger: OnGameWin",
+    EXPECT_THAT(log.Details(), ElementsAre("GameStateLogger: OnGameRun", "GameStateLogger: OnGameWin",
                                          "GameStateLogger: OnGameFinish"));
     EXPECT_TRUE(log.Errors().empty());
 }
@@ -49,6 +49,7 @@ TEST_F(Game, BadInputScriptStopsBeforeAnythingRuns) {
     Engine::LogCapture log;
     EXPECT_EQ(PaperRoute::RunGame(options), 2);
     EXPECT_TRUE(log.Infos().empty());
+    EXPECT_TRUE(log.Details().empty());
 }
 
 TEST_F(Game, AMissingContentFolderStopsBeforeAnythingRuns) {
@@ -57,6 +58,7 @@ TEST_F(Game, AMissingContentFolderStopsBeforeAnythingRuns) {
     Engine::LogCapture log;
     EXPECT_EQ(PaperRoute::RunGame(options), 2);
     EXPECT_TRUE(log.Infos().empty());
+    EXPECT_TRUE(log.Details().empty());
 }
 
 TEST_F(Game, BrokenContentFailsWithOneLine) {
