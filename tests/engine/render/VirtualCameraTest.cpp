@@ -137,7 +137,9 @@ TEST(VirtualCameraTest, ACameraOwnBlendInOverridesTheBrainsBlendTime) {
         rig.Step();
         b.SetPriority(20);
         rig.Step(c.framesToArrive - 1);
-        if (c.framesToArrive > 1) EXPECT_LT(rig.CameraPosition().x, 9.99f) << "blendIn " << c.blendIn;
+        if (c.framesToArrive > 1) {
+            EXPECT_LT(rig.CameraPosition().x, 9.99f) << "blendIn " << c.blendIn;
+        }
         rig.Step();
         ExpectNear(rig.CameraPosition(), {10, 0, 0});
         EXPECT_FALSE(rig.brain->IsBlending()) << "blendIn " << c.blendIn;
