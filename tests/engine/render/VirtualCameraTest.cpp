@@ -136,11 +136,12 @@ TEST(VirtualCameraTest, ACameraOwnBlendInOverridesTheBrainsBlendTime) {
         b.blendIn = c.blendIn;
         rig.Step();
         b.SetPriority(20);
-        rig.Step(c.framesToArrive - 1);
+        const int halfway = c.framesToArrive / 2;
+        rig.Step(halfway);
         if (c.framesToArrive > 1) {
-            EXPECT_LT(rig.CameraPosition().x, 9.99f) << "blendIn " << c.blendIn;
+            EXPECT_NEAR(rig.CameraPosition().x, 5.0f, 0.3f) << "blendIn " << c.blendIn;  // eased: halfway at half time
         }
-        rig.Step();
+        rig.Step(c.framesToArrive - halfway);
         ExpectNear(rig.CameraPosition(), {10, 0, 0});
         EXPECT_FALSE(rig.brain->IsBlending()) << "blendIn " << c.blendIn;
     }
