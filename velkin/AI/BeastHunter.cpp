@@ -69,27 +69,32 @@ void BeastHunter::InitStateMachine() {
             if (Engine::Animator* animator = _animator.Get()) animator->SetSpeed(0.4f);
         },
         nullptr, nullptr, "Resting");
-    _fsm->SetState(*_patrol);
     Engine::CharacterController* cc = Get<Engine::CharacterController>();
     if (!cc) {
         // Without a controller it cannot run off its path: it only patrols.
         Engine::Log::Error("BeastHunter on '" + GetSceneObject().Name() + "' needs a CharacterController to hunt.");
+        _fsm->SetState(*_patrol);
         return;
     }
     _chase = std::make_unique<Chase>(*this, *cc);
     At(*_patrol, *_chase, [this] { return NearestGatherer(_huntRange) != nullptr; });
     At(*_chase, *_rest, [this] {
         const Engine::Transform* quarry = _chase->Target();
-        const bool lost = !quarry || glm::distance(quarry->Position(), GetTransform().Position()) > _giveUpRange;
-        return lost || Now() - _stateSince > _huntTime;
+        if (!quarry) return true;
+        // Caught (it stands on its quarry) or lost: either way the hunt is over.
+        const float distance = glm::distance(quarry->Position(), GetTransform().Position());
+        return distance < _catchDistance || distance > _giveUpRange || Now() - _stateSince > _huntTime;
     });
     At(*_rest, *_patrol, [this] { return Now() - _stateSince > _restTime; });
+    // Last: the machine files the current state's transitions as it enters it.
+    _fsm->SetState(*_patrol);
 }
 
 void BeastHunter::Describe(Engine::TypeBuilder& type) {
     AIBase::Describe(type);
     type.Field("_huntRange", &BeastHunter::_huntRange)
         .Field("_giveUpRange", &BeastHunter::_giveUpRange)
+        .Field("_catchDistance", &BeastHunter::_catchDistance)
         .Field("_huntSpeed", &BeastHunter::_huntSpeed)
         .Field("_huntTime", &BeastHunter::_huntTime)
         .Field("_restTime", &BeastHunter::_restTime)

@@ -20,13 +20,15 @@ class Gatherer;
 
 // A beast that hunts: it patrols its waypoints (its Beast component), and when a gatherer
 // comes within `_huntRange` it leaves the path and runs at the nearest one with the hunter
-// state, on its character controller, its clip sped up to a gallop. It gives up once
-// the quarry is beyond `_giveUpRange` or after `_huntTime` seconds, rests for `_restTime`
+// state, on its character controller, its clip sped up to a gallop. It stops once it
+// reaches its quarry (`_catchDistance`), once the quarry is beyond `_giveUpRange` or after
+// `_huntTime` seconds, rests for `_restTime`
 // and takes up its patrol again, so the workers get back to work between attacks.
 class BeastHunter : public AIBase {
 public:
     float _huntRange = 6;
     float _giveUpRange = 10;
+    float _catchDistance = 1;
     glm::vec2 _huntSpeed{4.5f, 5.5f};
     float _huntTime = 4;
     float _restTime = 3;
