@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <numbers>
 
 namespace Engine::Synth {
@@ -150,6 +151,18 @@ private:
     double x_ = 1.0, y_ = 0.0;
 };
 
+// The short fade in and out that keeps a note from clicking, as Edges but with the
+// division worked out once per note.
+class Fade {
+public:
+    Fade(std::size_t count, float seconds) : count_(float(count)), step_(1.0f / std::max(1.0f, seconds * kRate)) {}
+    float At(std::size_t i) const { return std::min(1.0f, std::min(float(i), count_ - float(i)) * step_); }
+
+private:
+    float count_;
+    float step_;
+};
+
 // A plucked string (a delay line of one period of noise, averaged on each pass): the
 // strike is bright and the tone mellows and fades as it rings, as a guitar's or harp's.
 void AddPluck(Buffer& out, std::size_t start, float seconds, float hz, float gain, std::uint32_t seed,
@@ -163,12 +176,13 @@ void AddPluck(Buffer& out, std::size_t start, float seconds, float hz, float gai
     // The loss per pass sets how long it rings; a lower string rings longer.
     const float keep = 0.996f;
     std::size_t at = 0;
+    const Fade fade(count, 0.006f);
     for (std::size_t i = 0; i < count && start + i < out.size(); ++i) {
         const std::size_t next = at + 1 == period ? 0 : at + 1;
         const float value = line[at];
         line[at] = keep * 0.5f * (value + line[next]);
         at = next;
-        out[start + i] += gain * value * Edges(i, count, 0.006f);
+        out[start + i] += gain * value * fade.At(i);
     }
 }
 
@@ -179,25 +193,28 @@ void AddMallet(Buffer& out, std::size_t start, float seconds, float hz, float ga
     const float k1 = DecayPerSample(ring), k2 = DecayPerSample(ring * 0.18f);
     float e1 = 1, e2 = 1;
     Sine low(hz), high(hz * 3.93f);
+    const Fade fade(count, 0.002f);
     for (std::size_t i = 0; i < count && start + i < out.size(); ++i) {
         const float v = low.Next() * e1 + 0.3f * high.Next() * e2;
-        out[start + i] += gain * v * Edges(i, count, 0.002f);
+        out[start + i] += gain * v * fade.At(i);
         e1 *= k1;
         e2 *= k2;
     }
 }
 
-// A bell: inharmonic partials, a long ring.
+// A bell: its fundamental and the inharmonic partial that makes it a bell, the higher
+// one dying faster.
 void AddBell(Buffer& out, std::size_t start, float seconds, float hz, float gain) {
-    constexpr std::array<float, 4> ratios{1.0f, 2.76f, 5.4f, 8.93f};
-    constexpr std::array<float, 4> levels{1.0f, 0.45f, 0.25f, 0.12f};
+    constexpr std::array<float, 2> ratios{1.0f, 2.76f};
+    constexpr std::array<float, 2> levels{1.0f, 0.45f};
     const std::size_t count = Samples(seconds);
+    const Fade fade(count, 0.002f);
     for (std::size_t k = 0; k < ratios.size(); ++k) {
         const float step = DecayPerSample(seconds * 0.45f / (1.0f + float(k)));
         float e = levels[k];
         Sine partial(hz * ratios[k]);
         for (std::size_t i = 0; i < count && start + i < out.size(); ++i) {
-            out[start + i] += gain * e * partial.Next() * Edges(i, count, 0.002f);
+            out[start + i] += gain * e * partial.Next() * fade.At(i);
             e *= step;
         }
     }
@@ -220,6 +237,7 @@ void AddSaws(Buffer& out, std::size_t start, float held, float hz, float gain, A
     float level = 0, p1 = 0, p2 = 0.37f, low = 0, lower = 0;
     const float step1 = hz * 1.0035f / kRate, step2 = hz * 0.9965f / kRate;
     bool attacking = true;
+    const Fade fade(count, 0.003f);
     for (std::size_t i = 0; i < count && start + i < out.size(); ++i) {
         if (i >= heldCount) {
             level *= releaseStep;
@@ -240,7 +258,44 @@ void AddSaws(Buffer& out, std::size_t start, float held, float hz, float gain, A
         const float corner = std::min(0.9f, cutoff + openBy * level);
         low += corner * (saws - low);
         lower += corner * (low - lower);
-        out[start + i] += gain * level * lower * Edges(i, count, 0.003f);
+        out[start + i] += gain * level * lower * fade.At(i);
+    }
+}
+
+// A string pad: the chord's notes as saws summed ahead of one low-pass, so a held chord
+// costs one filter, not one a note.
+void AddPad(Buffer& out, std::size_t start, float held, std::array<float, 3> hz, float gain, Adsr env, float cutoff,
+            float openBy) {
+    const std::size_t count = Samples(held + env.release);
+    const std::size_t heldCount = Samples(held);
+    const float attackStep = 1.0f / std::max(1.0f, env.attack * kRate);
+    const float decayStep = DecayPerSample(env.decay), releaseStep = DecayPerSample(env.release / 4.0f);
+    // One saw a note, each a little off the true pitch the other way from its neighbour: the
+    // chord beats gently against itself, as a section of strings does.
+    std::array<float, 3> phase{0.0f, 0.37f, 0.71f}, step{};
+    for (std::size_t k = 0; k < 3; ++k) step[k] = hz[k] * (k % 2 ? 0.9965f : 1.0035f) / kRate;
+    float level = 0, low = 0, lower = 0;
+    bool attacking = true;
+    const Fade fade(count, 0.003f);
+    for (std::size_t i = 0; i < count && start + i < out.size(); ++i) {
+        if (i >= heldCount) {
+            level *= releaseStep;
+        } else if (attacking) {
+            level += attackStep;
+            if (level >= 1.0f) level = 1.0f, attacking = false;
+        } else {
+            level = env.sustain + (level - env.sustain) * decayStep;
+        }
+        float saws = 0;
+        for (std::size_t k = 0; k < phase.size(); ++k) {
+            phase[k] += step[k];
+            if (phase[k] >= 1.0f) phase[k] -= 1.0f;
+            saws += 2.0f * phase[k] - 1.0f;
+        }
+        const float corner = std::min(0.9f, cutoff + openBy * level);
+        low += corner * (saws - low);
+        lower += corner * (low - lower);
+        out[start + i] += gain * level * lower * fade.At(i);
     }
 }
 
@@ -251,53 +306,83 @@ void AddBass(Buffer& out, std::size_t start, float seconds, float hz, float gain
     const float fall = DecayPerSample(0.25f);
     float level = 1;
     Sine root(hz), octave(2.0f * hz);
+    const Fade fade(count, 0.01f);
     for (std::size_t i = 0; i < count && start + i < out.size(); ++i) {
         const float v = root.Next() + 0.25f * octave.Next();
-        out[start + i] += gain * (0.55f + 0.45f * level) * v * Edges(i, count, 0.01f);
+        out[start + i] += gain * (0.55f + 0.45f * level) * v * fade.At(i);
         level *= fall;
     }
 }
 
 // ---- Drums.
 
-void AddKick(Buffer& out, std::size_t start, float gain) {
-    const std::size_t count = Samples(0.16f);
-    float phase = 0, level = 1;
-    const float fall = DecayPerSample(0.06f);
-    for (std::size_t i = 0; i < count && start + i < out.size(); ++i) {
-        const float t = float(i) / kRate;
-        phase += (48.0f + 110.0f * std::exp(-t / 0.03f)) / kRate;
-        out[start + i] += gain * std::sin(kTwoPi * phase) * level * Edges(i, count, 0.001f);
-        level *= fall;
-    }
-}
+// Every hit of one drum is the same sound: each is made once per track and added where
+// it plays.
+struct Drums {
+    Buffer kick, snare, hat, tick;
 
-void AddSnare(Buffer& out, std::size_t start, float gain, Noise& noise) {
-    const std::size_t count = Samples(0.18f);
-    float level = 1, tone = 1, previous = 0;
-    const float fall = DecayPerSample(0.05f), toneFall = DecayPerSample(0.03f);
-    for (std::size_t i = 0; i < count && start + i < out.size(); ++i) {
-        const float t = float(i) / kRate;
-        const float n = noise.Next();
-        const float rattle = n - 0.6f * previous;  // the wires: noise tilted towards the top
-        previous = n;
-        out[start + i] += gain * (0.6f * rattle * level + 0.7f * std::sin(kTwoPi * 185.0f * t) * tone) * Edges(i, count, 0.001f);
-        level *= fall;
-        tone *= toneFall;
+    Drums() : kick(Samples(0.16f)), snare(Samples(0.18f)), hat(Samples(0.04f)), tick(Samples(0.02f)) {
+        float phase = 0, level = 1;
+        const float kickFall = DecayPerSample(0.06f);
+        for (std::size_t i = 0; i < kick.size(); ++i) {
+            const float t = float(i) / kRate;
+            phase += (48.0f + 110.0f * std::exp(-t / 0.03f)) / kRate;
+            kick[i] = std::sin(kTwoPi * phase) * level * Edges(i, kick.size(), 0.001f);
+            level *= kickFall;
+        }
+        Noise noise(0x5A4Eu);
+        float rattleLevel = 1, tone = 1, previous = 0;
+        const float fall = DecayPerSample(0.05f), toneFall = DecayPerSample(0.03f);
+        for (std::size_t i = 0; i < snare.size(); ++i) {
+            const float t = float(i) / kRate;
+            const float n = noise.Next();
+            const float rattle = n - 0.6f * previous;  // the wires: noise tilted towards the top
+            previous = n;
+            snare[i] = (0.6f * rattle * rattleLevel + 0.7f * std::sin(kTwoPi * 185.0f * t) * tone) * Edges(i, snare.size(), 0.001f);
+            rattleLevel *= fall;
+            tone *= toneFall;
+        }
+        for (Buffer* cymbal : {&hat, &tick}) {
+            float shine = 1;
+            previous = 0;
+            const float shineFall = DecayPerSample(float(cymbal->size()) / kRate / 4.0f);
+            for (float& v : *cymbal) {
+                const float n = noise.Next();
+                v = (n - previous) * shine;
+                previous = n;
+                shine *= shineFall;
+            }
+        }
     }
-}
 
-void AddHat(Buffer& out, std::size_t start, float gain, Noise& noise, float seconds = 0.04f) {
-    const std::size_t count = Samples(seconds);
-    float level = 1, previous = 0;
-    const float fall = DecayPerSample(seconds / 4.0f);
-    for (std::size_t i = 0; i < count && start + i < out.size(); ++i) {
-        const float n = noise.Next();
-        out[start + i] += gain * (n - previous) * level;
-        previous = n;
-        level *= fall;
+    static void Add(Buffer& out, std::size_t start, const Buffer& hit, float gain) {
+        for (std::size_t i = 0; i < hit.size() && start + i < out.size(); ++i) out[start + i] += gain * hit[i];
     }
-}
+};
+
+// A loop plays the same few notes of an instrument over and over: each pitch is rendered
+// once and added wherever it plays, to the same samples as rendering it in place.
+class NoteCache {
+public:
+    using Render = void (*)(Buffer&, int note);
+    NoteCache(float seconds, Render render) : count_(Samples(seconds)), render_(render) {}
+
+    void Add(Buffer& out, std::size_t start, int note, float gain) {
+        auto found = notes_.find(note);
+        if (found == notes_.end()) {
+            Buffer one(count_);
+            render_(one, note);
+            found = notes_.emplace(note, std::move(one)).first;
+        }
+        const Buffer& samples = found->second;
+        for (std::size_t i = 0; i < samples.size() && start + i < out.size(); ++i) out[start + i] += gain * samples[i];
+    }
+
+private:
+    std::size_t count_;
+    Render render_;
+    std::map<int, Buffer> notes_;
+};
 
 // ---- Stingers.
 
@@ -354,16 +439,15 @@ Buffer Music() {
     // The tune of the second four bars, in eighths (0: rest).
     constexpr std::array<int, 32> tune{76, 0, 79, 76, 74, 0, 72, 0,  72, 0, 76, 72, 69, 0, 67, 0,
                                        69, 0, 72, 69, 65, 0, 69, 72, 71, 0, 67, 0,  74, 0, 71, 0};
-    Noise noise(0x3A51u);
+    const Drums drums;
+    NoteCache bass(beat * 0.85f, [](Buffer& one, int note) { AddBass(one, 0, float(one.size()) / kRate, NoteHz(note), 1.0f); });
+    NoteCache mallet(beat * 0.5f, [](Buffer& one, int note) { AddMallet(one, 0, float(one.size()) / kRate, NoteHz(note), 1.0f, 0.18f); });
     for (int b = 0; b < kMusicBeats; ++b) {
         const auto& chord = chords[std::size_t(b / 4) % chords.size()];
         const std::size_t at = std::size_t(b) * kSamplesPerMusicBeat;
         const std::size_t half = kSamplesPerMusicBeat / 2;
-        AddBass(out, at, beat * 0.85f, NoteHz(chord[0] - 24 + (b % 4 == 3 ? 7 : 0)), 0.55f);
-        for (int e = 0; e < 2; ++e) {
-            const int note = chord[std::size_t((b * 2 + e) % 3)] + 12;
-            AddMallet(out, at + std::size_t(e) * half, beat * 0.5f, NoteHz(note), 0.2f, 0.18f);
-        }
+        bass.Add(out, at, chord[0] - 24 + (b % 4 == 3 ? 7 : 0), 0.55f);
+        for (int e = 0; e < 2; ++e) mallet.Add(out, at + std::size_t(e) * half, chord[std::size_t((b * 2 + e) % 3)] + 12, 0.2f);
         if (b >= kMusicBeats / 2)
             for (int e = 0; e < 2; ++e) {
                 const int note = tune[std::size_t((b - kMusicBeats / 2) * 2 + e)];
@@ -371,11 +455,11 @@ Buffer Music() {
                     AddPluck(out, at + std::size_t(e) * half, beat * 0.9f, NoteHz(note), 0.42f,
                              0x9100u + std::uint32_t(b * 2 + e), 0.6f);
             }
-        if (b % 2 == 0) AddKick(out, at, 0.75f);
-        else AddSnare(out, at, 0.32f, noise);
-        if (b % 4 == 3) AddKick(out, at + half, 0.5f);
-        AddHat(out, at + half, 0.16f, noise);
-        AddHat(out, at, 0.07f, noise, 0.02f);
+        if (b % 2 == 0) Drums::Add(out, at, drums.kick, 0.75f);
+        else Drums::Add(out, at, drums.snare, 0.32f);
+        if (b % 4 == 3) Drums::Add(out, at + half, drums.kick, 0.5f);
+        Drums::Add(out, at + half, drums.hat, 0.16f);
+        Drums::Add(out, at, drums.tick, 0.07f);
     }
     return out;
 }
@@ -392,14 +476,14 @@ Buffer MenuMusic() {
     for (int bar = 0; bar < kMenuBeats / 4; ++bar) {
         const auto& chord = chords[std::size_t(bar)];
         const std::size_t at = std::size_t(bar * 4) * kSamplesPerMenuBeat;
-        for (int note : chord)
-            AddSaws(out, at, beat * 3.6f, NoteHz(note - 12), 0.09f, Adsr{0.6f, 1.0f, 0.7f, 0.35f}, 0.015f, 0.04f);
+        AddPad(out, at, beat * 3.6f, {NoteHz(chord[0] - 12), NoteHz(chord[1] - 12), NoteHz(chord[2] - 12)}, 0.09f,
+               Adsr{0.6f, 1.0f, 0.7f, 0.35f}, 0.015f, 0.04f);
         AddBass(out, at, beat * 1.8f, NoteHz(chord[0] - 24), 0.5f);
         AddBass(out, at + 2 * kSamplesPerMenuBeat, beat * 1.6f, NoteHz(chord[0] - 17), 0.4f);
     }
+    NoteCache bell(beat * 1.3f, [](Buffer& one, int note) { AddBell(one, 0, float(one.size()) / kRate, NoteHz(note), 1.0f); });
     for (int b = 0; b < kMenuBeats; ++b)
-        if (tune[std::size_t(b)] > 0)
-            AddBell(out, std::size_t(b) * kSamplesPerMenuBeat, beat * 1.6f, NoteHz(tune[std::size_t(b)]), 0.2f);
+        if (tune[std::size_t(b)] > 0) bell.Add(out, std::size_t(b) * kSamplesPerMenuBeat, tune[std::size_t(b)], 0.2f);
     // A pluck answering the tune on the off-beats of every other bar.
     for (int b = 1; b < kMenuBeats; b += 2) {
         const auto& chord = chords[std::size_t(b / 4)];

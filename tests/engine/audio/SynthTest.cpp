@@ -92,9 +92,9 @@ TEST(Synth, TheMusicTracksDifferInPaceAndLoudnessShape) {
 TEST(Synth, EverySoundKeepsItsExactSamples) {
     const std::map<std::string_view, std::uint64_t> expected{
         {"throw", 0x6ed498fd7ddbc280ull},     {"hit", 0xb4931f72925c568full},   {"coin", 0xfd4a7d3dca3ae369ull},
-        {"glass", 0x6c3bb764afb35ec5ull},     {"explosion", 0x4b97b25739c1cb99ull}, {"win", 0xae48a16e990abebfull},
-        {"lose", 0x6b4ddb07356160c3ull},      {"music", 0x83633539241eddc2ull}, {"leap", 0x180828e9fb10d01aull},
-        {"knockout", 0x3be1e02d7f3c0037ull}, {"click", 0x7f03a9d4838505d3ull}, {"music-menu", 0x302c9c96724460caull},
+        {"glass", 0x6c3bb764afb35ec5ull},     {"explosion", 0x4b97b25739c1cb99ull}, {"win", 0x7fa3f1b64f4bd710ull},
+        {"lose", 0x6b4ddb07356160c3ull},      {"music", 0xd40e687254c390b1ull}, {"leap", 0x180828e9fb10d01aull},
+        {"knockout", 0x3be1e02d7f3c0037ull}, {"click", 0x7f03a9d4838505d3ull}, {"music-menu", 0xb6342c67b7a10140ull},
     };
     for (std::string_view name : Synth::SoundNames()) {
         const auto samples = Synth::Generate(name);
