@@ -67,7 +67,8 @@ TEST(Synth, EffectsAreShortAndTheMusicLoopsAreWholeNumbersOfBeats) {
 // The tracks differ in character, not only in notes: the street loop is driven by drums
 // (many sharp onsets), the menu loop is a slow swell, and the two stingers are short.
 TEST(Synth, TheMusicTracksDifferInPaceAndLoudnessShape) {
-    // Onsets per second: blocks of 10 ms whose level jumps to twice the block before.
+    // Onsets per second: blocks of 10 ms whose level jumps to twice the recent level (the
+    // blocks before, each weighing half as much as the next).
     const auto onsetsPerSecond = [](const std::vector<std::int16_t>& samples) {
         const std::size_t block = Synth::kSampleRate / 100;
         double previous = 0;
@@ -76,15 +77,15 @@ TEST(Synth, TheMusicTracksDifferInPaceAndLoudnessShape) {
             double energy = 0;
             for (std::size_t i = at; i < at + block; ++i) energy += double(samples[i]) * samples[i];
             energy /= double(block);
-            if (energy > 4.0 * previous && energy > 1e6) ++onsets;
-            previous = energy;
+            if (energy > 2.0 * previous && energy > 1e6) ++onsets;
+            previous = 0.5 * previous + 0.5 * energy;
         }
         return double(onsets) / (double(samples.size()) / Synth::kSampleRate);
     };
     const double street = onsetsPerSecond(*Synth::Generate("music"));
     const double menu = onsetsPerSecond(*Synth::Generate("music-menu"));
     EXPECT_GT(street, 2.0 * menu) << "street " << street << " onsets/s, menu " << menu;
-    EXPECT_GT(street, 2.0);
+    EXPECT_GT(street, 3.0) << "a beat a second and more";
 }
 
 // The exact samples of every sound, as FNV-1a over the PCM values: the synthesis is tuned
