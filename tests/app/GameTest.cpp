@@ -18,7 +18,7 @@
 #include "velkin/Gameplay/Collectable.h"
 #include "velkin/Gameplay/Dog.h"
 #include "velkin/Gameplay/Enemy.h"
-#include "velkin/UI/CaughtBySubtitle.h"
+#include "velkin/Gameplay/CaughtBySubtitle.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
