@@ -80,6 +80,8 @@ public:
     // (or a player) should throw at first.
     bool IsAttacking() const { return _isAttackBegan && !_hasConnected && !IsDead(); }
     bool IsAttackBegan() const { return _isAttackBegan; }
+    // It reached the rider: the one that lost the level.
+    bool HasConnected() const { return _hasConnected; }
     bool CanMove() const { return _canMove; }
     float DistanceToPlayer() const { return _distanceToPlayer; }
     float AttackRange() const { return _attackRange; }
