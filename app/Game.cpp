@@ -10,6 +10,7 @@
 #include "app/MergedInput.h"
 #include "app/PhysicsLinesToRender.h"
 #include "app/Recorder.h"
+#include "app/SaveNotice.h"
 #include "app/StateHash.h"
 
 #include <unistd.h>
@@ -41,6 +42,7 @@
 #include "engine/render/Visibility.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/storage/DataDirectory.h"
+#include "engine/storage/DataFolderLock.h"
 #include "engine/services/DeveloperConsole.h"
 #include "engine/services/Haptics.h"
 #include "engine/services/LocalAnalytics.h"
@@ -59,9 +61,24 @@ constexpr float kHeadlessFrame = 1.0f / 60.0f;
 // Loading the scene and building the software renderer's shaders, not the game's pace.
 constexpr long kFpsWarmUpFrames = 60;
 
-std::atomic<bool> gInterrupted{false};
+// The signal that asked the run to end (SIGTERM, SIGINT, SIGHUP), 0 while none did.
+std::atomic<int> gInterrupted{0};
 
-extern "C" void OnSignal(int) { gInterrupted = true; }
+extern "C" void OnSignal(int signal) { gInterrupted = signal; }
+
+// Without SA_RESTART, so that a call blocked in the kernel (an open() or read() that waits
+// on a pipe or a slow disk) returns with EINTR and the run can end.
+void CatchEndSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+// How long the end of a run waits for its progress to land (another program may be
+// holding the store for a moment) before it says it could not save.
+constexpr std::chrono::milliseconds kExitSaveWait{3000};
 
 // The content folder asked for, else the installed one beside the executable.
 InstallLayout Layout(const Options& options) {
@@ -122,7 +139,9 @@ private:
 GameSession::GameSession(const Options& options) : options_(options), clock_(std::make_unique<FrameClock>()) { Setup(); }
 
 GameSession::~GameSession() {
-    if (started_) runtime_->Quit();
+    if (started_) End();
+    // The stores may go before the analytics as the runtime takes its services down.
+    if (analytics_) analytics_->HoldBehind({});
 }
 
 // A step that can fail prints or logs why and sets status_, and Setup goes no further. The
@@ -136,7 +155,9 @@ void GameSession::Setup() {
     if (!CheckPaths(layout)) return;
     std::unique_ptr<Engine::ScriptedInput> script;
     if (!LoadInputScript(script)) return;
-    const RecordingHeader replay = ApplyRecording();
+    RecordingHeader replay;
+    if (!ApplyRecording(replay)) return;
+    if (!ClaimDataFolder(replay)) return;
     CreateRuntime();
     if (!OpenWindow()) return;
     AddOutputServices();
@@ -185,14 +206,42 @@ bool GameSession::LoadInputScript(std::unique_ptr<Engine::ScriptedInput>& script
 
 // A recording replays with the seed it was made with unless another is asked for; a run
 // being recorded picks its seed here, so the recording can name it.
-RecordingHeader GameSession::ApplyRecording() {
-    RecordingHeader replay = options_.inputFile.empty() ? RecordingHeader{} : RecordingHeader::Read(options_.inputFile);
+bool GameSession::ApplyRecording(RecordingHeader& replay) {
+    replay = options_.inputFile.empty() ? RecordingHeader{} : RecordingHeader::Read(options_.inputFile);
+    if (!replay.error.empty()) {
+        std::fprintf(stderr, "error: %s\n", replay.error.c_str());
+        status_ = 2;
+        return false;
+    }
+    if (options_.seed && replay.seed && *options_.seed != *replay.seed && !options_.forceSeed) {
+        std::fprintf(stderr, "error: --seed %u contradicts the recording, made with seed %u (--force-seed replays it with %u)\n",
+                     *options_.seed, *replay.seed, *options_.seed);
+        status_ = 2;
+        return false;
+    }
     if (!options_.seed && replay.seed) options_.seed = replay.seed;
     if (!options_.frames && !options_.levels && replay.endFrame) options_.frames = replay.endFrame;
     replayFrameTimes_ = replay.frameTimes;
     if (!options_.seed && (!options_.record.empty() || options_.autoplay == Options::Autoplay::Human))
         options_.seed = std::random_device{}();
-    return replay;
+    return true;
+}
+
+// A run that saves takes the data folder for itself: a second copy of the game (or a
+// progress --reset) on the same folder would otherwise write a mix of both records.
+bool GameSession::ClaimDataFolder(const RecordingHeader& replay) {
+    if (replay.recording || options_.noSave) return true;  // they write nothing there
+    const std::filesystem::path dataDir = Engine::ResolveDataDirectory(options_.dataDir);
+    folderLock_ = std::make_unique<Engine::DataFolderLock>(dataDir);
+    if (folderLock_->Held()) return true;
+    if (folderLock_->InUse()) {
+        std::fprintf(stderr, "error: %s (--no-save plays without saving)\n", folderLock_->Problem().c_str());
+        status_ = 2;
+        return false;
+    }
+    // A folder the game cannot even make a file in: the stores say so when they open, and
+    // the run plays in memory.
+    return true;
 }
 
 void GameSession::CreateRuntime() {
@@ -277,10 +326,26 @@ bool GameSession::LoadContent(const InstallLayout& layout) {
 void GameSession::OpenStores(const InstallLayout& layout, const RecordingHeader& replay) {
     Engine::Runtime& runtime = *runtime_;
     const std::filesystem::path dataDir = Engine::ResolveDataDirectory(options_.dataDir);
-    // A replay starts from the save its recording started from; without --data-dir it
-    // plays in memory, so watching a replay never moves the player's own progress.
-    const bool replayInMemory = replay.recording && options_.dataDir.empty();
-    Engine::Stores& stores = replayInMemory ? runtime.AddService<Engine::Stores>() : runtime.AddService<Engine::Stores>(dataDir);
+    // A replay starts from the save its recording started from, in memory whatever
+    // --data-dir says: watching a replay never moves anyone's progress. --no-save plays
+    // on a copy of the folder's progress.
+    const bool replayInMemory = replay.recording;
+    const bool writes = !replay.recording && !options_.noSave;
+    Engine::Stores* opened = nullptr;
+    if (replayInMemory) {
+        opened = &runtime.AddService<Engine::Stores>();
+    } else if (options_.noSave) {
+        std::string problem;
+        auto save = Engine::KeyValueStore::ReadCopy(dataDir / "save.db", problem);
+        auto preferences = Engine::KeyValueStore::ReadCopy(dataDir / "preferences.db", problem);
+        if (!save || !preferences) Engine::Log::Error("Cannot read the progress in '" + dataDir.string() + "' (" + problem + "); playing from a fresh start");
+        opened = &runtime.AddService<Engine::Stores>(save ? std::move(save) : Engine::KeyValueStore::InMemory(),
+                                                     preferences ? std::move(preferences) : Engine::KeyValueStore::InMemory());
+    } else {
+        opened = &runtime.AddService<Engine::Stores>(dataDir);
+    }
+    Engine::Stores& stores = *opened;
+    stores_ = &stores;
     if (replay.recording) {
         replay.RestoreStart(stores);
         if (const std::string version = ContentVersion(layout.content); version != replay.content)
@@ -288,10 +353,16 @@ void GameSession::OpenStores(const InstallLayout& layout, const RecordingHeader&
                               ": the replay may go differently.");
     }
     // Nor does it add to the player's analytics: the levels were not played again.
-    if (replayInMemory)
+    if (!writes) {
         runtime.AddService<ReplayAnalytics>();
-    else
-        runtime.AddService<Engine::LocalAnalytics>(dataDir / "analytics.jsonl");
+    } else {
+        // Written from now on as one record per frame, off the main thread; the analytics
+        // lines wait for the record they follow.
+        stores.DeferWrites();
+        analytics_ = &runtime.AddService<Engine::LocalAnalytics>(dataDir / "analytics.jsonl");
+        analytics_->HoldBehind({[&stores] { return stores.Mark(); }, [&stores] { return stores.Landed(); }});
+        runtime.AddService<SaveNotice>(runtime, stores);
+    }
     runtime.AddService<Engine::LocalSocial>();
 }
 
@@ -360,6 +431,8 @@ void GameSession::Step() {
     if (recorder_ && !options_.headless) recorder_->NoteFrameTime(frame_ + 1, delta);
     runtime_->Step(delta);
     ++frame_;
+    if (stores_) stores_->Commit();
+    if (analytics_) analytics_->Pump();
     const Engine::SceneManager& scenes = runtime_->Scenes();
     // A broken settings asset or template, read on first use, stops a run without a window
     // just as a broken scene does: what follows would be played without it.
@@ -395,13 +468,23 @@ void GameSession::PaceWatchedHeadless() {
 }
 
 bool GameSession::Finished() const {
-    return gInterrupted || status_ != 0 || runtime_->QuitRequested() || (options_.frames && frame_ >= *options_.frames);
+    return gInterrupted != 0 || status_ != 0 || runtime_->QuitRequested() || (options_.frames && frame_ >= *options_.frames);
+}
+
+bool GameSession::End() {
+    if (started_) runtime_->Quit();  // the scene's last writes (the money) are made here
+    started_ = false;
+    if (!stores_) return true;
+    if (stores_->Flush(kExitSaveWait)) {
+        if (analytics_) analytics_->Pump();
+        return true;
+    }
+    std::fprintf(stderr, "error: the progress could not be saved: %s\n", stores_->Problem().c_str());
+    return false;
 }
 
 int GameSession::Play() {
     if (!Start()) return status_;
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
     std::vector<float> frameSeconds;
     auto last = std::chrono::steady_clock::now();
     while (!Finished()) {
@@ -412,9 +495,17 @@ int GameSession::Play() {
         frameSeconds.push_back(std::chrono::duration<float>(now - last).count());
         last = now;
     }
+    // A run ended by a signal did not finish: it saves what it has and reports nothing
+    // that would pass for a finished run's figures.
+    if (const int signal = gInterrupted) {
+        End();
+        return 128 + signal;
+    }
     if (options_.fps) std::printf("%s\n", FrameRateLine(SummariseFrameRate(frameSeconds, kFpsWarmUpFrames)).c_str());
     if (options_.stateHash) std::printf("%s\n", StateHashLine(*runtime_).c_str());
+    const bool saved = End();
     if (status_ != 0) return status_;
+    if (!saved) return 1;
     if (!options_.headless && render_ && !render_->ScreenshotError().empty()) return 1;
     if (options_.headless && render_) {
         // The run ended before the frame it was told of (--levels, a quit): draw where it
@@ -434,6 +525,7 @@ int GameSession::Play() {
 }
 
 int RunGame(const Options& options) {
+    CatchEndSignals();
     GameSession session(options);
     if (session.Status() != 0) return session.Status();
     return session.Play();

@@ -6,7 +6,10 @@
 #include "app/CommandLine.h"
 
 namespace Engine {
+class DataFolderLock;
+class LocalAnalytics;
 class RenderService;
+class Stores;
 class Runtime;
 class ScriptedInput;
 class TypeRegistry;
@@ -34,6 +37,9 @@ public:
     // 1 the window, content or start scene could not be used, 2 bad input.
     int Status() const { return status_; }
 
+    // Ends the play (the scene's quit hooks run) and waits for the progress to land; false,
+    // with one line, when it could not be saved. Play calls it; tests driving frames may.
+    bool End();
     // Loads the start scene (the boot scene unless the options name one).
     bool Start();
     // One frame: the fixed headless step, or the real time since the last frame.
@@ -56,7 +62,8 @@ private:
     // The steps of Setup, in its order.
     bool CheckPaths(const InstallLayout& layout);
     bool LoadInputScript(std::unique_ptr<Engine::ScriptedInput>& script);
-    RecordingHeader ApplyRecording();
+    bool ApplyRecording(RecordingHeader& replay);
+    bool ClaimDataFolder(const RecordingHeader& replay);
     void CreateRuntime();
     bool OpenWindow();
     void PaceWatchedHeadless();
@@ -71,12 +78,15 @@ private:
 
     Options options_;
     int status_ = 0;
+    std::unique_ptr<Engine::DataFolderLock> folderLock_;  // before the runtime: held until it is gone
     std::unique_ptr<Engine::Runtime> runtime_;
     std::unique_ptr<FrameClock> clock_;
     std::unique_ptr<ContentWatcher> watcher_;
     RecordingInput* recorder_ = nullptr;      // owned by the runtime, as its input backend
     std::map<long, float> replayFrameTimes_;  // a replayed window run's frame lengths
     Engine::RenderService* render_ = nullptr;
+    Engine::Stores* stores_ = nullptr;               // owned by the runtime
+    Engine::LocalAnalytics* analytics_ = nullptr;    // owned by the runtime; null when nothing is saved
     Autopilot* autopilot_ = nullptr;
     LevelLimit* levelLimit_ = nullptr;
     long frame_ = 0;

@@ -25,7 +25,21 @@ std::string UtcNow() {
 LocalAnalytics::LocalAnalytics(std::filesystem::path file) : file_(std::move(file)) {}
 
 LocalAnalytics::~LocalAnalytics() {
-    if (!pending_.empty()) Send();
+    Send();
+    Pump();
+}
+
+void LocalAnalytics::Pump() {
+    if (held_.empty()) return;
+    const std::uint64_t landed = gate_.landed ? gate_.landed() : 0;
+    if (held_.front().first > landed || !Open()) return;
+    while (!held_.empty() && held_.front().first <= landed) {
+        std::fputs(held_.front().second.c_str(), out_.get());
+        std::fputc('\n', out_.get());
+        held_.pop_front();
+    }
+    if (std::fflush(out_.get()) != 0 || ::fsync(fileno(out_.get())) != 0)
+        Log::Error("Analytics events could not be flushed to " + file_.string() + ".");
 }
 
 bool LocalAnalytics::Open() {
@@ -63,14 +77,11 @@ void LocalAnalytics::ReportEvent(std::string_view name, const AnalyticsParameter
 }
 
 void LocalAnalytics::Send() {
-    if (pending_.empty() || !Open()) return;
-    for (const std::string& line : pending_) {
-        std::fputs(line.c_str(), out_.get());
-        std::fputc('\n', out_.get());
-    }
+    if (pending_.empty()) return;
+    const std::uint64_t mark = gate_.mark ? gate_.mark() : 0;
+    for (std::string& line : pending_) held_.emplace_back(mark, std::move(line));
     pending_.clear();
-    if (std::fflush(out_.get()) != 0 || ::fsync(fileno(out_.get())) != 0)
-        Log::Error("Analytics events could not be flushed to " + file_.string() + ".");
+    Pump();
 }
 
 }  // namespace Engine
