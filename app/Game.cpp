@@ -9,6 +9,7 @@
 #include "app/LevelStats.h"
 #include "app/MergedInput.h"
 #include "app/PhysicsLinesToRender.h"
+#include "app/OutputTarget.h"
 #include "app/Recorder.h"
 #include "app/SaveNotice.h"
 #include "app/StateHash.h"
@@ -25,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "engine/anim/Anim.h"
@@ -89,18 +91,6 @@ InstallLayout Layout(const Options& options) {
 
 bool LastFrame(const Options& options, long frame) { return options.frames && frame + 1 == *options.frames; }
 
-// Why a screenshot could not be written to `file`, or empty when it can: asked before the
-// run, so a long run does not end in a failure it could have been told at the start.
-std::string ScreenshotProblem(const std::filesystem::path& file) {
-    std::error_code error;
-    if (std::filesystem::is_directory(file, error)) return "it is a directory";
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    if (!std::filesystem::is_directory(folder, error)) return "there is no directory " + folder.string();
-    const bool exists = std::filesystem::exists(file, error);
-    if (::access(exists ? file.c_str() : folder.c_str(), W_OK) != 0) return std::strerror(errno);
-    return {};
-}
-
 }  // namespace
 
 std::filesystem::path ContentDirectory(const Options& options) { return Layout(options).content; }
@@ -139,7 +129,10 @@ private:
 GameSession::GameSession(const Options& options) : options_(options), clock_(std::make_unique<FrameClock>()) { Setup(); }
 
 GameSession::~GameSession() {
-    if (started_) End();
+    if (started_) {
+        runtime_->Quit();  // the quit hooks' last writes (the money, already saved as it changed)
+        SaveNow();
+    }
     // The stores may go before the analytics as the runtime takes its services down.
     if (analytics_) analytics_->HoldBehind({});
 }
@@ -179,10 +172,21 @@ bool GameSession::CheckPaths(const InstallLayout& layout) {
         status_ = 2;
         return false;
     }
-    if (!options_.screenshot.empty()) {
-        if (const std::string problem = ScreenshotProblem(options_.screenshot); !problem.empty()) {
-            Engine::Log::Error("Cannot write the screenshot '" + options_.screenshot.string() + "': " + problem);
-            status_ = 1;
+    // What a run writes besides its progress: never one of the data folder's own files
+    // (a usage error), and a target that can be written (else the run could not finish).
+    const std::filesystem::path dataDir = Engine::ResolveDataDirectory(options_.dataDir);
+    for (const auto& [flag, what, file, status] : {std::tuple{"--record", "the recording", &options_.record, 2},
+                                                   std::tuple{"--screenshot", "the screenshot", &options_.screenshot, 1},
+                                                   std::tuple{"--level-stats", "the level figures", &options_.levelStats, 1}}) {
+        if (file->empty()) continue;
+        if (const std::string problem = StoreFileProblem(*file, dataDir); !problem.empty()) {
+            std::fprintf(stderr, "error: %s %s: %s\n", flag, file->string().c_str(), problem.c_str());
+            status_ = 2;
+            return false;
+        }
+        if (const std::string problem = OutputFileProblem(*file); !problem.empty()) {
+            Engine::Log::Error(std::string("Cannot write ") + what + " '" + file->string() + "': " + problem);
+            status_ = status;
             return false;
         }
     }
@@ -376,7 +380,7 @@ void GameSession::AddPlayServices(const InstallLayout& layout, Engine::ScriptedI
             runtime, *script, options_.autoplay == Options::Autoplay::Passive ? AutopilotMode::Passive : AutopilotMode::Full);
     if (autopilot_ && options_.autoplay == Options::Autoplay::Human)
         autopilot_->SetHand(std::make_unique<HumanHand>(options_.skill, RuntimeSeed()));
-    if (!options_.levelStats.empty()) runtime.AddService<LevelStats>(runtime, options_.levelStats);
+    if (!options_.levelStats.empty()) levelStats_ = &runtime.AddService<LevelStats>(runtime, options_.levelStats);
     if (options_.watchContent) watcher_ = std::make_unique<ContentWatcher>(runtime, layout.content);
 }
 
@@ -431,6 +435,14 @@ void GameSession::Step() {
     if (recorder_ && !options_.headless) recorder_->NoteFrameTime(frame_ + 1, delta);
     runtime_->Step(delta);
     ++frame_;
+    if (recorder_ && !recorder_->WriteError().empty() && status_ == 0) {
+        Engine::Log::Error(recorder_->WriteError());
+        status_ = 1;
+    }
+    if (levelStats_ && !levelStats_->WriteError().empty() && status_ == 0) {
+        Engine::Log::Error(levelStats_->WriteError());
+        status_ = 1;
+    }
     if (stores_) stores_->Commit();
     if (analytics_) analytics_->Pump();
     const Engine::SceneManager& scenes = runtime_->Scenes();
@@ -471,9 +483,12 @@ bool GameSession::Finished() const {
     return gInterrupted != 0 || status_ != 0 || runtime_->QuitRequested() || (options_.frames && frame_ >= *options_.frames);
 }
 
-bool GameSession::End() {
-    if (started_) runtime_->Quit();  // the scene's last writes (the money) are made here
-    started_ = false;
+bool GameSession::SaveNow() {
+    // The last level's line is written as its scene goes, in the quit above.
+    if (levelStats_ && !levelStats_->WriteError().empty() && status_ == 0) {
+        Engine::Log::Error(levelStats_->WriteError());
+        status_ = 1;
+    }
     if (!stores_) return true;
     if (stores_->Flush(kExitSaveWait)) {
         if (analytics_) analytics_->Pump();
@@ -498,12 +513,12 @@ int GameSession::Play() {
     // A run ended by a signal did not finish: it saves what it has and reports nothing
     // that would pass for a finished run's figures.
     if (const int signal = gInterrupted) {
-        End();
+        SaveNow();
         return 128 + signal;
     }
     if (options_.fps) std::printf("%s\n", FrameRateLine(SummariseFrameRate(frameSeconds, kFpsWarmUpFrames)).c_str());
     if (options_.stateHash) std::printf("%s\n", StateHashLine(*runtime_).c_str());
-    const bool saved = End();
+    const bool saved = SaveNow();
     if (status_ != 0) return status_;
     if (!saved) return 1;
     if (!options_.headless && render_ && !render_->ScreenshotError().empty()) return 1;

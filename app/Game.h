@@ -21,6 +21,7 @@ class Autopilot;
 class ContentWatcher;
 class RecordingInput;
 class LevelLimit;
+class LevelStats;
 struct InstallLayout;
 struct RecordingHeader;
 
@@ -37,9 +38,9 @@ public:
     // 1 the window, content or start scene could not be used, 2 bad input.
     int Status() const { return status_; }
 
-    // Ends the play (the scene's quit hooks run) and waits for the progress to land; false,
-    // with one line, when it could not be saved. Play calls it; tests driving frames may.
-    bool End();
+    // Waits for the progress to land; false, with one line, when it could not be saved (or
+    // the level figures could not be written). Play calls it at the end.
+    bool SaveNow();
     // Loads the start scene (the boot scene unless the options name one).
     bool Start();
     // One frame: the fixed headless step, or the real time since the last frame.
@@ -85,6 +86,7 @@ private:
     RecordingInput* recorder_ = nullptr;      // owned by the runtime, as its input backend
     std::map<long, float> replayFrameTimes_;  // a replayed window run's frame lengths
     Engine::RenderService* render_ = nullptr;
+    LevelStats* levelStats_ = nullptr;               // owned by the runtime
     Engine::Stores* stores_ = nullptr;               // owned by the runtime
     Engine::LocalAnalytics* analytics_ = nullptr;    // owned by the runtime; null when nothing is saved
     Autopilot* autopilot_ = nullptr;

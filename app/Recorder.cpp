@@ -1,7 +1,9 @@
 #include "app/Recorder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <limits>
 #include <sstream>
 
@@ -189,14 +191,22 @@ std::string FormatInputEvent(long frame, const Engine::InputEvent& event) {
 
 RecordingInput::RecordingInput(std::unique_ptr<Engine::InputBackend> inner, const std::filesystem::path& file,
                                const RecordingHeader& header)
-    : inner_(std::move(inner)), out_(file, std::ios::binary | std::ios::trunc) {
+    : inner_(std::move(inner)), out_(file, std::ios::binary | std::ios::trunc), file_(file) {
     if (!out_) throw Engine::Error("Cannot write the recording '" + file.string() + "'.");
     out_ << header.Format() << std::flush;
+    Check();
+}
+
+void RecordingInput::Check() {
+    if (out_ || !writeError_.empty()) return;
+    writeError_ = "Cannot write the recording '" + file_.string() + "': " + std::strerror(errno);
 }
 
 void RecordingInput::NoteFrameTime(long frame, float seconds) { out_ << "# dt " << frame << ' ' << ShortFloat(seconds) << '\n'; }
 
-RecordingInput::~RecordingInput() { out_ << "# end " << lastFrame_ << '\n'; }
+RecordingInput::~RecordingInput() {
+    if (writeError_.empty()) out_ << "# end " << lastFrame_ << '\n';
+}
 
 void RecordingInput::Poll(long frame, std::vector<Engine::InputEvent>& out) {
     lastFrame_ = frame;
@@ -206,6 +216,7 @@ void RecordingInput::Poll(long frame, std::vector<Engine::InputEvent>& out) {
     for (std::size_t i = first; i < out.size(); ++i)
         if (const std::string line = FormatInputEvent(frame, out[i]); !line.empty()) out_ << line << '\n';
     out_.flush();
+    Check();
 }
 
 }  // namespace PaperRoute

@@ -90,10 +90,17 @@ public:
     void NoteFrameTime(long frame, float seconds);
     bool QuitRequested() const override { return inner_ && inner_->QuitRequested(); }
     Engine::InputBackend* Inner() { return inner_.get(); }
+    // Set once a write to the file failed (a full disk, /dev/full): the line to report. The
+    // run ends then, as a recording that silently stops would replay a different game.
+    const std::string& WriteError() const { return writeError_; }
 
 private:
+    void Check();
+
     std::unique_ptr<Engine::InputBackend> inner_;
     std::ofstream out_;
+    std::filesystem::path file_;
+    std::string writeError_;
     long lastFrame_ = 0;
 };
 

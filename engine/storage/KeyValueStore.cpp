@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/storage/OwnFile.h"
 #include "engine/storage/SetAside.h"
 
 namespace Engine {
@@ -69,6 +70,13 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
     std::error_code error;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
     if (error) return fallBack("cannot create its directory: " + error.message());
+
+    // Only the game's own regular files: never through a planted link.
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        bool usable = true;
+        if (const std::string line = ClaimOwnFile(file.string() + suffix, usable); !line.empty()) Log::Error(line);
+        if (!usable) return fallBack("it is not a regular file");
+    }
 
     StoreConnectionResult result = OpenStoreConnection(file);
     if (result.failure == OpenFailure::Unreadable) {
