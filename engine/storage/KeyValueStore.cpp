@@ -147,11 +147,6 @@ StoreChanges KeyValueStore::TakeChanges() {
     return std::exchange(deferred_->changes, {});
 }
 
-const StoreChanges& KeyValueStore::PendingChanges() const {
-    static const StoreChanges kNone;
-    return deferred_ ? deferred_->changes : kNone;
-}
-
 void KeyValueStore::Put(std::string_view key, std::optional<StoredValue> value) {
     auto found = deferred_->values.find(key);
     if (value && found != deferred_->values.end() && found->second == *value) return;  // as the file: no write

@@ -68,7 +68,6 @@ public:
     // the store is not persistent, which then just goes on in memory.
     std::optional<StoreConnection> DeferWrites();
     StoreChanges TakeChanges();
-    const StoreChanges& PendingChanges() const;
     bool IsDeferred() const { return deferred_ != nullptr; }
 
     bool IsPersistent() const { return persistent_; }

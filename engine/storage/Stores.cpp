@@ -32,7 +32,9 @@ void Stores::Commit() {
     std::vector<StoreChanges> record;
     record.push_back(save_->TakeChanges());
     record.push_back(preferences_->TakeChanges());
-    if (record[0].Empty() && record[1].Empty()) return;
+    // An empty record still goes when something waits for it: it lands at once.
+    if (record[0].Empty() && record[1].Empty() && !markTaken_) return;
+    markTaken_ = false;
     writer_->Submit(std::move(record));
 }
 
@@ -44,8 +46,11 @@ bool Stores::Flush(std::chrono::milliseconds timeout) {
 
 std::uint64_t Stores::Mark() const {
     if (!writer_) return 0;
-    const bool changed = !save_->PendingChanges().Empty() || !preferences_->PendingChanges().Empty();
-    return writer_->Submitted() + (changed ? 1 : 0);
+    // The record this frame commits, whether or not it has changed anything yet: what is
+    // sent before the frame's changes (a win reported before the levels count goes up)
+    // still waits for them.
+    markTaken_ = true;
+    return writer_->Submitted() + 1;
 }
 
 std::uint64_t Stores::Landed() const { return writer_ ? writer_->Landed() : 0; }

@@ -51,6 +51,7 @@ private:
     std::unique_ptr<KeyValueStore> save_;
     std::unique_ptr<KeyValueStore> preferences_;
     std::unique_ptr<StoreWriter> writer_;
+    mutable bool markTaken_ = false;  // Mark() was asked since the last Commit
 };
 
 }  // namespace Engine
