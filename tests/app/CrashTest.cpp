@@ -104,10 +104,13 @@ void Check(const std::filesystem::path& data, int kill, Seen& seen) {
         }
         Fail(kill, "analytics line " + std::to_string(i + 1) + " does not parse: " + lines[i].substr(0, 80));
     }
-    // Analytics tells of a win only once the save holds it.
+    // Analytics tells of a win only once the save holds it. A level left on its win screen
+    // (the game quit there) sends a second line, "progress" "leave", for the same win.
     int wins = 0;
     for (const std::string& line : lines)
-        if (line.find("\"event\":\"level_finish\"") != std::string::npos && line.find("\"result\":\"win\"") != std::string::npos) ++wins;
+        if (line.find("\"event\":\"level_finish\"") != std::string::npos && line.find("\"result\":\"win\"") != std::string::npos &&
+            line.find("\"progress\":\"leave\"") == std::string::npos)
+            ++wins;
     if (wins > passed)
         Fail(kill, "the analytics log tells of " + std::to_string(wins) + " wins, the save holds " + std::to_string(passed));
     seen.lines = std::move(lines);
