@@ -494,7 +494,9 @@ bool GameSession::SaveNow() {
         if (analytics_) analytics_->Pump();
         return true;
     }
-    std::fprintf(stderr, "error: the progress could not be saved: %s\n", stores_->Problem().c_str());
+    // Said once: the end of the run and the session's teardown both ask.
+    if (!unsavedReported_) std::fprintf(stderr, "error: the progress could not be saved: %s\n", stores_->Problem().c_str());
+    unsavedReported_ = true;
     return false;
 }
 
@@ -520,8 +522,8 @@ int GameSession::Play() {
     if (options_.stateHash) std::printf("%s\n", StateHashLine(*runtime_).c_str());
     const bool saved = SaveNow();
     if (status_ != 0) return status_;
-    if (!saved) return 1;
-    if (!options_.headless && render_ && !render_->ScreenshotError().empty()) return 1;
+    // The picture is written whether or not the progress could be: it may be what shows why.
+    bool pictured = !(!options_.headless && render_ && !render_->ScreenshotError().empty());
     if (options_.headless && render_) {
         // The run ended before the frame it was told of (--levels, a quit): draw where it
         // stopped.
@@ -533,10 +535,10 @@ int GameSession::Play() {
             render_->ReadFrame().WritePng(options_.screenshot.string());
         } catch (const Engine::Error& error) {
             Engine::Log::Error(error.what());
-            return 1;
+            pictured = false;
         }
     }
-    return 0;
+    return saved && pictured ? 0 : 1;
 }
 
 int RunGame(const Options& options) {

@@ -93,6 +93,7 @@ private:
     LevelLimit* levelLimit_ = nullptr;
     long frame_ = 0;
     bool started_ = false;
+    bool unsavedReported_ = false;
     int failedLoadsSeen_ = 0;
 };
 
