@@ -11,8 +11,8 @@ namespace PaperRoute {
 namespace {
 
 constexpr int kSortOrder = 31000;  // above the game's canvases, below the developer overlay
-constexpr float kHeight = 72.0f;
-constexpr float kFontSize = 26.0f;
+constexpr float kHeight = 88.0f;
+constexpr float kFontSize = 40.0f;
 
 }  // namespace
 

@@ -43,6 +43,9 @@ StoreWriter::~StoreWriter() {
     }
     wake_.notify_all();
     if (thread_.joinable()) thread_.join();
+    // One last try at what is still queued (a store that was busy may be free by now).
+    std::string reason;
+    if (HasQueued()) TryWrite(queued_, reason);
 }
 
 bool StoreWriter::HasQueued() const {

@@ -39,7 +39,8 @@ public:
     };
 
     explicit StoreWriter(std::vector<Target> targets);
-    // Stops the thread; what has not landed by then is dropped (Flush first).
+    // Stops the thread and tries once more; what has not landed then is dropped (Flush
+    // first to know).
     ~StoreWriter();
     StoreWriter(const StoreWriter&) = delete;
     StoreWriter& operator=(const StoreWriter&) = delete;
