@@ -11,8 +11,8 @@ namespace PaperRoute {
 namespace {
 
 constexpr int kSortOrder = 31000;  // above the game's canvases, below the developer overlay
-constexpr float kHeight = 88.0f;
-constexpr float kFontSize = 40.0f;
+constexpr float kHeight = 64.0f;  // clear of the level label below it
+constexpr float kFontSize = 32.0f;
 
 }  // namespace
 
@@ -35,7 +35,7 @@ void SaveNotice::Build() {
     Engine::SceneObject& label = scene.CreateObject("Text", &band.GetTransform());
     Engine::RectTransform& labelRect = label.AddComponent<Engine::RectTransform>();
     labelRect.SetAnchors({0, 0}, {1, 1});
-    labelRect.SetSizeDelta({-32, -16});
+    labelRect.SetSizeDelta({-32, -8});
     Engine::CanvasText& text = label.AddComponent<Engine::CanvasText>();
     text.SetFontSize(kFontSize);
     text.SetAlignment(Engine::TextAlignment::MiddleCenter);

@@ -20,7 +20,9 @@ namespace Engine {
 //
 // Durability: each save or delete is its own transaction, committed before the call
 // returns, so it survives the game crashing or being killed right after. A power loss may
-// lose the latest writes but never damages the file.
+// lose the latest writes but never damages the file. A store that defers its writes (the
+// game's, see Stores::DeferWrites) hands them on instead, and they land with the record
+// of their frame.
 //
 // The store never throws at the game and never stops it: a failed read gives the default,
 // a failed write is an error log line. Main thread only.
