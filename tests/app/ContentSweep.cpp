@@ -4,9 +4,11 @@
 // frames, headless, in a child process of its own. A value may be refused (one error line,
 // exit 1) or played; a crash, a sanitizer report (with the exit codes the test sets) or a
 // hang is a finding.
-//   content_sweep --content DIR [--all] [--per-kind N] [--jobs N]
-// Without --all it takes the first N (default 1) fields of each kind of component or
-// settings asset, which is what CI runs; --all takes every numeric field (scripts/sweep).
+//   content_sweep --content DIR [--all | --every-file] [--per-kind N] [--jobs N]
+// Without either it takes the first N (default 1) fields of each kind of component or
+// settings asset, which is what CI runs; --all takes every numeric field of every kind
+// (its first use in the content, scripts/sweep); --every-file every field of every kind in
+// every file it appears in (array elements and repeated objects still count once).
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -105,16 +107,17 @@ std::string SceneFor(const std::filesystem::path& file) {
 
 int main(int argc, char** argv) {
     std::filesystem::path content;
-    bool all = false;
+    bool all = false, everyFile = false;
     int perKind = 1, jobs = 4;
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
         if (flag == "--all") all = true;
+        else if (flag == "--every-file") everyFile = true;
         else if (flag == "--content" && i + 1 < argc) content = argv[++i];
         else if (flag == "--per-kind" && i + 1 < argc) perKind = std::stoi(argv[++i]);
         else if (flag == "--jobs" && i + 1 < argc) jobs = std::stoi(argv[++i]);
         else {
-            std::fputs("usage: content_sweep --content DIR [--all] [--per-kind N] [--jobs N]\n", stderr);
+            std::fputs("usage: content_sweep --content DIR [--all | --every-file] [--per-kind N] [--jobs N]\n", stderr);
             return 2;
         }
     }
@@ -128,14 +131,16 @@ int main(int argc, char** argv) {
             files[relative] = Json::parse(Read(entry.path()));
             Collect(files[relative], "", "", "", relative, fields);
         }
-    if (!all) {
-        // The first fields of each kind, by name: one of every kind of value that reaches a
-        // component or a library.
+    {
+        // Each field once (its first use) per kind, or per kind and file; without --all, only
+        // the first fields of each kind: one of every kind of value that reaches a component
+        // or a library.
         std::map<std::string, std::set<std::string>> taken;
         std::vector<Field> some;
         for (const Field& field : fields) {
-            auto& names = taken[field.kind];
-            if (names.count(field.name) || static_cast<int>(names.size()) >= perKind) continue;
+            auto& names = taken[everyFile ? field.file.string() + "|" + field.kind : field.kind];
+            if (names.count(field.name)) continue;
+            if (!all && !everyFile && static_cast<int>(names.size()) >= perKind) continue;
             names.insert(field.name);
             some.push_back(field);
         }
