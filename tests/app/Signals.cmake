@@ -6,7 +6,7 @@ foreach(pair "TERM;143" "INT;130" "HUP;129")
   list(GET pair 1 expected)
   set(data "${WORK}/${signal}")
   file(REMOVE_RECURSE "${data}")
-  execute_process(COMMAND timeout --preserve-status -s ${signal} 6 "${PAPERROUTE}" --headless --autoplay --seed 2
+  execute_process(COMMAND timeout --preserve-status -s ${signal} 10 "${PAPERROUTE}" --headless --autoplay --seed 2
                           --levels 50 --state-hash --data-dir "${data}"
                   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
   if(NOT status EQUAL expected)
