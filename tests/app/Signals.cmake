@@ -7,7 +7,7 @@ foreach(pair "TERM;143" "INT;130" "HUP;129")
   set(data "${WORK}/${signal}")
   file(REMOVE_RECURSE "${data}")
   execute_process(COMMAND timeout --preserve-status -s ${signal} 10 "${PAPERROUTE}" --headless --autoplay --seed 2
-                          --levels 50 --state-hash --data-dir "${data}"
+                          --levels 1000 --state-hash --data-dir "${data}"
                   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
   if(NOT status EQUAL expected)
     message(FATAL_ERROR "SIG${signal}: exit status ${status}, expected ${expected}:\n${output}\n${errors}")
