@@ -251,6 +251,9 @@ SceneObject& FileReader::ReadFromBase(const Json& json, Scene& scene) {
         const ContentLibrary::TemplateLookup found = library_.LookUpTemplate(base);
         if (!found.root) Fail("an existing base template (no file " + found.missingFile + ")");
         baseRoot = found.root;
+        if (const std::size_t size = SubtreeSize(*baseRoot); scene.Objects().size() + size > Scene::kMaxObjects)
+            Fail("templates that expand to at most " + std::to_string(Scene::kMaxObjects) + " objects in all (this base adds " +
+                 std::to_string(size) + " to the " + std::to_string(scene.Objects().size()) + " made so far)");
     }
     SceneObject& root = Instantiate(*baseRoot, scene, nullptr, types_);
     try {
