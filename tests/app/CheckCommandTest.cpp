@@ -181,15 +181,15 @@ INSTANTIATE_TEST_SUITE_P(
     Fields, CheckBounds,
     ::testing::Values(
         LibraryBound{"templates/Paper.json", "\"radius\": 0.045", "\"radius\": 1e19",
-                     "$.components[1].radius: expected a number from -100000 to 100000"},
+                     "$.components[1].radius (Paper): expected a number from -100000 to 100000, got 1e+19"},
         LibraryBound{"templates/Paper.json", "\"radius\": 0.045", "\"radius\": 3.4e38",
-                     "$.components[1].radius: expected a number from -100000 to 100000"},
+                     "$.components[1].radius (Paper): expected a number from -100000 to 100000, got 3.4e+38"},
         LibraryBound{"resources/NavMeshSettings.json", "\"maxAgents\": 64", "\"maxAgents\": 2147483647",
-                     "$.maxAgents: expected a number from 1 to 1024"},
+                     "$.maxAgents: expected a number from 1 to 1024, got 2147483647"},
         LibraryBound{"resources/NavMeshSettings.json", "\"agentRadius\": 0.4", "\"agentRadius\": 2147483647",
-                     "$.agentRadius: expected a number from 0 to 50"},
+                     "$.agentRadius: expected a number from 0 to 50, got 2147483647"},
         LibraryBound{"resources/NavMeshSettings.json", "\"cellSize\": 0.2", "\"cellSize\": 0",
-                     "$.cellSize: expected a number from 0.01 to 10"}));
+                     "$.cellSize: expected a number from 0.01 to 10, got 0"}));
 
 TEST_F(Check, ATemplateThatExpandsBeyondASceneIsRefusedBeforeItIsMade) {
     // Eight templates of ten children each would be 10^8 objects from a kilobyte of JSON.

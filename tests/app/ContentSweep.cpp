@@ -89,7 +89,10 @@ std::string SceneFor(const std::filesystem::path& file) {
 [[noreturn]] void RunCase(const std::filesystem::path& content, const std::string& scene) {
     std::freopen("/dev/null", "w", stdout);
     std::freopen((content / "log.txt").c_str(), "w", stderr);
-    const int checked = PaperRoute::RunCheckCommand({"check", "--content", content.string()});
+    PaperRoute::Options check;
+    check.command = PaperRoute::Options::Command::Check;
+    check.contentDir = content;
+    const int checked = PaperRoute::RunCheckCommand(check);
     if (checked != 0 && checked != 1) _exit(20 + checked);
     PaperRoute::Options options;
     options.headless = true;
