@@ -1,4 +1,8 @@
 #include "app/BalanceCommand.h"
+#include "app/OutputTarget.h"
+#include "engine/core/Error.h"
+#include "engine/core/FileWrite.h"
+#include "engine/storage/DataDirectory.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -34,6 +38,7 @@ double RoundTo(double value, double unitsPerOne) { return std::round(value * uni
 
 // One game to play: a seed at a skill, in a process of its own.
 struct BalanceRun {
+    std::size_t skillIndex = 0;  // which of the asked-for skills (two may be equal)
     float skill = 0;
     std::uint32_t seed = 0;
     std::filesystem::path folder;
@@ -291,13 +296,18 @@ namespace {
 
 // Every skill with every seed, each in a folder of its own under OUT/runs.
 std::vector<BalanceRun> PlanRuns(const BalanceRequest& request) {
+    // Named by the run's index first: two skills that print alike (0.5 and 0.5, or two
+    // that round to one text) must not share a folder that one game clears while the
+    // other plays in it.
     std::vector<BalanceRun> runs;
-    for (const float skill : request.skills)
+    for (std::size_t k = 0; k < request.skills.size(); ++k)
         for (std::uint64_t seed = request.firstSeed; seed <= request.lastSeed; ++seed) {
             BalanceRun run;
-            run.skill = skill;
+            run.skillIndex = k;
+            run.skill = request.skills[k];
             run.seed = static_cast<std::uint32_t>(seed);
-            run.folder = request.out / "runs" / ("skill-" + SkillText(skill) + "-seed-" + std::to_string(seed));
+            run.folder = request.out / "runs" /
+                         (std::to_string(runs.size() + 1) + "-skill-" + SkillText(run.skill) + "-seed-" + std::to_string(seed));
             runs.push_back(run);
         }
     return runs;
@@ -354,11 +364,12 @@ Played PlayRuns(std::vector<BalanceRun>& runs, int jobs, const std::string& self
 // on stderr and counted, and its records are left out.
 std::vector<SkillFigures> GatherFigures(const BalanceRequest& request, const std::vector<BalanceRun>& runs) {
     std::vector<SkillFigures> figures;
-    for (const float skill : request.skills) {
+    for (std::size_t k = 0; k < request.skills.size(); ++k) {
+        const float skill = request.skills[k];
         std::vector<LevelRecord> records;
         int count = 0, failedHere = 0;
         for (const BalanceRun& run : runs) {
-            if (run.skill != skill) continue;
+            if (run.skillIndex != k) continue;
             ++count;
             if (run.failed) {
                 ++failedHere;
@@ -392,6 +403,12 @@ int RunBalanceCommand(const std::vector<std::string>& args, const char* executab
         std::fprintf(stderr, "error: %s\n", problem.c_str());
         return kExitUsage;
     }
+    // The report never lands on the player's own files (their data folder's stores).
+    const std::filesystem::path dataDir = Engine::ResolveDataDirectory({});
+    for (const char* name : {"balance.json", "balance.html"})
+        if (const std::string problem = StoreFileProblem(request.out / name, dataDir); !problem.empty())
+            return BadArguments("--out " + request.out.string() + ": " + (request.out / name).string() + " " + problem.substr(3),
+                                "balance");
     std::error_code fsError;
     std::filesystem::create_directories(request.out / "runs", fsError);
     if (fsError) {
@@ -402,8 +419,13 @@ int RunBalanceCommand(const std::vector<std::string>& args, const char* executab
     std::vector<BalanceRun> runs = PlanRuns(request);
     const Played played = PlayRuns(runs, jobs, ThisExecutable(executable), request);
     const std::vector<SkillFigures> figures = GatherFigures(request, runs);
-    std::ofstream(request.out / "balance.json") << BalanceJson(request, figures, played.seconds);
-    std::ofstream(request.out / "balance.html") << BalanceHtml(request, figures, played.seconds);
+    try {
+        Engine::WriteWholeFile(request.out / "balance.json", BalanceJson(request, figures, played.seconds));
+        Engine::WriteWholeFile(request.out / "balance.html", BalanceHtml(request, figures, played.seconds));
+    } catch (const Engine::Error& writeError) {
+        std::fprintf(stderr, "error: %s\n", writeError.what());
+        return 1;
+    }
     std::printf("%s written: %zu games in %.1f s\n", (request.out / "balance.json").string().c_str(), runs.size(),
                 played.seconds);
     std::printf("%s written\n", (request.out / "balance.html").string().c_str());

@@ -64,6 +64,10 @@ const OptionTable<Options>& PlayOptions() {
          .help = "where the save store and preferences live\n"
                  "(default $XDG_DATA_HOME/paperroute or ~/.local/share/paperroute)",
          .store = Text(&Options::dataDir)},
+        {.name = "--no-save",
+         .help = "play on the data folder's progress without saving anything to it\n"
+                 "(for when another copy of the game has the folder)",
+         .store = SetTrue(&Options::noSave)},
         {.name = "--content",
          .argument = Argument::Next,
          .placeholder = "DIR",
@@ -112,6 +116,9 @@ const OptionTable<Options>& PlayOptions() {
                  "with the seed, the content version and the starting save; --input FILE\n"
                  "replays it (on that save, without touching yours)",
          .store = Text(&Options::record)},
+        {.name = "--force-seed",
+         .help = "replay a recording with the --seed given, though it was made with another",
+         .store = SetTrue(&Options::forceSeed)},
         {.name = "--state-hash",
          .help = "print 'state-hash HEX' at exit: a fingerprint of the progress, the money\n"
                  "and every live object's name and transform, to compare two runs",

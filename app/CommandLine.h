@@ -23,6 +23,8 @@ struct Options {
     bool headless = false;
     std::optional<std::uint32_t> seed;
     std::filesystem::path dataDir;   // empty: the user's data directory
+    bool noSave = false;             // read the data folder's progress, write nothing there
+    bool forceSeed = false;          // --seed may differ from a replayed recording's
     std::filesystem::path contentDir;  // empty: the installed content
     std::string scene;               // empty: the boot scene
     // Every level's street is this one part and the finish (a designer's preview); empty: as

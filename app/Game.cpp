@@ -9,7 +9,9 @@
 #include "app/LevelStats.h"
 #include "app/MergedInput.h"
 #include "app/PhysicsLinesToRender.h"
+#include "app/OutputTarget.h"
 #include "app/Recorder.h"
+#include "app/SaveNotice.h"
 #include "app/StateHash.h"
 
 #include <unistd.h>
@@ -24,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "engine/anim/Anim.h"
@@ -41,6 +44,7 @@
 #include "engine/render/Visibility.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/storage/DataDirectory.h"
+#include "engine/storage/DataFolderLock.h"
 #include "engine/services/DeveloperConsole.h"
 #include "engine/services/Haptics.h"
 #include "engine/services/LocalAnalytics.h"
@@ -59,9 +63,24 @@ constexpr float kHeadlessFrame = 1.0f / 60.0f;
 // Loading the scene and building the software renderer's shaders, not the game's pace.
 constexpr long kFpsWarmUpFrames = 60;
 
-std::atomic<bool> gInterrupted{false};
+// The signal that asked the run to end (SIGTERM, SIGINT, SIGHUP), 0 while none did.
+std::atomic<int> gInterrupted{0};
 
-extern "C" void OnSignal(int) { gInterrupted = true; }
+extern "C" void OnSignal(int signal) { gInterrupted = signal; }
+
+// Without SA_RESTART, so that a call blocked in the kernel (an open() or read() that waits
+// on a pipe or a slow disk) returns with EINTR and the run can end.
+void CatchEndSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+// How long the end of a run waits for its progress to land (another program may be
+// holding the store for a moment) before it says it could not save.
+constexpr std::chrono::milliseconds kExitSaveWait{3000};
 
 // The content folder asked for, else the installed one beside the executable.
 InstallLayout Layout(const Options& options) {
@@ -71,18 +90,6 @@ InstallLayout Layout(const Options& options) {
 }
 
 bool LastFrame(const Options& options, long frame) { return options.frames && frame + 1 == *options.frames; }
-
-// Why a screenshot could not be written to `file`, or empty when it can: asked before the
-// run, so a long run does not end in a failure it could have been told at the start.
-std::string ScreenshotProblem(const std::filesystem::path& file) {
-    std::error_code error;
-    if (std::filesystem::is_directory(file, error)) return "it is a directory";
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    if (!std::filesystem::is_directory(folder, error)) return "there is no directory " + folder.string();
-    const bool exists = std::filesystem::exists(file, error);
-    if (::access(exists ? file.c_str() : folder.c_str(), W_OK) != 0) return std::strerror(errno);
-    return {};
-}
 
 }  // namespace
 
@@ -122,7 +129,12 @@ private:
 GameSession::GameSession(const Options& options) : options_(options), clock_(std::make_unique<FrameClock>()) { Setup(); }
 
 GameSession::~GameSession() {
-    if (started_) runtime_->Quit();
+    if (started_) {
+        runtime_->Quit();  // the quit hooks' last writes (the money, already saved as it changed)
+        SaveNow();
+    }
+    // The stores may go before the analytics as the runtime takes its services down.
+    if (analytics_) analytics_->HoldBehind({});
 }
 
 // A step that can fail prints or logs why and sets status_, and Setup goes no further. The
@@ -136,7 +148,9 @@ void GameSession::Setup() {
     if (!CheckPaths(layout)) return;
     std::unique_ptr<Engine::ScriptedInput> script;
     if (!LoadInputScript(script)) return;
-    const RecordingHeader replay = ApplyRecording();
+    RecordingHeader replay;
+    if (!ApplyRecording(replay)) return;
+    if (!ClaimDataFolder(replay)) return;
     CreateRuntime();
     if (!OpenWindow()) return;
     AddOutputServices();
@@ -158,10 +172,21 @@ bool GameSession::CheckPaths(const InstallLayout& layout) {
         status_ = 2;
         return false;
     }
-    if (!options_.screenshot.empty()) {
-        if (const std::string problem = ScreenshotProblem(options_.screenshot); !problem.empty()) {
-            Engine::Log::Error("Cannot write the screenshot '" + options_.screenshot.string() + "': " + problem);
-            status_ = 1;
+    // What a run writes besides its progress: never one of the data folder's own files
+    // (a usage error), and a target that can be written (else the run could not finish).
+    const std::filesystem::path dataDir = Engine::ResolveDataDirectory(options_.dataDir);
+    for (const auto& [flag, what, file, status] : {std::tuple{"--record", "the recording", &options_.record, 2},
+                                                   std::tuple{"--screenshot", "the screenshot", &options_.screenshot, 1},
+                                                   std::tuple{"--level-stats", "the level figures", &options_.levelStats, 1}}) {
+        if (file->empty()) continue;
+        if (const std::string problem = StoreFileProblem(*file, dataDir); !problem.empty()) {
+            std::fprintf(stderr, "error: %s %s: %s\n", flag, file->string().c_str(), problem.c_str());
+            status_ = 2;
+            return false;
+        }
+        if (const std::string problem = OutputFileProblem(*file); !problem.empty()) {
+            Engine::Log::Error(std::string("Cannot write ") + what + " '" + file->string() + "': " + problem);
+            status_ = status;
             return false;
         }
     }
@@ -185,14 +210,42 @@ bool GameSession::LoadInputScript(std::unique_ptr<Engine::ScriptedInput>& script
 
 // A recording replays with the seed it was made with unless another is asked for; a run
 // being recorded picks its seed here, so the recording can name it.
-RecordingHeader GameSession::ApplyRecording() {
-    RecordingHeader replay = options_.inputFile.empty() ? RecordingHeader{} : RecordingHeader::Read(options_.inputFile);
+bool GameSession::ApplyRecording(RecordingHeader& replay) {
+    replay = options_.inputFile.empty() ? RecordingHeader{} : RecordingHeader::Read(options_.inputFile);
+    if (!replay.error.empty()) {
+        std::fprintf(stderr, "error: %s\n", replay.error.c_str());
+        status_ = 2;
+        return false;
+    }
+    if (options_.seed && replay.seed && *options_.seed != *replay.seed && !options_.forceSeed) {
+        std::fprintf(stderr, "error: --seed %u contradicts the recording, made with seed %u (--force-seed replays it with %u)\n",
+                     *options_.seed, *replay.seed, *options_.seed);
+        status_ = 2;
+        return false;
+    }
     if (!options_.seed && replay.seed) options_.seed = replay.seed;
     if (!options_.frames && !options_.levels && replay.endFrame) options_.frames = replay.endFrame;
     replayFrameTimes_ = replay.frameTimes;
     if (!options_.seed && (!options_.record.empty() || options_.autoplay == Options::Autoplay::Human))
         options_.seed = std::random_device{}();
-    return replay;
+    return true;
+}
+
+// A run that saves takes the data folder for itself: a second copy of the game (or a
+// progress --reset) on the same folder would otherwise write a mix of both records.
+bool GameSession::ClaimDataFolder(const RecordingHeader& replay) {
+    if (replay.recording || options_.noSave) return true;  // they write nothing there
+    const std::filesystem::path dataDir = Engine::ResolveDataDirectory(options_.dataDir);
+    folderLock_ = std::make_unique<Engine::DataFolderLock>(dataDir);
+    if (folderLock_->Held()) return true;
+    if (folderLock_->InUse()) {
+        std::fprintf(stderr, "error: %s (--no-save plays without saving)\n", folderLock_->Problem().c_str());
+        status_ = 2;
+        return false;
+    }
+    // A folder the game cannot even make a file in: the stores say so when they open, and
+    // the run plays in memory.
+    return true;
 }
 
 void GameSession::CreateRuntime() {
@@ -277,10 +330,26 @@ bool GameSession::LoadContent(const InstallLayout& layout) {
 void GameSession::OpenStores(const InstallLayout& layout, const RecordingHeader& replay) {
     Engine::Runtime& runtime = *runtime_;
     const std::filesystem::path dataDir = Engine::ResolveDataDirectory(options_.dataDir);
-    // A replay starts from the save its recording started from; without --data-dir it
-    // plays in memory, so watching a replay never moves the player's own progress.
-    const bool replayInMemory = replay.recording && options_.dataDir.empty();
-    Engine::Stores& stores = replayInMemory ? runtime.AddService<Engine::Stores>() : runtime.AddService<Engine::Stores>(dataDir);
+    // A replay starts from the save its recording started from, in memory whatever
+    // --data-dir says: watching a replay never moves anyone's progress. --no-save plays
+    // on a copy of the folder's progress.
+    const bool replayInMemory = replay.recording;
+    const bool writes = !replay.recording && !options_.noSave;
+    Engine::Stores* opened = nullptr;
+    if (replayInMemory) {
+        opened = &runtime.AddService<Engine::Stores>();
+    } else if (options_.noSave) {
+        std::string problem;
+        auto save = Engine::KeyValueStore::ReadCopy(dataDir / "save.db", problem);
+        auto preferences = Engine::KeyValueStore::ReadCopy(dataDir / "preferences.db", problem);
+        if (!save || !preferences) Engine::Log::Error("Cannot read the progress in '" + dataDir.string() + "' (" + problem + "); playing from a fresh start");
+        opened = &runtime.AddService<Engine::Stores>(save ? std::move(save) : Engine::KeyValueStore::InMemory(),
+                                                     preferences ? std::move(preferences) : Engine::KeyValueStore::InMemory());
+    } else {
+        opened = &runtime.AddService<Engine::Stores>(dataDir);
+    }
+    Engine::Stores& stores = *opened;
+    stores_ = &stores;
     if (replay.recording) {
         replay.RestoreStart(stores);
         if (const std::string version = ContentVersion(layout.content); version != replay.content)
@@ -288,10 +357,16 @@ void GameSession::OpenStores(const InstallLayout& layout, const RecordingHeader&
                               ": the replay may go differently.");
     }
     // Nor does it add to the player's analytics: the levels were not played again.
-    if (replayInMemory)
+    if (!writes) {
         runtime.AddService<ReplayAnalytics>();
-    else
-        runtime.AddService<Engine::LocalAnalytics>(dataDir / "analytics.jsonl");
+    } else {
+        // Written from now on as one record per frame, off the main thread; the analytics
+        // lines wait for the record they follow.
+        stores.DeferWrites();
+        analytics_ = &runtime.AddService<Engine::LocalAnalytics>(dataDir / "analytics.jsonl");
+        analytics_->HoldBehind({[&stores] { return stores.Mark(); }, [&stores] { return stores.Landed(); }});
+        runtime.AddService<SaveNotice>(runtime, stores);
+    }
     runtime.AddService<Engine::LocalSocial>();
 }
 
@@ -305,7 +380,7 @@ void GameSession::AddPlayServices(const InstallLayout& layout, Engine::ScriptedI
             runtime, *script, options_.autoplay == Options::Autoplay::Passive ? AutopilotMode::Passive : AutopilotMode::Full);
     if (autopilot_ && options_.autoplay == Options::Autoplay::Human)
         autopilot_->SetHand(std::make_unique<HumanHand>(options_.skill, RuntimeSeed()));
-    if (!options_.levelStats.empty()) runtime.AddService<LevelStats>(runtime, options_.levelStats);
+    if (!options_.levelStats.empty()) levelStats_ = &runtime.AddService<LevelStats>(runtime, options_.levelStats);
     if (options_.watchContent) watcher_ = std::make_unique<ContentWatcher>(runtime, layout.content);
 }
 
@@ -360,6 +435,16 @@ void GameSession::Step() {
     if (recorder_ && !options_.headless) recorder_->NoteFrameTime(frame_ + 1, delta);
     runtime_->Step(delta);
     ++frame_;
+    if (recorder_ && !recorder_->WriteError().empty() && status_ == 0) {
+        Engine::Log::Error(recorder_->WriteError());
+        status_ = 1;
+    }
+    if (levelStats_ && !levelStats_->WriteError().empty() && status_ == 0) {
+        Engine::Log::Error(levelStats_->WriteError());
+        status_ = 1;
+    }
+    if (stores_) stores_->Commit();
+    if (analytics_) analytics_->Pump();
     const Engine::SceneManager& scenes = runtime_->Scenes();
     // A broken settings asset or template, read on first use, stops a run without a window
     // just as a broken scene does: what follows would be played without it.
@@ -395,13 +480,28 @@ void GameSession::PaceWatchedHeadless() {
 }
 
 bool GameSession::Finished() const {
-    return gInterrupted || status_ != 0 || runtime_->QuitRequested() || (options_.frames && frame_ >= *options_.frames);
+    return gInterrupted != 0 || status_ != 0 || runtime_->QuitRequested() || (options_.frames && frame_ >= *options_.frames);
+}
+
+bool GameSession::SaveNow() {
+    // The last level's line is written as its scene goes, in the quit above.
+    if (levelStats_ && !levelStats_->WriteError().empty() && status_ == 0) {
+        Engine::Log::Error(levelStats_->WriteError());
+        status_ = 1;
+    }
+    if (!stores_) return true;
+    if (stores_->Flush(kExitSaveWait)) {
+        if (analytics_) analytics_->Pump();
+        return true;
+    }
+    // Said once: the end of the run and the session's teardown both ask.
+    if (!unsavedReported_) std::fprintf(stderr, "error: the progress could not be saved: %s\n", stores_->Problem().c_str());
+    unsavedReported_ = true;
+    return false;
 }
 
 int GameSession::Play() {
     if (!Start()) return status_;
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
     std::vector<float> frameSeconds;
     auto last = std::chrono::steady_clock::now();
     while (!Finished()) {
@@ -412,10 +512,18 @@ int GameSession::Play() {
         frameSeconds.push_back(std::chrono::duration<float>(now - last).count());
         last = now;
     }
+    // A run ended by a signal did not finish: it saves what it has and reports nothing
+    // that would pass for a finished run's figures.
+    if (const int signal = gInterrupted) {
+        SaveNow();
+        return 128 + signal;
+    }
     if (options_.fps) std::printf("%s\n", FrameRateLine(SummariseFrameRate(frameSeconds, kFpsWarmUpFrames)).c_str());
     if (options_.stateHash) std::printf("%s\n", StateHashLine(*runtime_).c_str());
+    const bool saved = SaveNow();
     if (status_ != 0) return status_;
-    if (!options_.headless && render_ && !render_->ScreenshotError().empty()) return 1;
+    // The picture is written whether or not the progress could be: it may be what shows why.
+    bool pictured = !(!options_.headless && render_ && !render_->ScreenshotError().empty());
     if (options_.headless && render_) {
         // The run ended before the frame it was told of (--levels, a quit): draw where it
         // stopped.
@@ -427,13 +535,14 @@ int GameSession::Play() {
             render_->ReadFrame().WritePng(options_.screenshot.string());
         } catch (const Engine::Error& error) {
             Engine::Log::Error(error.what());
-            return 1;
+            pictured = false;
         }
     }
-    return 0;
+    return saved && pictured ? 0 : 1;
 }
 
 int RunGame(const Options& options) {
+    CatchEndSignals();
     GameSession session(options);
     if (session.Status() != 0) return session.Status();
     return session.Play();

@@ -6,7 +6,10 @@
 #include "app/CommandLine.h"
 
 namespace Engine {
+class DataFolderLock;
+class LocalAnalytics;
 class RenderService;
+class Stores;
 class Runtime;
 class ScriptedInput;
 class TypeRegistry;
@@ -18,6 +21,7 @@ class Autopilot;
 class ContentWatcher;
 class RecordingInput;
 class LevelLimit;
+class LevelStats;
 struct InstallLayout;
 struct RecordingHeader;
 
@@ -34,6 +38,9 @@ public:
     // 1 the window, content or start scene could not be used, 2 bad input.
     int Status() const { return status_; }
 
+    // Waits for the progress to land; false, with one line, when it could not be saved (or
+    // the level figures could not be written). Play calls it at the end.
+    bool SaveNow();
     // Loads the start scene (the boot scene unless the options name one).
     bool Start();
     // One frame: the fixed headless step, or the real time since the last frame.
@@ -56,7 +63,8 @@ private:
     // The steps of Setup, in its order.
     bool CheckPaths(const InstallLayout& layout);
     bool LoadInputScript(std::unique_ptr<Engine::ScriptedInput>& script);
-    RecordingHeader ApplyRecording();
+    bool ApplyRecording(RecordingHeader& replay);
+    bool ClaimDataFolder(const RecordingHeader& replay);
     void CreateRuntime();
     bool OpenWindow();
     void PaceWatchedHeadless();
@@ -71,16 +79,21 @@ private:
 
     Options options_;
     int status_ = 0;
+    std::unique_ptr<Engine::DataFolderLock> folderLock_;  // before the runtime: held until it is gone
     std::unique_ptr<Engine::Runtime> runtime_;
     std::unique_ptr<FrameClock> clock_;
     std::unique_ptr<ContentWatcher> watcher_;
     RecordingInput* recorder_ = nullptr;      // owned by the runtime, as its input backend
     std::map<long, float> replayFrameTimes_;  // a replayed window run's frame lengths
     Engine::RenderService* render_ = nullptr;
+    LevelStats* levelStats_ = nullptr;               // owned by the runtime
+    Engine::Stores* stores_ = nullptr;               // owned by the runtime
+    Engine::LocalAnalytics* analytics_ = nullptr;    // owned by the runtime; null when nothing is saved
     Autopilot* autopilot_ = nullptr;
     LevelLimit* levelLimit_ = nullptr;
     long frame_ = 0;
     bool started_ = false;
+    bool unsavedReported_ = false;
     int failedLoadsSeen_ = 0;
 };
 

@@ -1,5 +1,8 @@
 #include "app/LevelStats.h"
 
+#include "engine/core/Error.h"
+#include "engine/core/FileWrite.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -152,8 +155,11 @@ void LevelStats::OnSceneUnloading(Engine::Scene&) {
     record_.knockedOut = static_cast<int>(knockedOut_.size());
     record_.papers = static_cast<int>(papers_.size());
     record_.hits = static_cast<int>(hits_.size()) + targetsHit_;
-    std::ofstream out(file_, std::ios::app);
-    out << record_.Json() << '\n';
+    try {
+        Engine::AppendToFile(file_, record_.Json() + "\n");
+    } catch (const Engine::Error& error) {
+        if (writeError_.empty()) writeError_ = error.what();
+    }
 }
 
 }  // namespace PaperRoute

@@ -49,6 +49,8 @@ public:
     void OnSceneLoaded(Engine::Scene& scene) override;
     void OnLateUpdate() override;
     void OnSceneUnloading(Engine::Scene& scene) override;
+    // Set once a line could not be written: the one line to report, naming the file.
+    const std::string& WriteError() const { return writeError_; }
 
 private:
     static std::uint64_t Key(const Engine::Object& object);
@@ -56,6 +58,7 @@ private:
 
     Engine::Runtime& runtime_;
     std::filesystem::path file_;
+    std::string writeError_;
     bool inLevel_ = false;
     LevelRecord record_;
     int moneyAtStart_ = 0;

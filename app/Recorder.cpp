@@ -1,11 +1,15 @@
 #include "app/Recorder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <limits>
 #include <sstream>
 
 #include "app/Fnv.h"
 #include "engine/core/Error.h"
+#include "engine/core/RegularFile.h"
 #include "engine/storage/Stores.h"
 
 namespace PaperRoute {
@@ -26,24 +30,26 @@ std::string_view TrimStart(std::string_view text) {
 
 }  // namespace
 
-const std::vector<std::pair<bool, std::string>>& RecordingHeader::TrackedKeys() {
-    static const std::vector<std::pair<bool, std::string>> keys = {
-        {false, "ReloadsCount"},   {false, "CompletedLevelsPerSession"}, {false, "PassedLevels"},
-        {false, "LastSceneNumber"}, {false, "CompletedLevelsCount"},     {true, "Money"},
+const std::vector<RecordingHeader::TrackedKey>& RecordingHeader::TrackedKeys() {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    static const std::vector<TrackedKey> keys = {
+        {false, "ReloadsCount", 0, kMax},    {false, "CompletedLevelsPerSession", 0, kMax},
+        {false, "PassedLevels", 0, kMax},    {false, "LastSceneNumber", 1, kMax},
+        {false, "CompletedLevelsCount", 0, kMax}, {true, "Money", 0, kMax},
     };
     return keys;
 }
 
 void RecordingHeader::CaptureStart(Engine::Stores& stores) {
     start.clear();
-    for (const auto& [preference, key] : TrackedKeys()) {
+    for (const auto& [preference, key, low, high] : TrackedKeys()) {
         Engine::KeyValueStore& store = preference ? stores.Preferences() : stores.Save();
         if (store.HasKey(key)) start.push_back({preference, key, store.LoadInt(key, 0)});
     }
 }
 
 void RecordingHeader::RestoreStart(Engine::Stores& stores) const {
-    for (const auto& [preference, key] : TrackedKeys()) {
+    for (const auto& [preference, key, low, high] : TrackedKeys()) {
         Engine::KeyValueStore& store = preference ? stores.Preferences() : stores.Save();
         store.DeleteKey(key);
     }
@@ -71,7 +77,12 @@ RecordingHeader RecordingHeader::Read(const std::filesystem::path& file) {
     if (line != kMagic) return header;
     header.recording = true;
     bool inHeader = true;
+    long lineNumber = 1;
+    auto fail = [&](const std::string& expected) {
+        if (header.error.empty()) header.error = file.string() + ":" + std::to_string(lineNumber) + ": expected " + expected;
+    };
     while (std::getline(in, line)) {
+        ++lineNumber;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::string_view rest(line);
         if (!rest.starts_with('#')) {
@@ -107,8 +118,28 @@ RecordingHeader RecordingHeader::Read(const std::filesystem::path& file) {
         } else if (word == "content") {
             words >> header.content;
         } else if (word == "save" || word == "preference") {
-            StoredValue value{word == "preference", {}, 0};
-            if (words >> value.key >> value.value) header.start.push_back(value);
+            const bool preference = word == "preference";
+            std::string key, number, extra;
+            words >> key >> number;
+            const auto tracked = std::find_if(TrackedKeys().begin(), TrackedKeys().end(), [&](const TrackedKey& k) {
+                return k.preference == preference && k.key == key;
+            });
+            if (tracked == TrackedKeys().end()) {
+                std::string known;
+                for (const TrackedKey& k : TrackedKeys())
+                    if (k.preference == preference) known += (known.empty() ? "" : ", ") + k.key;
+                fail("a " + word + " key the game keeps (" + known + "), not '" + key + "'");
+                continue;
+            }
+            long long value = 0;
+            const auto parsed = std::from_chars(number.data(), number.data() + number.size(), value);
+            if (parsed.ec != std::errc() || parsed.ptr != number.data() + number.size() || (words >> extra) ||
+                value < tracked->low || value > tracked->high) {
+                fail("a whole number from " + std::to_string(tracked->low) + " to " + std::to_string(tracked->high) +
+                     " for " + key + ", not '" + number + "'");
+                continue;
+            }
+            header.start.push_back({preference, key, static_cast<int>(value)});
         }
     }
     return header;
@@ -125,10 +156,9 @@ std::string ContentVersion(const std::filesystem::path& contentDir) {
     for (const std::filesystem::path& file : files) {
         hash = FnvBytes(hash, std::filesystem::relative(file, contentDir, error).generic_string());
         hash = FnvBytes(hash, std::string_view("\0", 1));
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        hash = FnvBytes(hash, bytes.str());
+        // What the game would refuse to load (too large, a pipe) still counts by its name.
+        std::string problem;
+        if (const auto bytes = Engine::ReadRegularFile(file, Engine::kMaxContentFileBytes, problem)) hash = FnvBytes(hash, *bytes);
     }
     return HashText(hash);
 }
@@ -161,14 +191,22 @@ std::string FormatInputEvent(long frame, const Engine::InputEvent& event) {
 
 RecordingInput::RecordingInput(std::unique_ptr<Engine::InputBackend> inner, const std::filesystem::path& file,
                                const RecordingHeader& header)
-    : inner_(std::move(inner)), out_(file, std::ios::binary | std::ios::trunc) {
+    : inner_(std::move(inner)), out_(file, std::ios::binary | std::ios::trunc), file_(file) {
     if (!out_) throw Engine::Error("Cannot write the recording '" + file.string() + "'.");
     out_ << header.Format() << std::flush;
+    Check();
+}
+
+void RecordingInput::Check() {
+    if (out_ || !writeError_.empty()) return;
+    writeError_ = "Cannot write the recording '" + file_.string() + "': " + std::strerror(errno);
 }
 
 void RecordingInput::NoteFrameTime(long frame, float seconds) { out_ << "# dt " << frame << ' ' << ShortFloat(seconds) << '\n'; }
 
-RecordingInput::~RecordingInput() { out_ << "# end " << lastFrame_ << '\n'; }
+RecordingInput::~RecordingInput() {
+    if (writeError_.empty()) out_ << "# end " << lastFrame_ << '\n';
+}
 
 void RecordingInput::Poll(long frame, std::vector<Engine::InputEvent>& out) {
     lastFrame_ = frame;
@@ -178,6 +216,7 @@ void RecordingInput::Poll(long frame, std::vector<Engine::InputEvent>& out) {
     for (std::size_t i = first; i < out.size(); ++i)
         if (const std::string line = FormatInputEvent(frame, out[i]); !line.empty()) out_ << line << '\n';
     out_.flush();
+    Check();
 }
 
 }  // namespace PaperRoute

@@ -40,14 +40,27 @@ struct RecordingHeader {
     // its replay steps time as it went; a headless run steps a fixed 1/60 s and has none.
     std::map<long, float> frameTimes;
 
-    // The stored keys the game plays from: the progression record and the money.
-    static const std::vector<std::pair<bool, std::string>>& TrackedKeys();
+    // The first line of the header the game cannot take, as "FILE:LINE: expected ...":
+    // a key the game does not track, a value its own writers never store, a malformed
+    // entry. Empty when the header is sound.
+    std::string error;
+
+    // The stored keys the game plays from: the progression record and the money, each
+    // with the range the game's writers keep it in (counters never below 0, saturating
+    // at the largest int; the last scene from 1).
+    struct TrackedKey {
+        bool preference;
+        std::string key;
+        int low;
+        int high;
+    };
+    static const std::vector<TrackedKey>& TrackedKeys();
     void CaptureStart(Engine::Stores& stores);
     void RestoreStart(Engine::Stores& stores) const;
 
     std::string Format() const;
     // Reads the leading comment lines of an input file; a file not written by --record
-    // gives an empty header (recording false).
+    // gives an empty header (recording false). What it cannot take is in `error`.
     static RecordingHeader Read(const std::filesystem::path& file);
 };
 
@@ -77,10 +90,17 @@ public:
     void NoteFrameTime(long frame, float seconds);
     bool QuitRequested() const override { return inner_ && inner_->QuitRequested(); }
     Engine::InputBackend* Inner() { return inner_.get(); }
+    // Set once a write to the file failed (a full disk, /dev/full): the line to report. The
+    // run ends then, as a recording that silently stops would replay a different game.
+    const std::string& WriteError() const { return writeError_; }
 
 private:
+    void Check();
+
     std::unique_ptr<Engine::InputBackend> inner_;
     std::ofstream out_;
+    std::filesystem::path file_;
+    std::string writeError_;
     long lastFrame_ = 0;
 };
 

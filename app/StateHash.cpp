@@ -47,7 +47,7 @@ int HierarchyDepth(const Engine::Transform& transform) {
 std::uint64_t StateHash(Engine::Runtime& runtime) {
     Fingerprint print;
     if (auto* stores = runtime.FindService<Engine::Stores>()) {
-        for (const auto& [preference, key] : RecordingHeader::TrackedKeys()) {
+        for (const auto& [preference, key, low, high] : RecordingHeader::TrackedKeys()) {
             Engine::KeyValueStore& store = preference ? stores->Preferences() : stores->Save();
             print.Text(key);
             print.Int(store.HasKey(key) ? store.LoadInt(key, 0) : INT64_MIN);

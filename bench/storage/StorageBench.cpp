@@ -6,11 +6,13 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/storage/KeyValueStore.h"
+#include "engine/storage/Stores.h"
 
 namespace {
 
@@ -62,6 +64,48 @@ void BM_SaveUnchangedInt(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveUnchangedInt);
+
+// A frame's record as the game writes it: a level count in the save and the money in the
+// preferences, handed to the background writer as one record. What the main thread pays;
+// the writer's commits run beside it.
+void BM_FrameRecordDeferred(benchmark::State& state) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("paperroute-bench-stores-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    {
+        Engine::Stores stores(dir);
+        stores.DeferWrites();
+        int i = 0;
+        for (auto _ : state) {
+            stores.Save().SaveInt("PassedLevels", i);
+            stores.Preferences().SaveInt("Money", i);
+            stores.Commit();
+            ++i;
+        }
+        stores.Flush(std::chrono::seconds(10));  // after the timed loop
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+BENCHMARK(BM_FrameRecordDeferred);
+
+// The same two values written at once, one transaction each, as the game did on the main
+// thread before its writes were deferred.
+void BM_FrameRecordDirect(benchmark::State& state) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("paperroute-bench-direct-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    {
+        Engine::Stores stores(dir);
+        int i = 0;
+        for (auto _ : state) {
+            stores.Save().SaveInt("PassedLevels", i);
+            stores.Preferences().SaveInt("Money", i);
+            ++i;
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+BENCHMARK(BM_FrameRecordDirect);
 
 // The yardstick: a bare SQLite connection and one prepared upsert, nothing else.
 class BareSqlite {

@@ -1,13 +1,13 @@
 #include "engine/content/ContentLibrary.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "engine/content/JsonText.h"
 #include "engine/content/detail/FileReader.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace Engine {
@@ -74,16 +74,10 @@ bool ContentLibrary::IsContentName(std::string_view name) {
 std::string ContentLibrary::Display(const std::filesystem::path& file) const { return file.lexically_normal().string(); }
 
 Json ContentLibrary::ReadJson(const std::filesystem::path& file, const std::string& displayName) {
-    // A directory opens as a stream on Linux and then reads as nothing, which would be
-    // reported as a syntax error.
-    std::error_code error;
-    if (std::filesystem::is_directory(file, error)) throw ContentError(displayName, "", "a file, not a directory");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(displayName, "", "a readable file");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) throw ContentError(displayName, "", "a readable file");
-    return ParseContentJson(buffer.str(), displayName);
+    std::string problem;
+    const std::optional<std::string> text = ReadRegularFile(file, kMaxContentFileBytes, problem);
+    if (!text) throw ContentError(displayName, "", problem);
+    return ParseContentJson(*text, displayName);
 }
 
 std::unique_ptr<Scene> ContentLibrary::LoadScene(std::string_view name) {

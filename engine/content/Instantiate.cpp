@@ -1,7 +1,9 @@
 #include "engine/content/Instantiate.h"
 
 #include <unordered_map>
+#include <vector>
 
+#include "engine/core/Error.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
@@ -56,6 +58,9 @@ SceneObject& CloneTree(const SceneObject& from, Scene& scene, Transform* parent,
 
 SceneObject& CopyInto(const SceneObject& original, Scene& scene, Transform* parent, const TypeRegistry& types,
                       const glm::vec3* position, const glm::quat* rotation) {
+    if (const std::size_t size = SubtreeSize(original); scene.Objects().size() + size > Scene::kMaxObjects)
+        throw Error("Cannot instantiate '" + original.Name() + "' (" + std::to_string(size) + " objects): the scene '" +
+                    scene.Name() + "' would hold more than " + std::to_string(Scene::kMaxObjects) + " objects.");
     CopyMap map;
     std::vector<ComponentPair> components;
     SceneObject* root = nullptr;
@@ -80,6 +85,19 @@ Scene& SceneFor(Runtime& runtime, Transform* parent) {
 }
 
 }  // namespace
+
+std::size_t SubtreeSize(const SceneObject& object) {
+    // By a list rather than recursion: the depth is content's to choose.
+    std::size_t count = 0;
+    std::vector<const Transform*> open{&object.GetTransform()};
+    while (!open.empty()) {
+        const Transform* next = open.back();
+        open.pop_back();
+        ++count;
+        for (const Transform* child : next->Children()) open.push_back(child);
+    }
+    return count;
+}
 
 SceneObject& Instantiate(const SceneObject& original, Scene& scene, Transform* parent, const TypeRegistry& types) {
     return CopyInto(original, scene, parent, types, nullptr, nullptr);

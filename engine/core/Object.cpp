@@ -34,6 +34,9 @@ Object::Object() {
     } else {
         index = static_cast<std::uint32_t>(table.slots.size());
         table.slots.emplace_back();
+        // Room for every slot on the free list, taken now: a destructor must never
+        // allocate (it runs while memory is short, and while an exception unwinds).
+        if (table.free.capacity() < table.slots.size()) table.free.reserve(table.slots.capacity());
     }
     table.slots[index].object = this;
     id_ = {index, table.slots[index].generation};

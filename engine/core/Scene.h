@@ -38,6 +38,10 @@ public:
     const std::string& Path() const { return path_; }
     bool IsLive() const { return live_; }
 
+    // The most objects a scene holds. Templates nest, so a kilobyte of content could
+    // otherwise ask for millions; the shipped levels hold a few thousand.
+    static constexpr std::size_t kMaxObjects = 100'000;
+
     SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
 
     // Every object of the scene, including inactive ones, in creation order.

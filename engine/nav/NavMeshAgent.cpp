@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshSettings.h"
 
 namespace Engine {
 
@@ -20,7 +21,9 @@ void NavMeshAgent::Describe(TypeBuilder& type) {
         .Field("angularSpeed", &NavMeshAgent::angularSpeed)
         .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
         .Field("radius", &NavMeshAgent::radius)
+        .Range(0, kNavAgentSizeLimit)
         .Field("height", &NavMeshAgent::height)
+        .Range(0, kNavAgentSizeLimit)
         .Field("areaMask", &NavMeshAgent::areaMask)
         .Field("isStopped", &NavMeshAgent::isStopped);
 }

@@ -6,6 +6,11 @@ namespace Engine {
 
 class TypeBuilder;
 
+// What content may ask of the navigation build and crowd (see NavMeshSettings::Describe).
+inline constexpr double kNavAgentSizeLimit = 50;
+inline constexpr double kNavCellSizeMin = 0.01, kNavCellSizeMax = 10;
+inline constexpr int kNavMaxAgents = 1024;
+
 // How the navigation mesh is cut for the walking agents.
 struct NavMeshConfig {
     float agentRadius = 0.5f;   // clearance kept from walls and obstacles

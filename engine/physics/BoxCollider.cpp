@@ -10,7 +10,7 @@ namespace Engine {
 
 void BoxCollider::Describe(TypeBuilder& type) {
     Collider::Describe(type);
-    type.Field("size", &BoxCollider::size_);
+    type.Field("size", &BoxCollider::size_).Range(-kColliderSizeLimit, kColliderSizeLimit);
 }
 
 void BoxCollider::SetSize(const glm::vec3& size) {

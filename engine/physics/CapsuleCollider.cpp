@@ -11,7 +11,10 @@ namespace Engine {
 
 void CapsuleCollider::Describe(TypeBuilder& type) {
     Collider::Describe(type);
-    type.Field("radius", &CapsuleCollider::radius_).Field("height", &CapsuleCollider::height_)
+    type.Field("radius", &CapsuleCollider::radius_)
+        .Range(-kColliderSizeLimit, kColliderSizeLimit)
+        .Field("height", &CapsuleCollider::height_)
+        .Range(-kColliderSizeLimit, kColliderSizeLimit)
         .Field("direction", &CapsuleCollider::direction_);
 }
 

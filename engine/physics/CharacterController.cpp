@@ -15,8 +15,12 @@ namespace Engine {
 CharacterController::CharacterController() { center_ = {0, 1, 0}; }
 
 void CharacterController::Describe(TypeBuilder& type) {
-    type.Field("center", &CharacterController::center_).Field("radius", &CharacterController::radius_)
-        .Field("height", &CharacterController::height_).Field("slopeLimit", &CharacterController::slopeLimit)
+    type.Field("center", &CharacterController::center_)
+        .Range(-kColliderOffsetLimit, kColliderOffsetLimit)
+        .Field("radius", &CharacterController::radius_)
+        .Range(-kColliderSizeLimit, kColliderSizeLimit)
+        .Field("height", &CharacterController::height_)
+        .Range(-kColliderSizeLimit, kColliderSizeLimit).Field("slopeLimit", &CharacterController::slopeLimit)
         .Field("skinWidth", &CharacterController::skinWidth);
 }
 

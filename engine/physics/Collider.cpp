@@ -16,7 +16,7 @@ Collider::~Collider() {
 }
 
 void Collider::Describe(TypeBuilder& type) {
-    type.Field("isTrigger", &Collider::isTrigger_).Field("center", &Collider::center_);
+    type.Field("isTrigger", &Collider::isTrigger_).Field("center", &Collider::center_).Range(-kColliderOffsetLimit, kColliderOffsetLimit);
 }
 
 void Collider::SetTrigger(bool trigger) {

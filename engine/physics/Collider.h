@@ -9,6 +9,11 @@
 
 namespace Engine {
 
+// What content may give a collider: sizes (negative ones are refused later, with the
+// shape's own line) and offsets, both well inside what Bullet's broadphase can hold.
+inline constexpr double kColliderSizeLimit = 1e5;
+inline constexpr double kColliderOffsetLimit = 1e7;
+
 class PhysicsWorld;
 class Rigidbody;
 class TypeBuilder;

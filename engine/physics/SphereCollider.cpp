@@ -10,7 +10,7 @@ namespace Engine {
 
 void SphereCollider::Describe(TypeBuilder& type) {
     Collider::Describe(type);
-    type.Field("radius", &SphereCollider::radius_);
+    type.Field("radius", &SphereCollider::radius_).Range(-kColliderSizeLimit, kColliderSizeLimit);
 }
 
 void SphereCollider::SetRadius(float radius) {

@@ -1,11 +1,14 @@
 #include "engine/render/Image.h"
 
 #include "engine/core/Error.h"
+#include "engine/core/FileWrite.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <memory>
 
 namespace Engine {
@@ -43,8 +46,19 @@ void Image::WritePng(const std::string& path) const {
     // A negative stride writes rows from the last to the first, giving the top-down order PNG wants.
     const int stride = width * 4;
     const auto* lastRow = pixels.data() + static_cast<std::size_t>(height - 1) * stride;
-    if (stbi_write_png(path.c_str(), width, height, 4, lastRow, -stride) == 0)
-        throw Error("Cannot write PNG '" + path + "'");
+    // Encoded in memory and written as a whole, so a full disk or a bad target is an
+    // error here rather than a short file.
+    std::string bytes;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (stbi_write_png_to_func(append, &bytes, width, height, 4, lastRow, -stride) == 0)
+        throw Error("Cannot write PNG '" + path + "': it could not be encoded");
+    try {
+        WriteWholeFile(path, bytes);
+    } catch (const Error& error) {
+        throw Error(std::string("Cannot write PNG ") + (error.what() + std::string_view("Cannot write ").size()));
+    }
 }
 
 }  // namespace Engine

@@ -1,5 +1,7 @@
 #include "engine/services/LocalAnalytics.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -7,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Serialization.h"
+#include "engine/storage/OwnFile.h"
 
 namespace Engine {
 namespace {
@@ -25,7 +28,21 @@ std::string UtcNow() {
 LocalAnalytics::LocalAnalytics(std::filesystem::path file) : file_(std::move(file)) {}
 
 LocalAnalytics::~LocalAnalytics() {
-    if (!pending_.empty()) Send();
+    Send();
+    Pump();
+}
+
+void LocalAnalytics::Pump() {
+    if (held_.empty()) return;
+    const std::uint64_t landed = gate_.landed ? gate_.landed() : 0;
+    if (held_.front().first > landed || !Open()) return;
+    while (!held_.empty() && held_.front().first <= landed) {
+        std::fputs(held_.front().second.c_str(), out_.get());
+        std::fputc('\n', out_.get());
+        held_.pop_front();
+    }
+    if (std::fflush(out_.get()) != 0 || ::fsync(fileno(out_.get())) != 0)
+        Log::Error("Analytics events could not be flushed to " + file_.string() + ".");
 }
 
 bool LocalAnalytics::Open() {
@@ -35,11 +52,28 @@ bool LocalAnalytics::Open() {
     std::filesystem::create_directories(file_.parent_path(), error);
     // A torn last line (the game died mid-write) is left as it is; the next event starts
     // on a line of its own so no event is glued to it.
-    bool torn = false;
-    if (std::unique_ptr<std::FILE, Closer> in{std::fopen(file_.c_str(), "rb")}) {
-        if (std::fseek(in.get(), -1, SEEK_END) == 0) torn = std::fgetc(in.get()) != '\n';
+    // The log is the game's own file: a link planted in its place is moved aside, and the
+    // file is opened without following one (should a link appear in between).
+    bool usable = true;
+    if (const std::string line = ClaimOwnFile(file_, usable); !line.empty()) Log::Error(line);
+    const int fd = usable ? ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644) : -1;
+    struct stat info {};
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(fd);
+        usable = false;
+    } else if (fd >= 0) {
+        out_.reset(::fdopen(fd, "ab"));
+        if (!out_) ::close(fd);
     }
-    out_.reset(std::fopen(file_.c_str(), "ab"));
+    bool torn = false;
+    if (out_ && info.st_size > 0) {
+        char last = '\n';
+        const int in = ::open(file_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (in >= 0) {
+            if (::pread(in, &last, 1, info.st_size - 1) == 1) torn = last != '\n';
+            ::close(in);
+        }
+    }
     if (!out_) {
         openFailed_ = true;
         Log::Error("Analytics events can't be written to " + file_.string() + "; they are dropped.");
@@ -63,14 +97,11 @@ void LocalAnalytics::ReportEvent(std::string_view name, const AnalyticsParameter
 }
 
 void LocalAnalytics::Send() {
-    if (pending_.empty() || !Open()) return;
-    for (const std::string& line : pending_) {
-        std::fputs(line.c_str(), out_.get());
-        std::fputc('\n', out_.get());
-    }
+    if (pending_.empty()) return;
+    const std::uint64_t mark = gate_.mark ? gate_.mark() : 0;
+    for (std::string& line : pending_) held_.emplace_back(mark, std::move(line));
     pending_.clear();
-    if (std::fflush(out_.get()) != 0 || ::fsync(fileno(out_.get())) != 0)
-        Log::Error("Analytics events could not be flushed to " + file_.string() + ".");
+    Pump();
 }
 
 }  // namespace Engine

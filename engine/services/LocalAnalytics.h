@@ -1,6 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <deque>
+#include <functional>
+#include <utility>
+#include <vector>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,6 +27,17 @@ public:
     void ReportEvent(std::string_view name, const AnalyticsParameters& parameters) override;
     void Send() override;
 
+    // Holds sent lines back until the save they follow has landed: each line is stamped
+    // with mark() when sent and written once landed() has reached that stamp, so the file
+    // never tells of a win that the save store does not hold. Pump writes what may be
+    // written; the game calls it every frame.
+    struct Gate {
+        std::function<std::uint64_t()> mark;
+        std::function<std::uint64_t()> landed;
+    };
+    void HoldBehind(Gate gate) { gate_ = std::move(gate); }
+    void Pump();
+
     const std::filesystem::path& File() const { return file_; }
 
 private:
@@ -32,7 +48,9 @@ private:
     };
     std::filesystem::path file_;
     std::unique_ptr<std::FILE, Closer> out_;
-    std::vector<std::string> pending_;
+    std::vector<std::string> pending_;                       // reported, not yet sent
+    std::deque<std::pair<std::uint64_t, std::string>> held_;  // sent, waiting for their save
+    Gate gate_;
     bool openFailed_ = false;
 };
 

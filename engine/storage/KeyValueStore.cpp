@@ -6,8 +6,10 @@
 #include <ctime>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/storage/OwnFile.h"
 #include "engine/storage/SetAside.h"
 
 namespace Engine {
@@ -69,6 +71,13 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
     if (error) return fallBack("cannot create its directory: " + error.message());
 
+    // Only the game's own regular files: never through a planted link.
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        bool usable = true;
+        if (const std::string line = ClaimOwnFile(file.string() + suffix, usable); !line.empty()) Log::Error(line);
+        if (!usable) return fallBack("it is not a regular file");
+    }
+
     StoreConnectionResult result = OpenStoreConnection(file);
     if (result.failure == OpenFailure::Unreadable) {
         result.connection = {};  // the file must be closed before it moves
@@ -112,13 +121,60 @@ std::unique_ptr<KeyValueStore> KeyValueStore::ReadCopy(const std::filesystem::pa
     return std::make_unique<KeyValueStore>(Key{}, CopyToMemory(result.connection), file, false);
 }
 
+std::optional<StoreConnection> KeyValueStore::DeferWrites() {
+    if (deferred_) return std::nullopt;
+    auto deferred = std::make_unique<Deferred>();
+    sqlite3_stmt* raw = nullptr;
+    sqlite3_prepare_v2(connection_.db.get(), "SELECT key, kind, value FROM entries", -1, &raw, nullptr);
+    Sqlite::Statement all(raw);
+    while (raw && sqlite3_step(raw) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+        if (!key) continue;
+        StoredValue value;
+        value.kind = sqlite3_column_int(raw, 1) == static_cast<int>(ValueKind::Float) ? ValueKind::Float : ValueKind::Int;
+        value.null = sqlite3_column_type(raw, 2) == SQLITE_NULL;
+        value.number = value.kind == ValueKind::Int ? static_cast<double>(sqlite3_column_int(raw, 2)) : sqlite3_column_double(raw, 2);
+        deferred->values.emplace(key, value);
+    }
+    all.reset();
+    deferred_ = std::move(deferred);
+    if (!persistent_) return std::nullopt;
+    return std::move(connection_);
+}
+
+StoreChanges KeyValueStore::TakeChanges() {
+    if (!deferred_) return {};
+    return std::exchange(deferred_->changes, {});
+}
+
+void KeyValueStore::Put(std::string_view key, std::optional<StoredValue> value) {
+    auto found = deferred_->values.find(key);
+    if (value && found != deferred_->values.end() && found->second == *value) return;  // as the file: no write
+    if (!value && found == deferred_->values.end()) return;
+    if (value)
+        deferred_->values.insert_or_assign(std::string(key), *value);
+    else
+        deferred_->values.erase(found);
+    if (persistent_) deferred_->changes.entries.insert_or_assign(std::string(key), value);
+}
+
 int KeyValueStore::LoadInt(std::string_view key, int defaultValue) const {
+    if (deferred_) {
+        const auto found = deferred_->values.find(key);
+        return found != deferred_->values.end() && found->second.kind == ValueKind::Int ? static_cast<int>(found->second.number)
+                                                                                        : defaultValue;
+    }
     StatementUse use(connection_.load.get());
     if (!Find(use.get(), key, ValueKind::Int)) return defaultValue;
     return sqlite3_column_int(use.get(), 1);
 }
 
 float KeyValueStore::LoadFloat(std::string_view key, float defaultValue) const {
+    if (deferred_) {
+        const auto found = deferred_->values.find(key);
+        if (found == deferred_->values.end() || found->second.kind != ValueKind::Float) return defaultValue;
+        return found->second.null ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(found->second.number);
+    }
     StatementUse use(connection_.load.get());
     if (!Find(use.get(), key, ValueKind::Float)) return defaultValue;
     // SQLite turns a bound NaN into NULL; NULL is what a saved NaN reads back as.
@@ -127,6 +183,7 @@ float KeyValueStore::LoadFloat(std::string_view key, float defaultValue) const {
 }
 
 void KeyValueStore::SaveInt(std::string_view key, int value) {
+    if (deferred_) return Put(key, StoredValue{ValueKind::Int, static_cast<double>(value), false});
     StatementUse use(connection_.save.get());
     BindKey(use.get(), key);
     sqlite3_bind_int(use.get(), 2, static_cast<int>(ValueKind::Int));
@@ -135,6 +192,8 @@ void KeyValueStore::SaveInt(std::string_view key, int value) {
 }
 
 void KeyValueStore::SaveFloat(std::string_view key, float value) {
+    if (deferred_)
+        return Put(key, std::isnan(value) ? StoredValue{ValueKind::Float, 0, true} : StoredValue{ValueKind::Float, value, false});
     StatementUse use(connection_.save.get());
     BindKey(use.get(), key);
     sqlite3_bind_int(use.get(), 2, static_cast<int>(ValueKind::Float));
@@ -146,6 +205,7 @@ void KeyValueStore::SaveFloat(std::string_view key, float value) {
 }
 
 bool KeyValueStore::HasKey(std::string_view key) const {
+    if (deferred_) return deferred_->values.contains(key);
     StatementUse use(connection_.has.get());
     BindKey(use.get(), key);
     int code = sqlite3_step(use.get());
@@ -157,12 +217,18 @@ bool KeyValueStore::HasKey(std::string_view key) const {
 }
 
 void KeyValueStore::DeleteKey(std::string_view key) {
+    if (deferred_) return Put(key, std::nullopt);
     StatementUse use(connection_.remove.get());
     BindKey(use.get(), key);
     Run(use.get(), "delete", key);
 }
 
 void KeyValueStore::DeleteAll() {
+    if (deferred_) {
+        deferred_->values.clear();
+        if (persistent_) deferred_->changes = StoreChanges{true, {}};
+        return;
+    }
     StatementUse use(connection_.removeAll.get());
     Run(use.get(), "delete all keys", std::nullopt);
 }

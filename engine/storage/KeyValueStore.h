@@ -1,11 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/storage/StoreChanges.h"
 #include "engine/storage/StoreConnection.h"
 
 namespace Engine {
@@ -18,7 +20,9 @@ namespace Engine {
 //
 // Durability: each save or delete is its own transaction, committed before the call
 // returns, so it survives the game crashing or being killed right after. A power loss may
-// lose the latest writes but never damages the file.
+// lose the latest writes but never damages the file. A store that defers its writes (the
+// game's, see Stores::DeferWrites) hands them on instead, and they land with the record
+// of their frame.
 //
 // The store never throws at the game and never stops it: a failed read gives the default,
 // a failed write is an error log line. Main thread only.
@@ -60,6 +64,14 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
+    // Write-behind: from now on the store answers from memory (every value is read in
+    // here) and collects its changes, which TakeChanges hands to whoever writes them (the
+    // Stores' background writer). Gives that writer the file's connection; nothing when
+    // the store is not persistent, which then just goes on in memory.
+    std::optional<StoreConnection> DeferWrites();
+    StoreChanges TakeChanges();
+    bool IsDeferred() const { return deferred_ != nullptr; }
+
     bool IsPersistent() const { return persistent_; }
     const std::filesystem::path& File() const { return file_; }
 
@@ -73,9 +85,16 @@ private:
     bool FileHasMoved() const;
     std::string Describe() const;
 
+    struct Deferred {
+        std::map<std::string, StoredValue, std::less<>> values;
+        StoreChanges changes;
+    };
+    void Put(std::string_view key, std::optional<StoredValue> value);
+
     StoreConnection connection_;
     std::filesystem::path file_;
     bool persistent_;
+    std::unique_ptr<Deferred> deferred_;
 };
 
 }  // namespace Engine

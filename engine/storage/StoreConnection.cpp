@@ -103,10 +103,11 @@ namespace {
 StoreConnectionResult OpenStoreFile(const std::filesystem::path& file, bool readOnly) {
     StoreConnection connection;
     sqlite3* raw = nullptr;
-    // NOMUTEX: the store is used from the main thread only, so SQLite's own locking is
-    // pure overhead on every call.
+    // NOMUTEX: a connection is used by one thread at a time (the main thread, or the
+    // background writer it was handed to), so SQLite's own locking is pure overhead.
     const int access = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    int code = sqlite3_open_v2(file.c_str(), &raw, access | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
+    // NOFOLLOW: a link put in the store's place between the check and the open is refused.
+    int code = sqlite3_open_v2(file.c_str(), &raw, access | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOFOLLOW, nullptr);
     connection.db.reset(raw);
     if (code != SQLITE_OK) return Fail(Failed(raw, code));
     if (!readOnly && sqlite3_db_readonly(raw, "main") == 1) return Fail(OpenFailure::Unavailable, "the file is read-only");

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -153,6 +154,66 @@ TEST_F(Check, ASettingsAssetOfNoKnownClass) {
     dir.Write("c/resources/Mystery.json", "{\"type\": \"MysterySettings\"}");
     EXPECT_THAT(PaperRoute::CheckContent(dir / "c"),
                 ElementsAre(Shown("resources/Mystery.json") + ": $.type: expected a known settings class, got 'MysterySettings'"));
+}
+
+}  // namespace
+
+namespace {
+
+// What content hands on to the physics and navigation libraries, and how much it makes, is
+// bounded where the field is described: `check` refuses with the one line the game gives.
+struct LibraryBound {
+    const char* file;
+    const char* from;
+    const char* to;
+    const char* said;
+};
+
+class CheckBounds : public Check, public ::testing::WithParamInterface<LibraryBound> {};
+
+TEST_P(CheckBounds, RefusesValuesTheLibrariesCannotTake) {
+    const LibraryBound& c = GetParam();
+    Plant(c.file, c.from, c.to);
+    EXPECT_THAT(PaperRoute::CheckContent(dir / "c"), ElementsAre(Shown(c.file) + ": " + c.said));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, CheckBounds,
+    ::testing::Values(
+        LibraryBound{"templates/Paper.json", "\"radius\": 0.045", "\"radius\": 1e19",
+                     "$.components[1].radius (Paper): expected a number from -100000 to 100000, got 1e+19"},
+        LibraryBound{"templates/Paper.json", "\"radius\": 0.045", "\"radius\": 3.4e38",
+                     "$.components[1].radius (Paper): expected a number from -100000 to 100000, got 3.4e+38"},
+        LibraryBound{"resources/NavMeshSettings.json", "\"maxAgents\": 64", "\"maxAgents\": 2147483647",
+                     "$.maxAgents: expected a number from 1 to 1024, got 2147483647"},
+        LibraryBound{"resources/NavMeshSettings.json", "\"agentRadius\": 0.4", "\"agentRadius\": 2147483647",
+                     "$.agentRadius: expected a number from 0 to 50, got 2147483647"},
+        LibraryBound{"resources/NavMeshSettings.json", "\"cellSize\": 0.2", "\"cellSize\": 0",
+                     "$.cellSize: expected a number from 0.01 to 10, got 0"}));
+
+TEST_F(Check, ATemplateThatExpandsBeyondASceneIsRefusedBeforeItIsMade) {
+    // Eight templates of ten children each would be 10^8 objects from a kilobyte of JSON.
+    dir.Write("c/templates/Bomb0.json", "{\"name\": \"Bomb0\"}");
+    for (int k = 1; k <= 8; ++k) {
+        std::string children;
+        for (int i = 0; i < 10; ++i) children += std::string(i ? ", " : "") + "{\"template\": \"Bomb" + std::to_string(k - 1) + "\"}";
+        dir.Write("c/templates/Bomb" + std::to_string(k) + ".json",
+                  "{\"name\": \"Bomb" + std::to_string(k) + "\", \"children\": [" + children + "]}");
+    }
+    const auto problems = PaperRoute::CheckContent(dir / "c");
+    ASSERT_FALSE(problems.empty());
+    for (const std::string& problem : problems)
+        EXPECT_THAT(problem, ::testing::HasSubstr("expected templates that expand to at most 100000 objects in all"));
+}
+
+TEST_F(Check, ContentFilesMustBeRegularAndOfAReadableSize) {
+    ASSERT_EQ(::mkfifo((dir / "c/templates/Pipe.json").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "c/templates/Zero.json");
+    std::filesystem::resize_file(dir.Write("c/templates/Huge.json", ""), 1500ull << 20);  // sparse
+    Plant("scenes/Level_1.json", "\"template\": \"LevelCommon\"", "\"template\": \"Pipe\"");
+    const auto problems = PaperRoute::CheckContent(dir / "c");
+    EXPECT_THAT(problems, ::testing::Contains(Shown("templates/Huge.json") + ": $: expected a file of at most 16 MiB"));
+    EXPECT_THAT(problems, ::testing::Contains(::testing::StartsWith(Shown("scenes/Level_1.json"))));
 }
 
 }  // namespace

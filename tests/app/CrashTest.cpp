@@ -1,7 +1,11 @@
-// Kills the game with SIGKILL at random moments while the built-in player plays, and checks
-// after every kill what a player would find on restart: the save store opens as it is (no
-// file set aside), progress never went back, and the analytics log lost no earlier line
-// (only a last line cut short by the kill may be torn; it stays as it was).
+// Kills the game at random moments while the built-in player plays, and checks after every
+// kill what a player would find on restart: the save store opens as it is (no file set
+// aside), progress never went back, every win the analytics log tells of is in the save,
+// and the log lost no earlier line (only a last line cut short by a kill may be torn; it
+// stays as it was). Most kills are SIGKILL at a random moment; every fourth is SIGTERM,
+// which must end the run with status 143 after saving; every fifth (of the rest) waits for
+// a store write to begin and kills the game in it. The long form (100 kills or more) also
+// cuts the log's last line short itself now and then, as a kill inside a write would.
 //   crash_test --game PAPERROUTE --data-dir DIR [--kills N] [--seed N] [--longest SECONDS]
 #include <signal.h>
 #include <sys/wait.h>
@@ -26,6 +30,9 @@
 namespace {
 
 struct Seen {
+    int terms = 0;        // runs ended by SIGTERM
+    int midWrite = 0;     // kills sent as a store file grew
+    int tornByTest = 0;   // lines the test cut short
     int passedLevels = 0;
     int money = 0;
     std::vector<std::string> lines;  // the analytics log as last read
@@ -97,7 +104,31 @@ void Check(const std::filesystem::path& data, int kill, Seen& seen) {
         }
         Fail(kill, "analytics line " + std::to_string(i + 1) + " does not parse: " + lines[i].substr(0, 80));
     }
+    // Analytics tells of a win only once the save holds it. A level left on its win screen
+    // (the game quit there) sends a second line, "progress" "leave", for the same win.
+    int wins = 0;
+    for (const std::string& line : lines)
+        if (line.find("\"event\":\"level_finish\"") != std::string::npos && line.find("\"result\":\"win\"") != std::string::npos &&
+            line.find("\"progress\":\"leave\"") == std::string::npos)
+            ++wins;
+    if (wins > passed)
+        Fail(kill, "the analytics log tells of " + std::to_string(wins) + " wins, the save holds " + std::to_string(passed));
     seen.lines = std::move(lines);
+}
+
+std::uintmax_t SizeOr0(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    return error ? 0 : size;
+}
+
+// Waits (up to `longest` seconds) until either store's log grows, so the kill that follows
+// lands inside or right after a commit.
+void WaitForAWrite(const std::filesystem::path& data, double longest) {
+    const auto sizes = [&] { return SizeOr0(data / "save.db-wal") + SizeOr0(data / "preferences.db-wal"); };
+    const std::uintmax_t before = sizes();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(longest);
+    while (sizes() == before && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
 }  // namespace
@@ -129,17 +160,45 @@ int main(int argc, char** argv) {
     const auto began = std::chrono::steady_clock::now();
     for (int kill = 1; kill <= kills; ++kill) {
         const pid_t child = Start(game, data, seed + static_cast<unsigned>(kill));
-        const double wait = kill % 5 == 0 ? later(random) : soon(random);
-        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        const bool term = kill % 4 == 0;
+        const bool inAWrite = !term && kill % 5 == 3;
+        if (inAWrite) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(soon(random)));
+            WaitForAWrite(data, longest);
+        } else {
+            const double wait = kill % 5 == 0 ? later(random) : soon(random);
+            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        }
         int status = 0;
         if (waitpid(child, &status, WNOHANG) == child) Fail(kill, "the game ended by itself before the kill");
-        ::kill(child, SIGKILL);
+        ::kill(child, term ? SIGTERM : SIGKILL);
         waitpid(child, &status, 0);
+        if (term) {
+            // Before its handlers are in place (the first milliseconds) the signal's default
+            // ends it; after, the game saves and exits with 128 + 15.
+            const bool handled = WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM;
+            const bool early = WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM;
+            if (!handled && !early) Fail(kill, "SIGTERM ended the game with status " + std::to_string(status));
+            ++seen.terms;
+        }
+        seen.midWrite += inAWrite;
         Check(data, kill, seen);
+        if (kills >= 100 && kill % 50 == 25 && !seen.lines.empty()) {
+            // A kill inside the log's write: the start of a line and no end.
+            std::ofstream(data / "analytics.jsonl", std::ios::app | std::ios::binary) << "{\"event\":\"level_sta";
+            ++seen.tornByTest;
+            Check(data, kill, seen);
+        }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    std::printf("crash test: %d kills in %.0f s; the store opened every time, progress never went back "
-                "(PassedLevels %d, Money %d at the end), %zu analytics lines kept, %zu torn by a kill\n",
-                kills, seconds, seen.passedLevels, seen.money, seen.lines.size(), seen.torn.size());
+    std::printf("crash test: %d kills in %.0f s (%d SIGTERM, %d in a store write); the store opened every time, "
+                "progress never went back (PassedLevels %d, Money %d at the end), every logged win was saved, "
+                "%zu analytics lines kept, %zu torn (%d of them cut by the test)\n",
+                kills, seconds, seen.terms, seen.midWrite, seen.passedLevels, seen.money, seen.lines.size(), seen.torn.size(),
+                seen.tornByTest);
+    if (kills >= 100 && seen.torn.empty()) {
+        std::fputs("crash test: no torn line was seen and handled\n", stderr);
+        return 1;
+    }
     return 0;
 }

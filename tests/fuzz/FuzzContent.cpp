@@ -1,7 +1,9 @@
 // Content files: a scene, a template, a settings asset of any registered kind or a build
 // list. The first line says which ("scene", "template", "build" or "asset <Class>"), the
 // rest is the file. Anything is either loaded or refused with one ContentError line; the
-// shipped templates and assets are there to be referred to.
+// shipped templates and assets are there to be referred to. Every type the game registers
+// is known (navigation too), and a scene that loads is then played for 60 frames as the
+// game plays it, with physics and navigation.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -10,18 +12,14 @@
 #include <string_view>
 #include <unistd.h>
 
-#include "engine/anim/Anim.h"
-#include "engine/audio/AudioSource.h"
+#include "app/Game.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsService.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/ui/Ui.h"
-#include "velkin/Registration.h"
+#include "tests/fuzz/FuzzPlay.h"
 
 namespace {
 
@@ -42,12 +40,7 @@ struct Scratch {
 struct World {
     Engine::Runtime runtime;
     World() {
-        Velkin::RegisterTypes(runtime.Types());
-        Engine::RegisterRenderTypes(runtime.Types());
-        Engine::RegisterUiTypes(runtime.Types());
-        Engine::RegisterPhysicsTypes(runtime.Types());
-        Engine::RegisterAnimTypes(runtime.Types());
-        Engine::RegisterAudioTypes(runtime.Types());
+        PaperRoute::RegisterGameTypes(runtime.Types());
         runtime.AddService<Engine::PhysicsService>();  // the named layers settings refer to
         runtime.SetContent(std::make_unique<Engine::ContentLibrary>(PAPERROUTE_SOURCE_DIR "/content", runtime.Types()));
     }
@@ -65,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Kept for the life of the process: the engine's registry of live objects is a static
     // made during the first load, so it would be gone before a static World was destroyed.
     static World& world = *std::make_unique<World>().release();
+    static FuzzSupport::PlayFolder play;
     Engine::LogCapture quiet;
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::size_t newline = input.find('\n');
@@ -82,8 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Engine::Json json = Engine::ParseContentJson(text, file);
         Engine::ContentLibrary& library = world.Library();
         if (kind == "scene") {
-            Engine::Scene scene("Fuzz");
-            library.ReadScene(json, file, scene);
+            {
+                Engine::Scene scene("Fuzz");
+                library.ReadScene(json, file, scene);
+            }
+            play.Play(text);
         } else if (kind == "template") {
             Engine::Scene store("Templates");
             (void)library.ReadTemplate(json, file, store);

@@ -215,8 +215,15 @@ SceneObject& FileReader::ReadObject(const Json& json, Scene& scene, Transform* p
         // A template that is missing is this file's mistake; a broken one is its own.
         const ContentLibrary::TemplateLookup found = library_.LookUpTemplate(it->get<std::string>());
         if (!found.root) Fail("an existing template (no file " + found.missingFile + ")");
+        // Counted before it is copied: nested templates multiply, and the copy of one too
+        // many would take all memory before failing.
+        if (const std::size_t size = SubtreeSize(*found.root); scene.Objects().size() + size > Scene::kMaxObjects)
+            Fail("templates that expand to at most " + std::to_string(Scene::kMaxObjects) + " objects in all (this one adds " +
+                 std::to_string(size) + " to the " + std::to_string(scene.Objects().size()) + " made so far)");
         object = &Instantiate(*found.root, scene, parent, types_);
     } else {
+        if (scene.Objects().size() >= Scene::kMaxObjects)
+            Fail("at most " + std::to_string(Scene::kMaxObjects) + " objects in all");
         object = &scene.CreateObject("Object", parent);
     }
 
@@ -244,6 +251,9 @@ SceneObject& FileReader::ReadFromBase(const Json& json, Scene& scene) {
         const ContentLibrary::TemplateLookup found = library_.LookUpTemplate(base);
         if (!found.root) Fail("an existing base template (no file " + found.missingFile + ")");
         baseRoot = found.root;
+        if (const std::size_t size = SubtreeSize(*baseRoot); scene.Objects().size() + size > Scene::kMaxObjects)
+            Fail("templates that expand to at most " + std::to_string(Scene::kMaxObjects) + " objects in all (this base adds " +
+                 std::to_string(size) + " to the " + std::to_string(scene.Objects().size()) + " made so far)");
     }
     SceneObject& root = Instantiate(*baseRoot, scene, nullptr, types_);
     try {

@@ -32,6 +32,9 @@ inline btTransform ToBt(const glm::vec3& position, const glm::quat& rotation) {
 }
 
 constexpr float kMinimumSize = 0.001f;
+// The largest extent a shape may have (after its object's scale): Bullet's broadphase
+// quantises bounds into a fixed grid and corrupts its tree on sizes near float's range.
+constexpr float kMaximumSize = 1e5f;
 
 // Which pairs are worth testing: contacts need a dynamic body on one side, trigger
 // overlaps need a body (of either kind) on one side.
@@ -57,6 +60,8 @@ public:
 
     // A positive size, or the minimum with an error-log line naming the collider.
     float Positive(float value, std::string_view field);
+    // `value` if finite and at most kMaximumSize, else kMaximumSize with one error line.
+    float Limited(float value);
 
     void Box(const glm::vec3& halfExtents);
     void Sphere(float radius);
@@ -69,6 +74,7 @@ public:
 
 private:
     const Collider& collider_;
+    bool reportedSize_ = false;
 };
 
 struct Pose {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -15,16 +16,27 @@ float ShapeFactory::Positive(float value, std::string_view field) {
     return kMinimumSize;
 }
 
-void ShapeFactory::Box(const glm::vec3& halfExtents) {
+float ShapeFactory::Limited(float value) {
+    if (std::isfinite(value) && value <= kMaximumSize) return value;
+    if (!reportedSize_)
+        Log::Error(std::string(SimpleTypeName(FullTypeName(typeid(collider_)))) + " on '" + collider_.Name() +
+                   "': a size (with the object's scale) beyond 1e5; cut to 1e5.");
+    reportedSize_ = true;
+    return kMaximumSize;
+}
+
+void ShapeFactory::Box(const glm::vec3& given) {
+    const glm::vec3 halfExtents{Limited(given.x), Limited(given.y), Limited(given.z)};
     shape = std::make_unique<btBoxShape>(ToBt(halfExtents));
     // Bullet's margin lies inside a box's extents; keep it smaller than thin boxes.
     const float smallest = std::min({halfExtents.x, halfExtents.y, halfExtents.z});
     shape->setMargin(std::min(0.04f, smallest * 0.5f));
 }
 
-void ShapeFactory::Sphere(float radius) { shape = std::make_unique<btSphereShape>(radius); }
+void ShapeFactory::Sphere(float radius) { shape = std::make_unique<btSphereShape>(Limited(radius)); }
 
-void ShapeFactory::Capsule(float radius, float cylinder, int axis) {
+void ShapeFactory::Capsule(float givenRadius, float givenCylinder, int axis) {
+    const float radius = Limited(givenRadius), cylinder = Limited(givenCylinder);
     switch (axis) {
         case 0: shape = std::make_unique<btCapsuleShapeX>(radius, cylinder); break;
         case 2: shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder); break;
@@ -49,7 +61,17 @@ void ShapeFactory::Mesh(const std::vector<glm::vec3>& vertices, const std::vecto
             reported = true;
             continue;
         }
-        triangles->addTriangle(ToBt(vertices[a] * scale), ToBt(vertices[b] * scale), ToBt(vertices[c] * scale));
+        const glm::vec3 corners[] = {vertices[a] * scale, vertices[b] * scale, vertices[c] * scale};
+        bool inside = true;
+        for (const glm::vec3& corner : corners)
+            for (int axis = 0; axis < 3; ++axis) inside = inside && std::abs(corner[axis]) <= kMaximumSize;
+        if (!inside) {
+            if (!reported)
+                Log::Error("MeshCollider on '" + collider_.Name() + "': a vertex (with the object's scale) lies beyond 1e5; its triangle is skipped.");
+            reported = true;
+            continue;
+        }
+        triangles->addTriangle(ToBt(corners[0]), ToBt(corners[1]), ToBt(corners[2]));
     }
     if (triangles->getNumTriangles() == 0) {
         Log::Error("MeshCollider on '" + collider_.Name() + "' has no triangles; it takes no part in physics.");
