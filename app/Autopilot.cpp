@@ -23,6 +23,7 @@
 #include "velkin/Gameplay/Paper.h"
 #include "velkin/Gameplay/Player.h"
 #include "velkin/Gameplay/PlayerShooting.h"
+#include "velkin/Gameplay/StickyHand.h"
 #include "velkin/UI/GameFinishWindowsSwitcher.h"
 #include "velkin/UI/Tutorial.h"
 #include "velkin/UI/UiScreenPoint.h"
@@ -170,8 +171,14 @@ void Autopilot::CollectTargets(std::vector<Candidate>& out) const {
         const Engine::Collider* body = enemy->MainCollider();
         const glm::vec3 aim = body ? body->Bounds().Center() : enemy->GetTransform().Position() + glm::vec3(0, 0.5f, 0);
         const Engine::CharacterController* legs = enemy->Controller();
-        out.push_back({aim, priority, enemy->GetSceneObject().Id(), kThreatAllowance,
-                       legs ? legs->Velocity() : glm::vec3(0)});
+        Candidate candidate{aim, priority, enemy->GetSceneObject().Id(), kThreatAllowance,
+                            legs ? legs->Velocity() : glm::vec3(0)};
+        if (const Engine::SceneObject* marker = enemy->AimIcon(); marker && marker->ActiveInHierarchy())
+            candidate.marker = marker->Id();
+        for (const Velkin::StickyHand* prompt : scenes.FindAll<Velkin::StickyHand>())
+            if (prompt->IsShown() && BelongsTo(enemy->GetSceneObject(), prompt->target.Get()))
+                candidate.prompt = prompt->GetSceneObject().Id();
+        out.push_back(candidate);
     }
     for (Velkin::Aim* aim : scenes.FindAll<Velkin::Aim>())
         if (!aim->IsHit() && !aim->GetSceneObject().IsBeingDestroyed())
@@ -180,6 +187,16 @@ void Autopilot::CollectTargets(std::vector<Candidate>& out) const {
     for (Velkin::Gameplay::Distructible* thing : scenes.FindAll<Velkin::Gameplay::Distructible>())
         if (!thing->IsTouched() && !thing->GetSceneObject().IsBeingDestroyed())
             out.push_back({thing->GetTransform().Position(), kFurniture, thing->GetSceneObject().Id(), kFlightAllowance});
+}
+
+bool Autopilot::Sees(const Candidate& c, float now) const {
+    const bool threat = c.priority >= kChaser;
+    if (hand_->Notices(c.key, threat, now)) return true;
+    // A person who missed the runner still meets the game's own cues, each a new sight
+    // with its own reaction time: the marker that pins a leaping attacker (which can be
+    // overlooked like any threat) and a hand prompt (which is there to be seen).
+    if (c.marker != Engine::ObjectId{} && hand_->Notices(c.marker, threat, now)) return true;
+    return c.prompt != Engine::ObjectId{} && hand_->Notices(c.prompt, false, now);
 }
 
 bool Autopilot::RecentlyThrownAt(Engine::ObjectId key) const {
@@ -229,7 +246,7 @@ bool Autopilot::TryThrow(long frame) {
         if (RecentlyThrownAt(c.key)) continue;
         // A tap there would land on the HUD, which throws nothing.
         if (canvases && canvases->Raycast(glm::vec2(p))) continue;
-        if (hand_ && !hand_->Notices(c.key, c.priority >= kChaser, now)) continue;
+        if (hand_ && !Sees(c, now)) continue;
         if (best && (c.priority < best->priority || (c.priority == best->priority && p.z >= bestDepth))) continue;
         // Only what the throw's own ray would reach: a target behind a fence or a house
         // is left until it comes into the open.

@@ -71,7 +71,13 @@ private:
         Engine::ObjectId key{};  // identity, so a paper in flight is not followed by a second one
         float allowance = 0;     // game seconds before the same thing is thrown at again, at least its paper's flight
         glm::vec3 velocity{0};   // world units per second of game time, for what runs
+        // What the game shows about it, each a thing to be seen of its own: the marker over
+        // an attacker in mid-leap, and a hand prompt pointing at it.
+        Engine::ObjectId marker{};
+        Engine::ObjectId prompt{};
     };
+    // Whether the hand has seen `c`, itself or through one of the game's cues.
+    bool Sees(const Candidate& c, float now) const;
     // Attacking residents and dogs first, then those running at the rider, then targets,
     // then street furniture that pays; another kind of prey is one more loop here.
     void CollectTargets(std::vector<Candidate>& out) const;
