@@ -159,6 +159,7 @@ TEST_P(AttackTiming, LeavesASecondOfRealTimeWithTheMarkerOnTheBody) {
     }
     ASSERT_GE(shownAt, 0) << "the attack never began";
     ASSERT_GE(bittenAt, 0) << "the attack never connected";
+    RecordProperty("realSecondsToBite", std::to_string(bittenAt - shownAt));
     EXPECT_GE(bittenAt - shownAt, 1.0f);
     EXPECT_LT(worstMarkerOffset, 0.5f) << "the marker sits on the body, not beside it";
 }
