@@ -160,6 +160,7 @@ void Autopilot::CollectTargets(std::vector<Candidate>& out) const {
     // for once the throw interval has been spent on a mailbox. Both are aimed at the middle
     // of the body (a dog is far shorter than a resident) and may need a second paper soon.
     const Velkin::Player* player = parts_.player.Get();
+    const auto prompts = scenes.FindAll<Velkin::StickyHand>();
     for (Velkin::Enemy* enemy : scenes.FindAll<Velkin::Enemy>()) {
         if (enemy->IsDead()) continue;
         int priority = -1;
@@ -175,7 +176,7 @@ void Autopilot::CollectTargets(std::vector<Candidate>& out) const {
                             legs ? legs->Velocity() : glm::vec3(0)};
         if (const Engine::SceneObject* marker = enemy->AimIcon(); marker && marker->ActiveInHierarchy())
             candidate.marker = marker->Id();
-        for (const Velkin::StickyHand* prompt : scenes.FindAll<Velkin::StickyHand>())
+        for (const Velkin::StickyHand* prompt : prompts)
             if (prompt->IsShown() && BelongsTo(enemy->GetSceneObject(), prompt->target.Get()))
                 candidate.prompt = prompt->GetSceneObject().Id();
         out.push_back(candidate);
