@@ -84,6 +84,8 @@ public:
     float DistanceToPlayer() const { return _distanceToPlayer; }
     float AttackRange() const { return _attackRange; }
     const Engine::CharacterController* Controller() const { return _characterController.Get(); }
+    // The marker shown on the body while it attacks.
+    const Engine::SceneObject* AimIcon() const { return _aimIcon.Get(); }
     // The private copies of the body materials, greyed at the knock-out.
     std::vector<Engine::Material*> Materials() const;
     const std::vector<Engine::Ref<Engine::MeshRenderer>>& Skins() const { return _skins; }
