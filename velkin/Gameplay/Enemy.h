@@ -80,6 +80,8 @@ public:
     // (or a player) should throw at first.
     bool IsAttacking() const { return _isAttackBegan && !_hasConnected && !IsDead(); }
     bool IsAttackBegan() const { return _isAttackBegan; }
+    // Has seen the rider and runs at it, short of its attack range.
+    bool IsChasing() const { return _isChasing && _canMove && !IsDead(); }
     bool CanMove() const { return _canMove; }
     float DistanceToPlayer() const { return _distanceToPlayer; }
     float AttackRange() const { return _attackRange; }
@@ -115,6 +117,7 @@ protected:
     float _attackRange = 0;
     bool _canMove = true;
     bool _isAttackBegan = false;
+    bool _isChasing = false;
     Gameplay::EnemiesSettings _settings;
 
 private:

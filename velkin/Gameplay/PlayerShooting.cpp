@@ -91,15 +91,14 @@ std::optional<glm::vec3> PlayerShooting::AttackerPoint() const {
     float bestDistance = std::numeric_limits<float>::infinity();
     // A leap bites first, then the nearest runner; a second one is answered by the next throw.
     for (const Enemy* enemy : Engine::Runtime::Current().Scenes().FindAll<Enemy>()) {
-        if (enemy->IsDead() || (enemy->IsAttackBegan() && !enemy->IsAttacking())) continue;
+        const bool leaps = enemy->IsAttacking();
+        if (!leaps && !enemy->IsChasing()) continue;
         const Engine::Collider* body = enemy->MainCollider();
         glm::vec3 at = body ? body->Bounds().Center() : enemy->GetTransform().Position() + glm::vec3(0, 0.5f, 0);
         const float distance = glm::distance(from, at);
         // Met where it will be when the paper gets there, as a player learns to aim.
         if (const Engine::CharacterController* legs = enemy->Controller())
             at += legs->Velocity() * (distance * Paper::kSecondsPerUnit);
-        const bool leaps = enemy->IsAttacking();
-        if (!leaps && distance >= enemy->viewRange) continue;
         if (bestLeaps && !leaps) continue;
         if (leaps == bestLeaps && distance >= bestDistance) continue;
         best = at;
