@@ -1,9 +1,9 @@
-# The first levels must welcome a beginner: a few seeds of the human player at skill 0.3
-# win level 1 at least 95 % of the time and level 2 at least 80 %. The runs are seeded, so a
+# The first levels must welcome a beginner: a dozen seeds of the human player at skill 0.3
+# win level 1 at least 95 % of the time and levels 2 and 3 at least 80 %. The runs are seeded, so a
 # figure below its floor is a change of the game, not bad luck.
 #   cmake -DPAPERROUTE=<executable> -DWORK=<scratch directory> -P BalanceFloors.cmake
 file(REMOVE_RECURSE "${WORK}")
-execute_process(COMMAND "${PAPERROUTE}" balance --seeds 1-6 --levels 3 --skill 0.3 --jobs 2 --out "${WORK}"
+execute_process(COMMAND "${PAPERROUTE}" balance --seeds 1-12 --levels 3 --skill 0.3 --jobs 2 --out "${WORK}"
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE progress)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "balance exited with ${status}:\n${output}\n${progress}")
@@ -15,8 +15,9 @@ if(NOT failed EQUAL 0)
 endif()
 set(floor_1 0.95)
 set(floor_2 0.8)
+set(floor_3 0.8)
 string(JSON count LENGTH "${json}" skills 0 levels)
-foreach(wanted 1 2)
+foreach(wanted 1 2 3)
   set(found OFF)
   math(EXPR last "${count} - 1")
   foreach(i RANGE ${last})
