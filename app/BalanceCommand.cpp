@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <thread>
 #include <tuple>
@@ -20,6 +21,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "app/InstallLayout.h"
 
 extern char** environ;
 
@@ -91,84 +93,6 @@ std::string ThisExecutable(const char* fallback) {
 }
 
 // ---- the page ----
-
-constexpr const char* kLineColours[] = {"#d1495b", "#00798c", "#edae49", "#30638e", "#66a182", "#8d6a9f"};
-
-struct ChartSeries {
-    std::string label;
-    std::string colour;
-    std::vector<std::pair<int, double>> points;  // level, value
-    std::vector<double> spreads;                 // empty, or one per point
-};
-
-std::string ChartNumber(double value) {
-    std::ostringstream out;
-    out.precision(4);
-    out << value;
-    return out.str();
-}
-
-std::string SvgChart(const std::string& id, const std::string& title, const std::string& unit, double fixedTop,
-                  const std::vector<ChartSeries>& series, int lastLevel) {
-    constexpr double kWidth = 600, kHeight = 300, kLeft = 56, kRight = 16, kTop = 36, kBottom = 40;
-    double top = fixedTop;
-    if (top <= 0) {
-        for (const ChartSeries& s : series)
-            for (std::size_t i = 0; i < s.points.size(); ++i)
-                top = std::max(top, s.points[i].second + (s.spreads.empty() ? 0.0 : s.spreads[i]));
-        if (top <= 0) top = 1;
-        // A round top: 1, 2 or 5 times a power of ten.
-        const double power = std::pow(10.0, std::floor(std::log10(top)));
-        for (const double step : {1.0, 2.0, 5.0, 10.0})
-            if (top <= step * power) {
-                top = step * power;
-                break;
-            }
-    }
-    const int levels = std::max(lastLevel, 1);
-    auto x = [&](double level) { return kLeft + (levels == 1 ? 0.5 : (level - 1) / (levels - 1)) * (kWidth - kLeft - kRight); };
-    auto y = [&](double value) { return kHeight - kBottom - value / top * (kHeight - kTop - kBottom); };
-    std::ostringstream svg;
-    svg << "<svg id=\"" << id << "\" class=\"chart\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth
-        << "\" height=\"" << kHeight << "\" viewBox=\"0 0 " << kWidth << " " << kHeight << "\">\n";
-    svg << "<title>" << title << "</title>\n";
-    svg << "<text x=\"" << kLeft << "\" y=\"20\" class=\"title\">" << title << "</text>\n";
-    for (int tick = 0; tick <= 4; ++tick) {
-        const double value = top * tick / 4;
-        svg << "<line x1=\"" << kLeft << "\" x2=\"" << kWidth - kRight << "\" y1=\"" << y(value) << "\" y2=\"" << y(value)
-            << "\" class=\"grid\"/>";
-        svg << "<text x=\"" << kLeft - 6 << "\" y=\"" << y(value) + 4 << "\" class=\"tick\" text-anchor=\"end\">"
-            << ChartNumber(value) << unit << "</text>\n";
-    }
-    for (int level = 1; level <= levels; ++level)
-        svg << "<text x=\"" << x(level) << "\" y=\"" << kHeight - kBottom + 16 << "\" class=\"tick\" text-anchor=\"middle\">"
-            << level << "</text>";
-    svg << "\n<text x=\"" << (kLeft + kWidth - kRight) / 2 << "\" y=\"" << kHeight - 6
-        << "\" class=\"axis\" text-anchor=\"middle\">level</text>\n";
-    for (std::size_t k = 0; k < series.size(); ++k) {
-        const ChartSeries& s = series[k];
-        svg << "<g class=\"series\" stroke=\"" << s.colour << "\" fill=\"" << s.colour << "\">";
-        if (!s.spreads.empty())
-            for (std::size_t i = 0; i < s.points.size(); ++i) {
-                // Side by side, so the spreads of several skills at one level stay apart.
-                const double cx = x(s.points[i].first) + 4.0 * (static_cast<double>(k) - (series.size() - 1) / 2.0);
-                svg << "<line x1=\"" << cx << "\" x2=\"" << cx << "\" y1=\"" << y(std::max(0.0, s.points[i].second - s.spreads[i]))
-                    << "\" y2=\"" << y(s.points[i].second + s.spreads[i]) << "\" class=\"spread\"/>";
-            }
-        svg << "<polyline fill=\"none\" stroke-width=\"2\" points=\"";
-        for (const auto& [level, value] : s.points) svg << x(level) << "," << y(value) << " ";
-        svg << "\"/>";
-        for (const auto& [level, value] : s.points)
-            svg << "<circle cx=\"" << x(level) << "\" cy=\"" << y(value) << "\" r=\"3.5\"><title>level " << level << ": "
-                << ChartNumber(value) << unit << "</title></circle>";
-        svg << "</g>\n";
-        const double lx = kWidth - kRight - 90, ly = 16 + 16.0 * static_cast<double>(k);
-        svg << "<rect x=\"" << lx << "\" y=\"" << ly - 9 << "\" width=\"12\" height=\"4\" fill=\"" << s.colour
-            << "\"/><text x=\"" << lx + 18 << "\" y=\"" << ly - 4 << "\" class=\"legend\">" << s.label << "</text>\n";
-    }
-    svg << "</svg>\n";
-    return svg.str();
-}
 
 // Mean and standard deviation of the level time over the attempts `counted` keeps;
 // both 0 when it keeps none.
@@ -287,12 +211,16 @@ SkillFigures Summarize(float skill, const std::vector<LevelRecord>& records, int
     figures.failedRuns = failedRuns;
     std::map<int, std::vector<const LevelRecord*>> byLevel;
     for (const LevelRecord& record : records) byLevel[record.level].push_back(&record);
+    std::map<int, std::set<int>> playersByLevel;
+    for (const LevelRecord& record : records) playersByLevel[record.level].insert(record.run);
     for (const auto& [level, attempts] : byLevel) {
         LevelFigures f;
         f.level = level;
         f.attempts = static_cast<int>(attempts.size());
         double money = 0, met = 0, knocked = 0, papers = 0, hits = 0;
+        f.players = static_cast<int>(playersByLevel[level].size());
         for (const LevelRecord* r : attempts) {
+            if (!r->won && r->progress >= 0) ++f.lossesAlong[std::min<std::size_t>(9, static_cast<std::size_t>(r->progress * 10))];
             f.wins += r->won ? 1 : 0;
             money += r->money;
             met += r->attackersMet;
@@ -350,74 +278,13 @@ std::string BalanceJson(const BalanceRequest& request, const std::vector<SkillFi
             level["knockedOut"] = RoundTo(f.meanKnockedOut, 100);
             level["papers"] = RoundTo(f.meanPapers, 100);
             level["hitRate"] = RoundTo(f.hitRate, 1000);
+            level["players"] = f.players;
+            level["lossesAlong"] = f.lossesAlong;
             skill["levels"].push_back(level);
         }
         j["skills"].push_back(skill);
     }
     return j.dump(2) + "\n";
-}
-
-std::string BalanceHtml(const BalanceRequest& request, const std::vector<SkillFigures>& skills, double seconds) {
-    int lastLevel = 1;
-    for (const SkillFigures& s : skills)
-        for (const LevelFigures& f : s.levels) lastLevel = std::max(lastLevel, f.level);
-    std::vector<ChartSeries> winRate, money, time;
-    for (std::size_t k = 0; k < skills.size(); ++k) {
-        const SkillFigures& s = skills[k];
-        const std::string label = "skill " + SkillText(s.skill);
-        const std::string colour = kLineColours[k % std::size(kLineColours)];
-        ChartSeries w{label, colour, {}, {}}, m{label, colour, {}, {}}, t{label, colour, {}, {}};
-        for (const LevelFigures& f : s.levels) {
-            w.points.emplace_back(f.level, 100 * f.winRate);
-            m.points.emplace_back(f.level, f.meanMoney);
-            // A level never won has no time to play it through: no point, not a 0.
-            if (f.wins > 0) {
-                t.points.emplace_back(f.level, f.wonMeanSeconds);
-                t.spreads.push_back(f.wonSpreadSeconds);
-            }
-        }
-        winRate.push_back(std::move(w));
-        money.push_back(std::move(m));
-        time.push_back(std::move(t));
-    }
-    std::ostringstream page;
-    page << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Paper Route balance</title>\n"
-         << "<style>\nbody{font:14px/1.4 sans-serif;margin:24px;color:#222;background:#fafafa}\n"
-         << "h1{font-size:20px;margin:0 0 4px}p.run{color:#555;margin:0 0 16px}\n"
-         << ".charts{display:flex;flex-wrap:wrap;gap:16px}\n"
-         << ".chart{background:#fff;border:1px solid #ddd}\n.chart .title{font-weight:bold;font-size:14px}\n"
-         << ".chart .grid{stroke:#e4e4e4}.chart .tick,.chart .legend,.chart .axis{font-size:11px;fill:#444;stroke:none}\n"
-         << ".chart .spread{stroke-width:1.5;opacity:.45}\n"
-         << "table{border-collapse:collapse;margin-top:20px;background:#fff}\n"
-         << "td,th{border:1px solid #ddd;padding:3px 8px;text-align:right}th{background:#f0f0f0}\n</style>\n</head>\n<body>\n";
-    page << "<h1>Paper Route balance</h1>\n<p class=\"run\">Seeds " << request.firstSeed << "&ndash;" << request.lastSeed
-         << ", " << request.levels << " level endings per seed, human player at skill";
-    for (std::size_t k = 0; k < skills.size(); ++k) page << (k ? ", " : " ") << SkillText(skills[k].skill);
-    page << "; played in " << ChartNumber(RoundTo(seconds, 10)) << " s.</p>\n<div class=\"charts\">\n";
-    page << SvgChart("win-rate", "Win rate per level", "%", 100, winRate, lastLevel);
-    page << SvgChart("money", "Money per level", "", 0, money, lastLevel);
-    page << SvgChart("level-time", "Time to win each level (won attempts only; mean, bar: spread)", " s", 0, time,
-                     lastLevel);
-    page << "</div>\n<table>\n<tr><th>skill</th><th>level</th><th>attempts</th><th>win rate</th>"
-         << "<th>time won (s)</th><th>spread won (s)</th><th>time lost (s)</th><th>spread lost (s)</th>"
-         << "<th>time, all attempts (s)</th><th>spread, all (s)</th>"
-         << "<th>money</th><th>attackers met</th><th>knocked out</th><th>papers</th><th>hit rate</th></tr>\n";
-    // A dash where no attempt of that kind was made.
-    const auto timeCells = [](int count, double mean, double spread) {
-        if (count == 0) return std::string("<td>&ndash;</td><td>&ndash;</td>");
-        return "<td>" + ChartNumber(RoundTo(mean, 10)) + "</td><td>" + ChartNumber(RoundTo(spread, 10)) + "</td>";
-    };
-    for (const SkillFigures& s : skills)
-        for (const LevelFigures& f : s.levels)
-            page << "<tr><td>" << SkillText(s.skill) << "</td><td>" << f.level << "</td><td>" << f.attempts << "</td><td>"
-                 << ChartNumber(RoundTo(100 * f.winRate, 10)) << "%</td>" << timeCells(f.wins, f.wonMeanSeconds, f.wonSpreadSeconds)
-                 << timeCells(f.attempts - f.wins, f.lostMeanSeconds, f.lostSpreadSeconds)
-                 << timeCells(f.attempts, f.meanSeconds, f.spreadSeconds) << "<td>" << ChartNumber(RoundTo(f.meanMoney, 10)) << "</td><td>"
-                 << ChartNumber(RoundTo(f.meanAttackersMet, 10)) << "</td><td>" << ChartNumber(RoundTo(f.meanKnockedOut, 10))
-                 << "</td><td>" << ChartNumber(RoundTo(f.meanPapers, 10)) << "</td><td>" << ChartNumber(RoundTo(100 * f.hitRate, 10))
-                 << "%</td></tr>\n";
-    page << "</table>\n</body>\n</html>\n";
-    return page.str();
 }
 
 namespace {
@@ -499,7 +366,8 @@ std::vector<SkillFigures> GatherFigures(const BalanceRequest& request, const std
                              (run.folder / "log.txt").string().c_str());
                 continue;
             }
-            const std::vector<LevelRecord> own = ReadLevelRecords(run.folder / "levels.jsonl");
+            std::vector<LevelRecord> own = ReadLevelRecords(run.folder / "levels.jsonl");
+            for (LevelRecord& record : own) record.run = count;
             records.insert(records.end(), own.begin(), own.end());
         }
         figures.push_back(Summarize(skill, records, count, failedHere));
@@ -516,7 +384,14 @@ int RunBalanceCommand(const std::vector<std::string>& args, const char* executab
     }
     std::string error;
     BalanceRequest request = ParseBalanceArgs(args, error);
-    if (!error.empty()) return BadArguments(error);
+    if (!error.empty()) return BadArguments(error, "balance");
+    // Missing content is told once, as the game and check tell it, not by every game failing.
+    if (const std::string problem = CheckContentDirectory(request.contentDir.empty() ? ContentDirectory(Options{})
+                                                                                      : request.contentDir);
+        !problem.empty()) {
+        std::fprintf(stderr, "error: %s\n", problem.c_str());
+        return kExitUsage;
+    }
     std::error_code fsError;
     std::filesystem::create_directories(request.out / "runs", fsError);
     if (fsError) {

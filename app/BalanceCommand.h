@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -43,6 +44,10 @@ struct LevelFigures {
     double meanAttackersMet = 0, meanKnockedOut = 0;
     double meanPapers = 0;
     double hitRate = 0;  // hits over papers, all attempts together
+    int players = 0;     // runs that reached the level at least once (the funnel)
+    // The lost attempts by how far along the street they ended, in tenths (0-10 %, ...);
+    // losses of records without a position are left out.
+    std::array<int, 10> lossesAlong{};
 };
 
 struct SkillFigures {
@@ -54,8 +59,8 @@ struct SkillFigures {
 SkillFigures Summarize(float skill, const std::vector<LevelRecord>& records, int runs, int failedRuns);
 
 std::string BalanceJson(const BalanceRequest& request, const std::vector<SkillFigures>& skills, double seconds);
-// A page that needs nothing else: three charts (win rate, money, time of the won levels,
-// per level) as inline SVG, one line per skill, and the table of every figure.
+// A page that needs nothing else (app/BalancePage.cpp): the charts as inline SVG, one line
+// per skill, and the table of every figure.
 std::string BalanceHtml(const BalanceRequest& request, const std::vector<SkillFigures>& skills, double seconds);
 
 // `paperroute balance ...`: plays every seed at every skill in child processes of

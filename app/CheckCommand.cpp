@@ -10,6 +10,8 @@
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "app/InstallLayout.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/Log.h"
@@ -112,7 +114,10 @@ std::vector<std::string> CheckContent(const std::filesystem::path& contentDir) {
     // breaks (and listed once) instead of only from the first.
     std::filesystem::path root = contentDir;
     const auto fresh = [&]() -> Engine::ContentLibrary& {
-        runtime.SetContent(std::make_unique<Engine::ContentLibrary>(root, runtime.Types()));
+        auto library = std::make_unique<Engine::ContentLibrary>(root, runtime.Types());
+        // Every problem of the file, not only its first: one pass lists them all.
+        library->SetCollecting(true);
+        runtime.SetContent(std::move(library));
         return static_cast<Engine::ContentLibrary&>(*runtime.Content());
     };
 
@@ -156,28 +161,58 @@ std::vector<std::string> CheckContent(const std::filesystem::path& contentDir) {
     return problems.Take();
 }
 
-int RunCheckCommand(const std::vector<std::string>& args) {
-    Options options;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--help" || args[i] == "-h") {
-            std::fputs(Usage().c_str(), stdout);
-            return 0;
-        }
-        if (args[i] == "--content" && i + 1 < args.size() && !args[i + 1].empty()) {
-            options.contentDir = args[++i];
-        } else {
-            return BadArguments("check takes only --content DIR, not '" + args[i] + "'");
-        }
+namespace {
+
+void PrintFields(const std::vector<Engine::FieldSummary>& fields, int depth) {
+    for (const Engine::FieldSummary& f : fields) {
+        std::string line(static_cast<std::size_t>(2 * depth), ' ');
+        line += f.name;
+        line += f.rules.required ? ": required" : ": optional, default " + f.defaultValue.dump();
+        if (f.rules.min || f.rules.max) line += "; " + Engine::detail::RangeText(f.rules);
+        std::printf("%s\n", line.c_str());
+        PrintFields(f.fields, depth + 1);
+    }
+}
+
+}  // namespace
+
+void PrintSettingsFields() {
+    Engine::Runtime runtime;
+    RegisterGameTypes(runtime.Types());
+    for (const std::string& name : runtime.Types().Names(Engine::TypeInfo::Kind::Asset)) {
+        const Engine::TypeInfo* info = runtime.Types().Find(name);
+        if (!info) continue;
+        const std::unique_ptr<Engine::Object> defaults = info->create();
+        std::printf("%s\n", info->simpleName.c_str());
+        PrintFields(info->fields.Summaries(*defaults), 1);
+    }
+}
+
+int RunCheckCommand(const Options& options) {
+    if (options.help) {
+        std::fputs(Usage().c_str(), stdout);
+        return kExitSuccess;
+    }
+    if (options.listFields) {
+        PrintSettingsFields();
+        return kExitSuccess;
     }
     const std::filesystem::path dir = ContentDirectory(options);
+    // Nothing to check is a mistake in what was asked, as for the game itself.
+    if (const std::string problem = CheckContentDirectory(dir); !problem.empty()) {
+        std::fprintf(stderr, "error: %s\n", problem.c_str());
+        return kExitUsage;
+    }
     const std::vector<std::string> problems = CheckContent(dir);
     for (const std::string& line : problems) std::fprintf(stderr, "%s\n", line.c_str());
+    const bool quiet = options.verbosity == Engine::ConsoleVerbosity::Quiet;
     if (problems.empty()) {
-        std::printf("%s: no problems\n", dir.string().c_str());
-        return 0;
+        if (!quiet) std::printf("%s: no problems\n", dir.string().c_str());
+        return kExitSuccess;
     }
-    std::printf("%s: %zu problem%s\n", dir.string().c_str(), problems.size(), problems.size() == 1 ? "" : "s");
-    return 1;
+    if (!quiet)
+        std::printf("%s: %zu problem%s\n", dir.string().c_str(), problems.size(), problems.size() == 1 ? "" : "s");
+    return kExitProblems;
 }
 
 }  // namespace PaperRoute

@@ -101,7 +101,8 @@ const OptionTable<Options>& PlayOptions() {
          .needs = "a file",
          .help = "feed scripted input: lines 'FRAME ACTION ARGS' (key-down KEY, key-up KEY,\n"
                  "pointer-down X Y, pointer-move X Y, pointer-up X Y, tap X Y,\n"
-                 "touch-down F X Y, touch-move F X Y, touch-up F X Y)",
+                 "touch-down F X Y, touch-move F X Y, touch-up F X Y); X and Y are\n"
+                 "pixels from the bottom left corner of the window (headless: 540 x 960)",
          .store = Text(&Options::inputFile)},
         {.name = "--record",
          .argument = Argument::Next,
@@ -136,6 +137,18 @@ const OptionTable<Options>& PlayOptions() {
                  "--headless it is drawn offscreen at 540 x 960, and with --frames\n"
                  "only that frame is drawn",
          .store = Text(&Options::screenshot)},
+        {.name = "--quiet",
+         .help = "print only errors (not the game's information lines)",
+         .store = [](Options& o, const OptionArg&) {
+             o.verbosity = Engine::ConsoleVerbosity::Quiet;
+             return std::string();
+         }},
+        {.name = "--verbose",
+         .help = "also print the game's running detail (state changes, streets laid out)",
+         .store = [](Options& o, const OptionArg&) {
+             o.verbosity = Engine::ConsoleVerbosity::Verbose;
+             return std::string();
+         }},
         {.name = "--help", .help = "show this text", .store = SetTrue(&Options::help)},
         {.name = "--version", .help = "print the game's version", .store = SetTrue(&Options::version)},
         {.name = "-h", .store = SetTrue(&Options::help), .unlisted = true},
@@ -180,11 +193,32 @@ const OptionTable<Options>& NewPartOptions() {
     return table;
 }
 
+const OptionTable<Options>& CheckOptions() {
+    static const OptionTable<Options> table{{
+        Shared("--content", true),
+        {.name = "--fields",
+         .help = "list the fields of every settings class instead: each with its\n"
+                 "range, and whether it is required or what it defaults to",
+         .store = SetTrue(&Options::listFields)},
+        Shared("--quiet", true),
+        Shared("--verbose", false),
+        Shared("--help", false),
+        Shared("-h", false),
+    }};
+    return table;
+}
+
 // "paperroute WORDS", wrapped under its first word.
 std::string SynopsisLine(std::string_view lead, std::string_view command, const std::vector<std::string>& words) {
     constexpr std::size_t kWidth = 112;
-    std::string text = std::string(lead) + "paperroute";
-    if (!command.empty()) text += " " + std::string(command);
+    // Appended piece by piece: `+` on temporaries draws false array-bounds warnings from
+    // GCC 12's optimiser.
+    std::string text(lead);
+    text += "paperroute";
+    if (!command.empty()) {
+        text += ' ';
+        text += command;
+    }
     const std::size_t indent = lead.size() + std::string_view("paperroute ").size();
     std::size_t lineStart = 0;
     for (const std::string& word : words) {
@@ -222,6 +256,14 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
                        }).error;
         return result;
     }
+    if (!args.empty() && args[0] == "check") {
+        o.command = Options::Command::Check;
+        const OptionTable<Options>& table = CheckOptions();
+        result.error = ReadOptions(table, args, 1, o, [&](const std::string& arg) {
+                           return "check takes only " + OptionNames(table) + ", not '" + arg + "'";
+                       }).error;
+        return result;
+    }
     const OptionsRead read =
         ReadOptions(PlayOptions(), args, 0, o, [](const std::string& arg) { return "unknown option '" + arg + "'"; });
     result.error = read.error;
@@ -235,7 +277,7 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
 
 std::string Usage() {
     std::string text = SynopsisLine("usage: ", "progress", SynopsisWords(ProgressOptions()));
-    text += "       paperroute check [--content DIR]\n";
+    text += SynopsisLine("       ", "check", SynopsisWords(CheckOptions()));
     text += SynopsisLine("       ", "new-part NAME", SynopsisWords(NewPartOptions()));
     text += SynopsisLine("       ", "balance", SynopsisWords(BalanceOptions()));
     text += SynopsisLine("       ", "", SynopsisWords(PlayOptions()));
@@ -243,6 +285,7 @@ std::string Usage() {
     text += UsageEntry(2, "progress", "print the progression record as JSON");
     text += OptionsHelp(ProgressOptions(), 4);
     text += UsageEntry(2, "check", "load every scene, template and settings asset; list every problem");
+    text += OptionsHelp(CheckOptions(), 4);
     text += UsageEntry(2, "new-part NAME",
                        "write content/templates/NAME.json, a street part on the shared ground\n"
                        "(StreetPart), to fill in; see it with --scene-part NAME");
@@ -254,9 +297,37 @@ std::string Usage() {
     return text;
 }
 
-int BadArguments(const std::string& line) {
-    std::fprintf(stderr, "error: %s\n%s", line.c_str(), Usage().c_str());
-    return 2;
+int BadArguments(const std::string& line, std::string_view command) {
+    const std::string lead = command.empty() ? std::string("paperroute") : "paperroute " + std::string(command);
+    std::fprintf(stderr, "error: %s\nusage: %s [OPTION]...  ('paperroute --help' lists them)\n", line.c_str(), lead.c_str());
+    return kExitUsage;
+}
+
+namespace {
+
+template <class Target>
+CommandOptions Described(std::string_view command, std::string_view summary, const OptionTable<Target>& table) {
+    CommandOptions out{command, summary, SynopsisWords(table), OptionsHelp(table, 0), {}};
+    for (const Option<Target>& o : table.options) {
+        if (o.unlisted) continue;
+        const bool next = o.argument == Argument::Next;
+        out.options.push_back({std::string(o.name), next ? std::string(o.placeholder) : std::string(), std::string(o.help),
+                               o.argument == Argument::Attached});
+        for (const OptionVariant& v : o.variants)
+            out.options.push_back({std::string(o.name) + std::string(v.suffix), {}, std::string(v.help), false});
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<CommandOptions> AllCommands() {
+    return {Described("", "play the game", PlayOptions()),
+            Described("progress", "print the progression record as JSON", ProgressOptions()),
+            Described("check", "load every scene, template and settings asset and list every problem", CheckOptions()),
+            Described("balance",
+                      "play every seed headless with the human player and write DIR/balance.json and DIR/balance.html",
+                      BalanceOptions())};
 }
 
 const char* Version() { return PAPERROUTE_VERSION; }

@@ -3,16 +3,21 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
+
+#include "engine/core/Log.h"
 
 namespace PaperRoute {
 
 // What the player or a test asked for on the command line.
 struct Options {
-    enum class Command { Play, Progress, NewPart };
+    enum class Command { Play, Progress, NewPart, Check };
     Command command = Command::Play;
     bool reset = false;  // progress --reset
+    bool listFields = false;  // check --fields
+    Engine::ConsoleVerbosity verbosity = Engine::ConsoleVerbosity::Normal;
     bool help = false;
     bool version = false;
     bool headless = false;
@@ -49,11 +54,32 @@ struct ParseResult {
 };
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
-// The synopsis of every command and every option with its help, for --help and after an
-// error.
+// The synopsis of every command and every option with its help, for --help.
 std::string Usage();
-// Prints "error: LINE" and the usage to stderr; returns the exit status of bad arguments, 2.
-int BadArguments(const std::string& line);
+// Prints "error: LINE" and one usage line for `command` (empty: the game) to stderr, which
+// points at --help for the rest; returns the exit status of bad arguments, 2.
+int BadArguments(const std::string& line, std::string_view command = {});
+
+// The exit statuses every command keeps to, as the manual page lists them.
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitProblems = 1;  // a run that found problems (check, a scene that cannot be played)
+inline constexpr int kExitUsage = 2;     // bad arguments, or content or an input file that is not there
+
+// Every command's options, for the manual page and the shell completion.
+struct CommandOptions {
+    std::string_view command;  // empty: the game itself
+    std::string_view summary;
+    std::vector<std::string> synopsis;
+    std::string help;  // the options' usage entries, as --help shows them
+    struct Entry {
+        std::string name;
+        std::string placeholder;  // empty: a flag
+        std::string help;
+        bool attached = false;  // the value only after '=' ("--autoplay=human")
+    };
+    std::vector<Entry> options;
+};
+std::vector<CommandOptions> AllCommands();
 // The game's version, as the build names it ("0.5.0").
 const char* Version();
 

@@ -224,9 +224,9 @@ bool GameSession::OpenWindow() {
     } catch (const Engine::Error& error) {
         // Without a display the game can still be watched: the built-in player plays it.
         std::string message = error.what();
-        constexpr std::string_view kHint = "without a window.";
-        if (!options_.headless && message.ends_with(kHint))
-            message.replace(message.size() - 1, 1, ", or --headless --autoplay to let the built-in player play.");
+        if (!options_.headless && message.starts_with("Cannot open a window"))
+            message += " Run with --headless to play without a window, or --headless --autoplay to let the built-in player "
+                       "play.";
         std::fprintf(stderr, "error: %s\n", message.c_str());
         status_ = 1;
         return false;
@@ -381,6 +381,19 @@ void GameSession::Step() {
     if (watcher_) watcher_->Poll();
 }
 
+// A headless game watched for edits runs for a person at a terminal, not for a result:
+// with nobody playing it sleeps until a file is saved (stepping four times a second, so a
+// signal still ends it), and with the built-in player it keeps to real time instead of
+// running flat out.
+void GameSession::PaceWatchedHeadless() {
+    if (!options_.headless || !watcher_) return;
+    if (!autopilot_ && options_.inputFile.empty()) {
+        watcher_->WaitForSave(std::chrono::milliseconds(250));
+        return;
+    }
+    (void)clock_->Tick(static_cast<int>(1.0f / kHeadlessFrame + 0.5f));
+}
+
 bool GameSession::Finished() const {
     return gInterrupted || status_ != 0 || runtime_->QuitRequested() || (options_.frames && frame_ >= *options_.frames);
 }
@@ -393,6 +406,7 @@ int GameSession::Play() {
     auto last = std::chrono::steady_clock::now();
     while (!Finished()) {
         Step();
+        PaceWatchedHeadless();
         if (!options_.fps) continue;
         const auto now = std::chrono::steady_clock::now();
         frameSeconds.push_back(std::chrono::duration<float>(now - last).count());

@@ -59,6 +59,7 @@ private:
     RecordingHeader ApplyRecording();
     void CreateRuntime();
     bool OpenWindow();
+    void PaceWatchedHeadless();
     void AddOutputServices();
     bool LoadContent(const InstallLayout& layout);
     void OpenStores(const InstallLayout& layout, const RecordingHeader& replay);

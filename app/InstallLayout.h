@@ -8,9 +8,10 @@ namespace PaperRoute {
 
 // Where an installed game keeps its data, found from the executable's own location so that
 // one package works under any prefix:
-//   PREFIX/bin/paperroute
+//   PREFIX/games/paperroute            (or PREFIX/bin/paperroute)
 //   PREFIX/share/paperroute/content/   scenes, templates, settings
-//   PREFIX/share/paperroute/fonts/     the text fonts
+//   PREFIX/share/paperroute/fonts/     text fonts of its own, if any (the package has none:
+//                                      it reads DejaVu Sans from fonts-dejavu-core)
 // A build folder mirrors this with a link `content` beside the executable.
 struct InstallLayout {
     std::filesystem::path content;

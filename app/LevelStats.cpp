@@ -1,6 +1,7 @@
 #include "app/LevelStats.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "velkin/Gameplay/AimProgressionTracker.h"
 #include "velkin/Gameplay/Distructible.h"
 #include "velkin/Gameplay/Enemy.h"
+#include "velkin/Gameplay/Finish.h"
 #include "velkin/Gameplay/Level.h"
 #include "velkin/Gameplay/Paper.h"
 #include "velkin/Gameplay/Player.h"
@@ -29,6 +31,7 @@ std::string LevelRecord::Json() const {
     j["knockedOut"] = knockedOut;
     j["papers"] = papers;
     j["hits"] = hits;
+    if (progress >= 0) j["progress"] = std::round(progress * 1000) / 1000;
     return j.dump();
 }
 
@@ -45,6 +48,7 @@ bool LevelRecord::Parse(const std::string& line, LevelRecord& out) {
         out.knockedOut = j.at("knockedOut").get<int>();
         out.papers = j.at("papers").get<int>();
         out.hits = j.at("hits").get<int>();
+        out.progress = j.contains("progress") ? std::clamp(j.at("progress").get<float>(), 0.0f, 1.0f) : -1.0f;
         out.ended = true;
     } catch (const nlohmann::json::exception&) {
         return false;
@@ -78,11 +82,32 @@ void LevelStats::OnSceneLoaded(Engine::Scene& scene) {
     knockedOut_.clear();
     hits_.clear();
     targetsHit_ = 0;
+    startSeen_ = false;
+}
+
+// The rider's share of the way from where it started to the finish line, 0 to 1.
+float LevelStats::Progress(Engine::Scene& scene) const {
+    std::vector<Velkin::Player*> players;
+    scene.CollectComponents(players);
+    std::vector<Velkin::Finish*> finishes;
+    scene.CollectComponents(finishes);
+    if (players.empty() || finishes.empty()) return -1;
+    const float length = finishes.front()->GetTransform().Position().z - startZ_;
+    if (length <= 0) return -1;
+    return std::clamp((players.front()->GetTransform().Position().z - startZ_) / length, 0.0f, 1.0f);
 }
 
 void LevelStats::OnLateUpdate() {
     if (!inLevel_) return;
     Engine::Scene& scene = runtime_.Scenes().Active();
+    if (!startSeen_) {
+        std::vector<Velkin::Player*> riders;
+        scene.CollectComponents(riders);
+        if (!riders.empty()) {
+            startZ_ = riders.front()->GetTransform().Position().z;
+            startSeen_ = true;
+        }
+    }
     if (!record_.ended) {
         if (const Velkin::Core::GameStateMachine* machine = machine_.Get()) {
             const Velkin::Core::GameState* last = machine->Last();
@@ -90,6 +115,7 @@ void LevelStats::OnLateUpdate() {
                 record_.ended = true;
                 record_.won = last->Type() == typeid(Velkin::Core::WinState);
                 record_.seconds = runtime_.GetTime().UnscaledTime() - startedAt_;
+                record_.progress = record_.won ? 1.0f : Progress(scene);
             }
         }
     }

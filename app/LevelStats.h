@@ -29,6 +29,10 @@ struct LevelRecord {
     int knockedOut = 0;      // residents and dogs knocked out
     int papers = 0;          // papers thrown
     int hits = 0;            // targets hit, street furniture broken and attackers knocked out
+    // How far along the street the rider got, 0 at the start to 1 at the finish line (1 for
+    // a win): where in a level the losses happen. Missing in older files: read as -1.
+    float progress = -1;
+    int run = -1;  // which run of a report the record came from; not written
 
     // One line of JSON; Parse reads it back (false on anything else).
     std::string Json() const;
@@ -48,6 +52,7 @@ public:
 
 private:
     static std::uint64_t Key(const Engine::Object& object);
+    float Progress(Engine::Scene& scene) const;
 
     Engine::Runtime& runtime_;
     std::filesystem::path file_;
@@ -55,6 +60,8 @@ private:
     LevelRecord record_;
     int moneyAtStart_ = 0;
     float startedAt_ = 0;
+    bool startSeen_ = false;
+    float startZ_ = 0;  // the rider's, at the level's first frame
     Engine::Ref<Velkin::Core::GameStateMachine> machine_;
     std::set<std::uint64_t> papers_, met_, knockedOut_, hits_;  // hits_: furniture and attackers
     int targetsHit_ = 0;

@@ -102,7 +102,8 @@ template <class Target>
 const Option<Target>* FindOption(const OptionTable<Target>& table, const std::string& word, OptionArg& arg) {
     for (const Option<Target>& o : table.options) {
         if (word == o.name) return &o;
-        if (o.argument == Argument::Attached && word.size() > o.name.size() && word.starts_with(o.name) &&
+        // "--seed=7" as well as "--seed 7": either spelling is what users of other tools type.
+        if (o.argument != Argument::None && word.size() > o.name.size() && word.starts_with(o.name) &&
             word[o.name.size()] == '=') {
             arg.value = word.substr(o.name.size() + 1);
             arg.hasValue = true;
@@ -129,7 +130,15 @@ OptionsRead ReadOptions(const OptionTable<Target>& table, const std::vector<std:
             return read;
         }
         arg.name = option->name;
-        if (option->argument == Argument::Next) {
+        if (option->argument == Argument::Next && arg.hasValue) {
+            if (arg.value.empty()) {
+                read.error = option->name;
+                read.error += " needs ";
+                read.error += option->needs;
+                if (table.saysEmpty) read.error += ", not an empty string";
+                return read;
+            }
+        } else if (option->argument == Argument::Next) {
             const std::string missing = word + " needs " + std::string(option->needs);
             if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
                 read.error = missing;

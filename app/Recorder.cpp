@@ -52,7 +52,8 @@ void RecordingHeader::RestoreStart(Engine::Stores& stores) const {
 }
 
 std::string RecordingHeader::Format() const {
-    std::string text = std::string(kMagic) + "\n";
+    std::string text(kMagic);  // appended, not `+`: GCC 12 warns falsely of array bounds
+    text += '\n';
     if (seed) text += "# seed " + std::to_string(*seed) + "\n";
     if (!content.empty()) text += "# content " + content + "\n";
     for (const StoredValue& value : start)

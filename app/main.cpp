@@ -10,15 +10,19 @@
 #include "app/Game.h"
 #include "app/NewPartCommand.h"
 #include "app/ProgressCommand.h"
+#include "engine/core/Log.h"
 
 namespace {
 
 int Run(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && args[0] == "check") return PaperRoute::RunCheckCommand(args);
     if (!args.empty() && args[0] == "balance") return PaperRoute::RunBalanceCommand(args, argv[0]);
     const PaperRoute::ParseResult parsed = PaperRoute::ParseCommandLine(args);
-    if (!parsed.error.empty()) return PaperRoute::BadArguments(parsed.error);
+    if (!parsed.error.empty()) {
+        const bool sub = !args.empty() && (args[0] == "progress" || args[0] == "check" || args[0] == "new-part");
+        return PaperRoute::BadArguments(parsed.error, sub ? args[0] : std::string());
+    }
+    Engine::Log::SetConsoleVerbosity(parsed.options.verbosity);
     if (parsed.options.help) {
         std::fputs(PaperRoute::Usage().c_str(), stdout);
         return 0;
@@ -28,6 +32,7 @@ int Run(int argc, char** argv) {
         return 0;
     }
     if (parsed.options.command == PaperRoute::Options::Command::NewPart) return PaperRoute::RunNewPartCommand(parsed.options);
+    if (parsed.options.command == PaperRoute::Options::Command::Check) return PaperRoute::RunCheckCommand(parsed.options);
     if (parsed.options.command == PaperRoute::Options::Command::Progress) {
         std::string record;
         const int status = PaperRoute::RunProgressCommand(parsed.options.dataDir, parsed.options.reset, record);

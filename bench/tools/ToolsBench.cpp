@@ -3,7 +3,10 @@
 // played without (the yardstick).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "app/Game.h"
@@ -50,6 +53,60 @@ void BM_FrameMidLevel(benchmark::State& state) {
     for (auto _ : state) level.session->Step();
 }
 BENCHMARK(BM_FrameMidLevel)->Unit(benchmark::kMicrosecond);
+
+// A content folder copy with `extra` more files in it (in folders of 1,000), as a working
+// copy with generated assets might hold.
+std::filesystem::path ContentWithFiles(const TestSupport::TempDir& dir, long extra) {
+    const auto root = dir.Path() / "c";
+    std::filesystem::copy(PAPERROUTE_SOURCE_DIR "/content", root, std::filesystem::copy_options::recursive);
+    for (long i = 0; i < extra; ++i) {
+        if (i % 1000 == 0) std::filesystem::create_directories(root / "bulk" / std::to_string(i / 1000));
+        std::ofstream(root / "bulk" / std::to_string(i / 1000) / (std::to_string(i) + ".txt")) << i;
+    }
+    return root;
+}
+
+// One mid-level frame of a game watching its content folder of that many more files: the
+// watcher's thread reads the kernel's events, a frame only looks at a flag. `slowest_us`
+// is the longest frame; compare both with BM_FrameMidLevel.
+void BM_FrameMidLevelWatched(benchmark::State& state) {
+    TestSupport::TempDir dir;
+    auto options = Level1(dir.Path() / "data");
+    options.contentDir = ContentWithFiles(dir, state.range(0));
+    options.watchContent = true;
+    PaperRoute::GameSession session(options);
+    session.Start();
+    for (int i = 0; i < 900; ++i) session.Step();
+    double slowest = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        session.Step();
+        slowest = std::max(slowest, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["slowest_us"] = slowest;
+}
+BENCHMARK(BM_FrameMidLevelWatched)->ArgName("files")->Arg(0)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// Yardstick: one listing of the whole folder with every file's time and size, which a
+// watcher that polls makes at each look (this one did, four times a second, in a frame).
+void BM_ListFolder(benchmark::State& state) {
+    TestSupport::TempDir dir;
+    const auto root = ContentWithFiles(dir, state.range(0));
+    for (auto _ : state) {
+        std::size_t files = 0;
+        std::error_code error;
+        for (auto it = std::filesystem::recursive_directory_iterator(root, error);
+             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+            std::error_code fileError;
+            if (!it->is_regular_file(fileError)) continue;
+            benchmark::DoNotOptimize(it->last_write_time(fileError));
+            benchmark::DoNotOptimize(it->file_size(fileError));
+            ++files;
+        }
+        benchmark::DoNotOptimize(files);
+    }
+}
+BENCHMARK(BM_ListFolder)->ArgName("files")->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Level 1 played to its end; the argument says whether the input is recorded.
 void BM_WholeLevelRecorded(benchmark::State& state) {

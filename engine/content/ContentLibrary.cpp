@@ -34,6 +34,39 @@ ContentLibrary::ContentLibrary(std::filesystem::path root, const TypeRegistry& t
 
 ContentLibrary::~ContentLibrary() = default;
 
+// The file being read while it lives, for NoteUse.
+class ContentLibrary::Reading {
+public:
+    Reading(ContentLibrary& library, std::string file) : library_(library) { library_.reading_.push_back(std::move(file)); }
+    ~Reading() { library_.reading_.pop_back(); }
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+
+private:
+    ContentLibrary& library_;
+};
+
+void ContentLibrary::NoteUse(const std::type_info& type, std::string_view name, const std::string& file) {
+    if (!reading_.empty()) {
+        uses_[reading_.back()].insert(file);
+        return;
+    }
+    if (runtimeUses_.insert(file).second) runtimeLookups_.push_back({&type, std::string(name)});
+}
+
+std::set<std::string> ContentLibrary::FilesUsedBy(std::string_view scene) const {
+    std::set<std::string> files;
+    std::vector<std::string> open = {Display(root_ / "build.json"), Display(root_ / "scenes" / (std::string(scene) + ".json"))};
+    open.insert(open.end(), runtimeUses_.begin(), runtimeUses_.end());
+    while (!open.empty()) {
+        std::string file = std::move(open.back());
+        open.pop_back();
+        if (!files.insert(file).second) continue;
+        if (auto it = uses_.find(file); it != uses_.end()) open.insert(open.end(), it->second.begin(), it->second.end());
+    }
+    return files;
+}
+
 bool ContentLibrary::IsContentName(std::string_view name) {
     return !name.empty() && name.front() != '.' && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
@@ -60,17 +93,20 @@ std::unique_ptr<Scene> ContentLibrary::LoadScene(std::string_view name) {
     const std::string display = Display(file);
     const Json json = ReadJson(file, display);
     auto scene = std::make_unique<Scene>(std::string(name), display);
+    uses_.erase(display);
+    const Reading reading(*this, display);
     ReadScene(json, display, *scene);
     return scene;
 }
 
 ContentLibrary::TemplateLookup ContentLibrary::LookUpTemplate(std::string_view name) {
     const std::string key(name);
-    if (auto it = templateRoots_.find(key); it != templateRoots_.end()) return {it->second, {}};
     if (!IsContentName(key))
         throw ContentError(Display(root_ / "templates"), "", std::string(kContentNameRule) + " of a template");
     const auto file = root_ / "templates" / (key + ".json");
     const std::string display = Display(file);
+    NoteUse(typeid(SceneObject), key, display);
+    if (auto it = templateRoots_.find(key); it != templateRoots_.end()) return {it->second, {}};
     if (templatesLoading_.count(key)) throw ContentError(display, "", "a template that does not contain itself");
     if (!std::filesystem::is_regular_file(file)) return {nullptr, display};
     const Json json = ReadJson(file, display);
@@ -84,7 +120,9 @@ ContentLibrary::TemplateLookup ContentLibrary::LookUpTemplate(std::string_view n
             library.templatesLoadingOrder_.pop_back();
         }
     } done{*this, key};
+    const Reading reading(*this, display);
     FileReader reader(display, types_, *this);
+    reader.SetCollecting(collect_);
     SceneObject& root = reader.ReadTemplate(json, templates_);
     templateRoots_.emplace(key, &root);
     if (!reader.Ids().empty()) templateIds_.emplace(key, reader.Ids());
@@ -114,16 +152,19 @@ SceneObject& ContentLibrary::LoadTemplate(std::string_view name) {
 
 void ContentLibrary::ReadScene(const Json& json, const std::string& displayName, Scene& scene) {
     FileReader reader(displayName, types_, *this);
+    reader.SetCollecting(collect_);
     reader.ReadScene(json, scene);
 }
 
 SceneObject& ContentLibrary::ReadTemplate(const Json& json, const std::string& displayName, Scene& store) {
     FileReader reader(displayName, types_, *this);
+    reader.SetCollecting(collect_);
     return reader.ReadTemplate(json, store);
 }
 
 std::unique_ptr<Object> ContentLibrary::ReadAsset(const Json& json, const std::string& displayName, const TypeInfo& type) {
     FileReader reader(displayName, types_, *this);
+    reader.SetCollecting(collect_);
     return reader.ReadAsset(json, type);
 }
 
@@ -140,6 +181,7 @@ SceneObject* ContentLibrary::FindTemplate(std::string_view name) {
 Object* ContentLibrary::FindAsset(const std::type_info& type, std::string_view name) {
     const std::string key(name);
     if (type == typeid(SceneObject)) return FindTemplate(name);
+    if (IsContentName(key)) NoteUse(type, key, Display(root_ / "resources" / (key + ".json")));
     if (auto it = assets_.find(key); it != assets_.end()) return typeid(*it->second) == type ? it->second.get() : nullptr;
     if (!IsContentName(key)) {
         if (reportedMissing_.insert(key).second)
@@ -167,6 +209,7 @@ Object* ContentLibrary::FindAsset(const std::type_info& type, std::string_view n
 Object* ContentLibrary::LoadAsset(const std::type_info& type, const std::string& name, const std::filesystem::path& file) {
     const std::string display = Display(file);
     const Json json = ReadJson(file, display);
+    const Reading reading(*this, display);
     const TypeInfo* info = types_.Find(type);
     if (!info || info->kind != TypeInfo::Kind::Asset) throw Error("The asset type " + FullTypeName(type) + " is not registered.");
     std::unique_ptr<Object> asset = ReadAsset(json, display, *info);

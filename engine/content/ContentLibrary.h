@@ -77,6 +77,23 @@ public:
     [[nodiscard]] SceneObject& ReadTemplate(const Json& json, const std::string& displayName, Scene& store);
     [[nodiscard]] std::unique_ptr<Object> ReadAsset(const Json& json, const std::string& displayName, const TypeInfo& type);
 
+    // The files the scene `name` was read from and every file it depends on: the templates
+    // and assets its file names, and theirs, and those the running game asked for by name
+    // (settings, pools), as error lines show them. A file that was looked for but is not
+    // there counts too: saving it changes what the scene gets.
+    [[nodiscard]] std::set<std::string> FilesUsedBy(std::string_view scene) const;
+    // What the running game asked for by name, outside the reading of a file.
+    struct Lookup {
+        const std::type_info* type;  // typeid(SceneObject) for a template
+        std::string name;
+    };
+    const std::vector<Lookup>& RuntimeLookups() const { return runtimeLookups_; }
+
+    // Reading for `check`: a problem in a file is logged as an error line and reading goes
+    // on, so one pass finds every problem instead of the first of each file. What is read
+    // so is only for looking at, never for playing.
+    void SetCollecting(bool collect) { collect_ = collect; }
+
     // Whether `name` can name a scene, template or asset: a plain file name, so that no
     // name reaches outside the content folder (no '/', '\\', NUL or leading '.').
     [[nodiscard]] static bool IsContentName(std::string_view name);
@@ -103,6 +120,16 @@ private:
     // What the assets prepare ahead of use (Asset::Prepare). Its jobs share state with
     // their assets by shared_ptr, so the two may go in either order.
     BackgroundWork background_;
+    bool collect_ = false;
+
+    // Which file asked for which (FilesUsedBy): the files being read, innermost last, and
+    // what each one, or the running game, looked up.
+    void NoteUse(const std::type_info& type, std::string_view name, const std::string& file);
+    class Reading;
+    std::vector<std::string> reading_;
+    std::unordered_map<std::string, std::set<std::string>> uses_;
+    std::set<std::string> runtimeUses_;
+    std::vector<Lookup> runtimeLookups_;
 };
 
 }  // namespace Engine

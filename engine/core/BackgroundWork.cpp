@@ -7,6 +7,7 @@
 #include <thread>
 
 #if defined(__linux__)
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
@@ -21,7 +22,25 @@ struct BackgroundWork::State {
     bool stopped = false;
 };
 
-BackgroundWork::BackgroundWork() : state_(std::make_shared<State>()) {}
+namespace {
+
+// Whether the process may run on more than one processor: only then does a worker take
+// work off the game rather than time from it (taskset, a container or a one-core machine
+// leave one).
+bool HasSpareProcessor() {
+#if defined(__linux__)
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return CPU_COUNT(&allowed) > 1;
+#endif
+    return std::thread::hardware_concurrency() != 1;
+}
+
+}  // namespace
+
+BackgroundWork::BackgroundWork() : BackgroundWork(HasSpareProcessor()) {}
+
+BackgroundWork::BackgroundWork(bool useThread) : state_(std::make_shared<State>()), useThread_(useThread) {}
 
 BackgroundWork::~BackgroundWork() {
     std::lock_guard lock(state_->mutex);
@@ -31,6 +50,7 @@ BackgroundWork::~BackgroundWork() {
 }
 
 bool BackgroundWork::Post(std::function<void()> job) {
+    if (!useThread_) return false;
     std::lock_guard lock(state_->mutex);
     if (!state_->started) {
         try {

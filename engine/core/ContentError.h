@@ -7,7 +7,7 @@
 namespace Engine {
 
 // A content file that cannot be used. what() is the one line users see:
-// "FILE: PATH: expected WHAT".
+// "FILE: PATH: expected WHAT", or "FILE: PATH (OBJECT): expected WHAT".
 class ContentError : public Error {
 public:
     // Keys and names in the line come from the file: control bytes in them (a key holding
@@ -28,8 +28,12 @@ public:
         return out;
     }
 
-    ContentError(std::string file, std::string path, std::string expected)
-        : Error(OneLine(file + ": " + (path.empty() ? "$" : path) + ": expected " + expected)),
+    // `object`: the name of the scene object the path is inside, shown after the path
+    // ("FILE: $.children[8].template (Target fountain): expected ..."), where an index
+    // alone would leave a designer counting.
+    ContentError(std::string file, std::string path, std::string expected, std::string object = {})
+        : Error(OneLine(file + ": " + (path.empty() ? "$" : path) + (object.empty() ? "" : " (" + object + ")") +
+                        ": expected " + expected)),
           file_(std::move(file)),
           path_(std::move(path)),
           expected_(std::move(expected)) {}

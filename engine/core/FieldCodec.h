@@ -221,6 +221,25 @@ struct FieldCodec<std::vector<T>> {
     }
 };
 
+// What a description says of a field beyond its type, for the loader, `check` and the
+// field list of the guide alike: the numbers it may hold (every number in its value, so a
+// [min, max] pair or a list is held to it too) and whether content must name it.
+struct FieldRules {
+    std::optional<double> min, max;
+    // Otherwise optional: the constructor's value is its default. A required field left
+    // out is listed by `check`; the game plays on with the constructor's value.
+    bool required = false;
+};
+
+// One field as the field list shows it; `fields` for a described struct (or a list of
+// them), whose defaults are the struct's own.
+struct FieldSummary {
+    std::string name;
+    FieldRules rules;
+    Json defaultValue;
+    std::vector<FieldSummary> fields;
+};
+
 // The fields of a described type, as type-erased accessors on the object that owns them.
 template <class Host>
 struct FieldInfo {
@@ -228,7 +247,18 @@ struct FieldInfo {
     std::function<void(Host&, const Json&, LoadContext&)> load;
     std::function<Json(const Host&)> save;
     std::function<void(const Host&, Host&, const CopyContext&)> copy;
+    FieldRules rules = {};
+    // The fields of a described struct held by this field; empty for other types.
+    std::function<std::vector<FieldSummary>()> inner = {};
 };
+
+namespace detail {
+// Whether every number in `json` keeps to the rules; fails on the first that does not, at
+// its own path.
+void CheckNumbers(const Json& json, const FieldRules& rules, LoadContext& context);
+// "a number from 0 to 1", "a number of at least 0".
+std::string RangeText(const FieldRules& rules);
+}  // namespace detail
 
 // Collects the fields of one described type. `Host` is the type every accessor receives:
 // Object for components and assets, the struct itself for plain value types.
@@ -247,8 +277,32 @@ public:
             [member](const Host& host) { return FieldCodec<F>::Save(static_cast<const C&>(host).*member); },
             [member](const Host& from, Host& to, const CopyContext& context) {
                 FieldCodec<F>::Copy(static_cast<const C&>(from).*member, static_cast<C&>(to).*member, context);
-            }});
+            },
+            {},
+            InnerOf<F>()});
         return *this;
+    }
+
+    // Rules of the field declared last: .Field("speed", &S::speed).AtLeast(0).Required()
+    FieldList& Range(double min, double max) {
+        fields_.back().rules.min = min;
+        fields_.back().rules.max = max;
+        return *this;
+    }
+    FieldList& AtLeast(double min) {
+        fields_.back().rules.min = min;
+        return *this;
+    }
+    FieldList& Required() {
+        fields_.back().rules.required = true;
+        return *this;
+    }
+
+    // The fields with their defaults as `defaults` holds them.
+    std::vector<FieldSummary> Summaries(const Host& defaults) const {
+        std::vector<FieldSummary> out;
+        for (const auto& f : fields_) out.push_back({f.name, f.rules, f.save(defaults), f.inner ? f.inner() : std::vector<FieldSummary>{}});
+        return out;
     }
 
     const std::vector<FieldInfo<Host>>& Fields() const { return fields_; }
@@ -271,6 +325,9 @@ public:
     }
 
 private:
+    template <class F>
+    static std::function<std::vector<FieldSummary>()> InnerOf();
+
     std::vector<FieldInfo<Host>> fields_;
 };
 
@@ -294,19 +351,51 @@ struct FieldCodec<S> {
     static void Copy(const S& from, S& to, const CopyContext& context) { StructDescription<S>().CopyAll(from, to, context); }
 };
 
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {
+    using Item = T;
+};
+
+template <class Host>
+template <class F>
+std::function<std::vector<FieldSummary>()> FieldList<Host>::InnerOf() {
+    if constexpr (DescribedStruct<F>) {
+        return [] { return StructDescription<F>().Summaries(F{}); };
+    } else if constexpr (IsVector<F>::value) {
+        if constexpr (DescribedStruct<typename IsVector<F>::Item>) return FieldList<Host>::InnerOf<typename IsVector<F>::Item>();
+        return {};
+    } else {
+        return {};
+    }
+}
+
 template <class Host>
 void FieldList<Host>::LoadAll(Host& host, const Json& json, LoadContext& context) const {
     if (!json.is_object()) context.Fail("an object of fields");
     for (auto it = json.begin(); it != json.end(); ++it) {
         LoadContext::Step step(context, it.key());
-        const FieldInfo<Host>* field = Find(it.key());
-        if (!field) {
-            std::string known;
-            for (const auto& f : fields_) known += (known.empty() ? "" : ", ") + f.name;
-            context.Fail(known.empty() ? std::string("no fields here") : "one of the fields " + known);
-        }
-        field->load(host, it.value(), context);
+        // A field that cannot be read is the file's problem; `check` goes on to the next
+        // field to list them all (LoadContext::Attempt), the game stops at the first.
+        context.Attempt([&] {
+            const FieldInfo<Host>* field = Find(it.key());
+            if (!field) {
+                std::string known;
+                for (const auto& f : fields_) known += (known.empty() ? "" : ", ") + f.name;
+                context.Fail(known.empty() ? std::string("no fields here") : "one of the fields " + known);
+            }
+            if (field->rules.min || field->rules.max) detail::CheckNumbers(it.value(), field->rules, context);
+            field->load(host, it.value(), context);
+        });
     }
+    // A required field left out is a problem `check` lists; the game itself plays on with
+    // the built-in value, as it always did.
+    if (!context.Collecting()) return;
+    for (const auto& f : fields_)
+        if (f.rules.required && !json.contains(f.name))
+            context.Report("expected the field \"" + f.name + "\" (required; the built-in " + f.save(host).dump() +
+                           " is used)");
 }
 
 template <class T>
@@ -323,7 +412,8 @@ void FieldCodec<Ref<T>>::Load(const Json& json, Ref<T>& out, LoadContext& contex
         // A list of templates (street parts, say) is still usable without the one that is
         // missing, so that costs the reference only; a missing asset is a broken file.
         if (!found && isTemplate) {
-            context.Report("no template named '" + name.get<std::string>() + "'; the reference is left empty");
+            context.Report("expected an existing template (no template named '" + name.get<std::string>() +
+                           "'; the reference is left empty)");
             return;
         }
         if (!found) context.Fail("an existing asset of type " + TypeName<T>());

@@ -7,7 +7,13 @@
 
 namespace Engine {
 
-enum class LogLevel { Information, Error };
+// Detail is the chatter of a running game (state changes, a street laid out): kept from the
+// console unless it asks for it, as a user sees it only when looking for something.
+enum class LogLevel { Information, Error, Detail };
+
+// How much of the log the console shows: Quiet errors only, Normal errors and information,
+// Verbose every line. Sinks always get every line.
+enum class ConsoleVerbosity { Quiet, Normal, Verbose };
 
 struct LogLine {
     LogLevel level;
@@ -23,7 +29,10 @@ public:
 
     static void Info(std::string_view text);
     static void Error(std::string_view text);
+    static void Detail(std::string_view text);
     static void Write(LogLevel level, std::string_view text);
+    // Set once at start-up from --quiet / --verbose.
+    static void SetConsoleVerbosity(ConsoleVerbosity verbosity);
 
     // Installs a sink for the lifetime of the returned guard.
     class SinkGuard {
@@ -47,6 +56,7 @@ public:
     const std::vector<LogLine>& Lines() const { return lines_; }
     std::vector<std::string> Errors() const;
     std::vector<std::string> Infos() const;
+    std::vector<std::string> Details() const;
     bool Contains(std::string_view text) const;
     void Clear() { lines_.clear(); }
 

@@ -27,10 +27,23 @@ void LoadContext::Report(std::string_view problem) const {
     std::string line = file_;
     line += ": ";
     line += Path();
+    if (const std::string name = ObjectName(); !name.empty()) {
+        line += " (";
+        line += name;
+        line += ")";
+    }
     line += ": ";
     line += problem;
     Log::Error(ContentError::OneLine(line));
 }
+
+std::string LoadContext::ObjectName() const {
+    for (auto it = names_.rbegin(); it != names_.rend(); ++it)
+        if (!it->empty()) return *it;
+    return {};
+}
+
+void LoadContext::Collected(const Error& error) const { Log::Error(error.what()); }
 
 namespace detail {
 
@@ -54,6 +67,37 @@ std::int64_t ReadWhole(const Json& json, LoadContext& context, std::int64_t low,
     const std::int64_t value = json.get<std::int64_t>();
     if (value < low || value > high) fail();
     return value;
+}
+
+namespace {
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+}  // namespace
+
+std::string RangeText(const FieldRules& rules) {
+    if (rules.min && rules.max) return "a number from " + Number(*rules.min) + " to " + Number(*rules.max);
+    if (rules.min) return "a number of at least " + Number(*rules.min);
+    if (rules.max) return "a number of at most " + Number(*rules.max);
+    return "a number";
+}
+
+void CheckNumbers(const Json& json, const FieldRules& rules, LoadContext& context) {
+    if (json.is_array()) {
+        for (std::size_t i = 0; i < json.size(); ++i) {
+            LoadContext::Step step(context, i);
+            CheckNumbers(json[i], rules, context);
+        }
+        return;
+    }
+    if (!json.is_number()) return;  // the field's own reading says what it takes
+    const double value = json.get<double>();
+    if ((rules.min && !(value >= *rules.min)) || (rules.max && !(value <= *rules.max)))
+        context.Fail(RangeText(rules) + ", got " + json.dump());
 }
 
 int ReadInt(const Json& json, LoadContext& context) {

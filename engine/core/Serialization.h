@@ -26,9 +26,43 @@ public:
 
     const std::string& File() const { return file_; }
     [[nodiscard]] std::string Path() const;
-    [[noreturn]] void Fail(std::string_view expected) const { throw ContentError(file_, Path(), std::string(expected)); }
-    // A problem the file survives: one error line in the same "FILE: $.path: ..." form.
+    [[noreturn]] void Fail(std::string_view expected) const {
+        throw ContentError(file_, Path(), std::string(expected), ObjectName());
+    }
+    // A problem the file survives: one error line in the same "FILE: $.path: expected ..."
+    // form (`problem` starts with "expected").
     void Report(std::string_view problem) const;
+
+    // Runs one step of reading. Normally a ContentError goes on to the caller and the file
+    // is not used; when collecting (`check`), the error is logged and reading goes on with
+    // the next step, so one pass lists every problem of the file.
+    template <class F>
+    void Attempt(F&& step) {
+        if (!collect_) {
+            step();
+            return;
+        }
+        try {
+            step();
+        } catch (const Error& error) {
+            Collected(error);
+        }
+    }
+    void SetCollecting(bool collect) { collect_ = collect; }
+    bool Collecting() const { return collect_; }
+
+    // The innermost scene object being read, by name, for error lines.
+    class NameScope {
+    public:
+        NameScope(LoadContext& context, std::string name) : context_(context) { context_.names_.push_back(std::move(name)); }
+        ~NameScope() { context_.names_.pop_back(); }
+        NameScope(const NameScope&) = delete;
+        NameScope& operator=(const NameScope&) = delete;
+
+    private:
+        LoadContext& context_;
+    };
+    [[nodiscard]] std::string ObjectName() const;
 
     // Scoped step into the JSON document, for error paths like "$.objects[2].components[0]".
     class Step {
@@ -53,9 +87,14 @@ public:
     [[nodiscard]] virtual Object* FindAsset(const std::type_info& type, std::string_view name) = 0;
 
 private:
+    void Collected(const Error& error) const;
+
     std::string file_;
     std::vector<std::variant<std::string, std::size_t>> path_;
+    std::vector<std::string> names_;
+    bool collect_ = false;
     friend class Step;
+    friend class NameScope;
 };
 
 // Copying a subtree (instantiating a template): references to objects inside the copied

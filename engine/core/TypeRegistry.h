@@ -31,6 +31,19 @@ public:
         fields_.Field(std::move(name), member);
         return *this;
     }
+    // Rules of the field declared last (FieldList::Range and the rest).
+    TypeBuilder& Range(double min, double max) {
+        fields_.Range(min, max);
+        return *this;
+    }
+    TypeBuilder& AtLeast(double min) {
+        fields_.AtLeast(min);
+        return *this;
+    }
+    TypeBuilder& Required() {
+        fields_.Required();
+        return *this;
+    }
     template <class C>
     TypeBuilder& Method(std::string name, void (C::*member)()) {
         methods_.push_back({std::move(name), [member](Object& object) { (static_cast<C&>(object).*member)(); }});

@@ -71,8 +71,9 @@ struct DebugLine {
     glm::vec4 color{1.0f};
 };
 
-// A camera-facing quad (particles, sprites): unlit and alpha-blended; untextured when
-// `texture` is null, then a soft round spot when `round`.
+// A camera-facing quad (particles, sprites): unlit and alpha-blended, or added to what is
+// behind it when `additive`; untextured when `texture` is null, then a soft round spot
+// when `round`.
 struct Sprite {
     glm::vec3 position{0.0f};
     glm::vec2 size{1.0f};
@@ -81,6 +82,7 @@ struct Sprite {
     const Texture* texture = nullptr;
     bool round = false;
     bool flat = false;  // lying on the ground (x along world x, y along world z) instead of facing the camera
+    bool additive = false;
 };
 
 // One point of a camera-facing ribbon (trails): the ribbon runs through consecutive points,

@@ -19,7 +19,8 @@ bool IsWindowlessDriver(const char* driver) {
 }
 
 std::string WindowFailure(const std::string& reason) {
-    return "Cannot open a window (no display?): " + reason + ". Run with --headless to play without a window.";
+    // The program says how it runs without one: the engine does not know its options.
+    return "Cannot open a window (no display?): " + reason + ".";
 }
 
 std::string HeadlessFailure(const std::string& reason) {

@@ -23,6 +23,10 @@ void ParticleSystem::Describe(TypeBuilder& type) {
         .Field("endSizeScale", &ParticleSystem::endSizeScale)
         .Field("round", &ParticleSystem::round)
         .Field("spin", &ParticleSystem::spin)
+        .Field("additive", &ParticleSystem::additive)
+        .Field("stretch", &ParticleSystem::stretch)
+        .Field("speedVariation", &ParticleSystem::speedVariation)
+        .Field("seed", &ParticleSystem::seed)
         .Field("palette", &ParticleSystem::palette)
         .Field("spread", &ParticleSystem::spread)
         .Field("gravity", &ParticleSystem::gravity)
@@ -57,7 +61,10 @@ void ParticleSystem::EmitBursts(float from, float to) {
 }
 
 void ParticleSystem::Emit(int count) {
-    Runtime* runtime = Runtime::TryCurrent();
+    if (seed != seededWith_) {
+        seededWith_ = seed;
+        random_.Seed(0x5AC7u ^ static_cast<std::uint32_t>(seed));
+    }
     const Transform& transform = GetTransform();
     const glm::vec3 origin = transform.Position();
     const glm::quat rotation = transform.Rotation();
@@ -69,12 +76,14 @@ void ParticleSystem::Emit(int count) {
         const std::size_t wanted = std::min(particles_.size() + static_cast<std::size_t>(count), most);
         if (wanted > particles_.capacity()) particles_.reserve(std::min(std::max(wanted, 2 * particles_.capacity()), most));
     }
+    const float variation = std::clamp(speedVariation, 0.0f, 1.0f);
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
         // A direction in the cone: uniform around the axis, up to `spread` from it.
-        const float around = runtime ? runtime->GetRandom().Range(0.0f, 6.2831853f) : 0.0f;
-        const float away = runtime ? runtime->GetRandom().Range(0.0f, spreadRadians) : 0.0f;
+        const float around = random_.Range(0.0f, 6.2831853f);
+        const float away = random_.Range(0.0f, spreadRadians);
+        const float speed = variation > 0.0f ? startSpeed * (1.0f - random_.Range(0.0f, variation)) : startSpeed;
         const glm::vec3 local(std::sin(away) * std::cos(around), std::sin(away) * std::sin(around), std::cos(away));
-        particles_.push_back({origin, rotation * local * startSpeed, 0.0f, std::max(startLifetime, 1e-3f)});
+        particles_.push_back({origin, rotation * local * speed, 0.0f, std::max(startLifetime, 1e-3f)});
     }
 }
 

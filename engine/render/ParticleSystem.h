@@ -2,6 +2,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/core/Random.h"
 #include "engine/core/TypeBuilderFwd.h"
 
 #include <glm/glm.hpp>
@@ -30,7 +31,11 @@ struct Particle {
 // leave within `spread` degrees of the object's Forward(), fade from `startColor` to
 // `endColor`, grow or shrink from `startSize` to `startSize * endSizeScale`, turn by
 // `spin` degrees per second (alternate particles the other way) and fall by `gravity`
-// (units per second squared).
+// (units per second squared). `additive` adds their light to what is behind them (fire,
+// flashes, sparks) instead of covering it; `stretch` draws each one longer along its
+// screen motion, by that many units per unit of speed (streaks). Directions and speeds
+// come from the system's own generator, seeded by `seed`: an effect never draws from the
+// game's shared one, so adding or removing sparks leaves every seeded run as it was.
 class ParticleSystem : public Component {
 public:
     bool playOnAwake = true;
@@ -40,12 +45,17 @@ public:
     std::vector<ParticleBurst> bursts;
     float startLifetime = 1.0f;
     float startSpeed = 2.0f;
+    // Each particle's speed is startSpeed times 1 - v .. 1 (0: all alike).
+    float speedVariation = 0.0f;
     float startSize = 0.2f;
     Color startColor;
     Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
     float endSizeScale = 1.0f;
     bool round = true;
     float spin = 0.0f;
+    bool additive = false;
+    float stretch = 0.0f;
+    int seed = 0;
     // Non-empty: each particle takes one of these colours in turn, keeping the fade's alpha
     // (confetti in several colours).
     std::vector<Color> palette;
@@ -86,6 +96,8 @@ private:
     float pending_ = 0.0f;  // fraction of a particle owed by the rate
     bool playing_ = false;
     bool awoken_ = false;
+    Random random_{0x5AC7u};
+    int seededWith_ = 0;
 };
 
 }  // namespace Engine

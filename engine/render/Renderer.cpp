@@ -368,16 +368,21 @@ int Renderer::Impl::DrawSprites(const Frame& frame) {
     if (frame.sprites.empty() && frame.ribbons.size() < 2) return 0;
     const glm::vec3 eye = frame.camera.Position();
     const glm::vec3 right = frame.camera.Right(), up = frame.camera.Up();
-    // Back to front, so overlapping translucent sprites blend in the right order.
+    // Back to front, so overlapping translucent sprites blend in the right order; the
+    // additive ones after all of them (a sum needs no order), so smoke never covers a flash.
     spriteOrder.resize(frame.sprites.size());
     for (std::uint32_t i = 0; i < spriteOrder.size(); ++i) spriteOrder[i] = i;
     std::stable_sort(spriteOrder.begin(), spriteOrder.end(), [&](std::uint32_t a, std::uint32_t b) {
-        const glm::vec3 da = frame.sprites[a].position - eye, db = frame.sprites[b].position - eye;
+        const Sprite &sa = frame.sprites[a], &sb = frame.sprites[b];
+        if (sa.additive != sb.additive) return sb.additive;
+        const glm::vec3 da = sa.position - eye, db = sb.position - eye;
         return glm::dot(da, da) > glm::dot(db, db);
     });
     spriteVertices.clear();
     spriteTextures.clear();
+    std::size_t firstAdditive = spriteOrder.size();
     for (const auto index : spriteOrder) {
+        if (frame.sprites[index].additive && firstAdditive == spriteOrder.size()) firstAdditive = spriteTextures.size();
         const Sprite& s = frame.sprites[index];
         const float c = std::cos(s.rotation), sn = std::sin(s.rotation);
         const glm::vec3 spriteRight = s.flat ? glm::vec3(1, 0, 0) : right;
@@ -400,10 +405,15 @@ int Renderer::Impl::DrawSprites(const Frame& frame) {
     glDepthMask(GL_FALSE);
     int draws = 0;
     for (std::size_t first = 0; first < spriteTextures.size();) {
+        // Ribbons follow the sprites in the vertex buffer and blend like the plain ones.
+        const bool additive = first >= firstAdditive && first < spriteOrder.size();
+        const std::size_t end = additive ? spriteOrder.size() : first < firstAdditive ? firstAdditive : spriteTextures.size();
         std::size_t last = first + 1;
-        while (last < spriteTextures.size() && spriteTextures[last] == spriteTextures[first]) ++last;
+        while (last < end && spriteTextures[last] == spriteTextures[first]) ++last;
+        if (additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         glBindTexture(GL_TEXTURE_2D, spriteTextures[first]->Id());
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first * 6), static_cast<GLsizei>((last - first) * 6));
+        if (additive) UseStandardBlending();
         ++draws;
         first = last;
     }

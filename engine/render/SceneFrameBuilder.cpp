@@ -129,12 +129,21 @@ bool SceneFrameBuilder::Build(Runtime& runtime, RenderResources& resources, Fram
         if (!system->Enabled()) continue;
         const auto& particles = system->Particles();
         const float spin = glm::radians(system->spin);
+        const glm::vec3 right = frame.camera.Right(), up = frame.camera.Up();
         for (std::size_t i = 0; i < particles.size(); ++i) {
             const Particle& p = particles[i];
             const float share = p.age / p.lifetime;
             const float turn = (i % 2 ? -spin : spin) * p.age + static_cast<float>(i);
-            frame.sprites.push_back(Sprite{p.position, glm::vec2(system->SizeAt(share)), system->ColorAt(share, i),
-                                           spin != 0.0f ? turn : 0.0f, nullptr, system->round});
+            Sprite sprite{p.position, glm::vec2(system->SizeAt(share)), system->ColorAt(share, i),
+                          spin != 0.0f ? turn : 0.0f, nullptr, system->round};
+            sprite.additive = system->additive;
+            if (system->stretch > 0.0f) {
+                // Long along the motion as the camera sees it.
+                const glm::vec2 onScreen(glm::dot(p.velocity, right), glm::dot(p.velocity, up));
+                sprite.size.x += system->stretch * glm::length(onScreen);
+                sprite.rotation = std::atan2(onScreen.y, onScreen.x);
+            }
+            frame.sprites.push_back(sprite);
         }
     }
     if (!frame.shadows.enabled)

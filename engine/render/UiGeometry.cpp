@@ -67,9 +67,20 @@ void UiGeometry::AddText(const UiText& text, FontLibrary& fonts) {
     const float alpha = text.color.a * text.alpha;
     // A label at the camera's near plane projects to sizes without meaning, even infinite.
     if (text.text.empty() || alpha <= 0.0f || !(text.fontSize > 0.0f) || !std::isfinite(text.fontSize)) return;
-    const auto [atlasPointer, scale] = fonts.Sized(std::min(text.fontSize, kMaxTextPixels), text.style);
-    const FontAtlas& atlas = *atlasPointer;
     const std::string_view all = text.text;
+    float fontSize = std::min(text.fontSize, kMaxTextPixels);
+    if (text.shrinkToFit && text.size.x > 0.0f) {
+        const auto [measuring, measuringScale] = fonts.Sized(fontSize, text.style);
+        float widest = 0.0f;
+        for (std::size_t start = 0; start <= all.size();) {
+            const std::size_t end = std::min(all.find('\n', start), all.size());
+            widest = std::max(widest, measuring->MeasureWidth(all.substr(start, end - start)) * measuringScale);
+            start = end + 1;
+        }
+        if (widest > text.size.x) fontSize *= text.size.x / widest;
+    }
+    const auto [atlasPointer, scale] = fonts.Sized(fontSize, text.style);
+    const FontAtlas& atlas = *atlasPointer;
     const float ascent = atlas.Ascent() * scale, descent = atlas.Descent() * scale;
     const float lineHeight = atlas.LineHeight() * scale;
 

@@ -49,6 +49,7 @@ struct UiText {
     VerticalAlign vertical = VerticalAlign::Middle;
     float alpha = 1.0f;
     float depth = -1.0f;  // as UiRect::depth
+    bool shrinkToFit = false;  // a line wider than `size.x` lowers the font size until it fits
 };
 
 // The 2D elements of one frame, drawn over the 3D image in the order added.

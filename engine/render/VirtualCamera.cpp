@@ -58,6 +58,7 @@ void VirtualCamera::Describe(TypeBuilder& type) {
         .Field("followOffset", &VirtualCamera::followOffset)
         .Field("damping", &VirtualCamera::damping)
         .Field("fieldOfView", &VirtualCamera::fieldOfView)
+        .Field("blendIn", &VirtualCamera::blendIn)
         .Field("amplitudeGain", &VirtualCamera::amplitudeGain)
         .Field("frequencyGain", &VirtualCamera::frequencyGain)
         .Field("noisePosition", &VirtualCamera::noisePosition)
@@ -182,7 +183,8 @@ void CameraBrain::Step(float deltaTime, float unscaledDeltaTime) {
     if (live_ != chosen) {
         // Blend from wherever the camera is now, so a switch in the middle of a blend
         // carries on from the blended pose instead of jumping back.
-        blending_ = hasPose_ && blendTime > 0.0f;
+        blendDuration_ = chosen->blendIn >= 0.0f ? chosen->blendIn : blendTime;
+        blending_ = hasPose_ && blendDuration_ > 0.0f;
         from_ = current_;
         blendElapsed_ = 0.0f;
         live_ = chosen;
@@ -193,7 +195,7 @@ void CameraBrain::Step(float deltaTime, float unscaledDeltaTime) {
     CameraPose target = chosen->Pose();
     if (blending_) {
         blendElapsed_ += std::max(0.0f, unscaledDeltaTime);
-        const float t = std::clamp(blendElapsed_ / blendTime, 0.0f, 1.0f);
+        const float t = std::clamp(blendElapsed_ / blendDuration_, 0.0f, 1.0f);
         if (t >= 1.0f) {
             blending_ = false;
         } else {

@@ -41,6 +41,10 @@ public:
     glm::vec3 followOffset{0.0f};
     float damping = 0.0f;  // seconds to close most of the gap to the target; 0 snaps
     float fieldOfView = 60.0f;
+    // Seconds the brain takes to hand the view to this camera; 0 cuts (a shot from a
+    // place the blend could only reach through a wall or a body), negative takes the
+    // brain's own blendTime.
+    float blendIn = -1.0f;
     float amplitudeGain = 0.0f;
     float frequencyGain = 1.0f;
     glm::vec3 noisePosition{0.05f};
@@ -132,6 +136,7 @@ private:
     CameraPose from_;
     CameraPose current_;
     float blendElapsed_ = 0.0f;
+    float blendDuration_ = 0.0f;
     bool blending_ = false;
     bool arc_ = false;  // this blend goes round the new camera's look-at target
     bool hasPose_ = false;

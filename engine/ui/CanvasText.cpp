@@ -12,6 +12,7 @@ void CanvasText::Describe(TypeBuilder& type) {
     type.Field("text", &CanvasText::text_)
         .Field("fontSize", &CanvasText::fontSize_)
         .Field("bold", &CanvasText::bold_)
+        .Field("shrinkToFit", &CanvasText::shrinkToFit_)
         .Field("alignment", &CanvasText::alignment_);
 }
 
@@ -27,6 +28,7 @@ void CanvasText::AppendTo(UiLayer& layer, const GraphicDraw& draw, UiTextures&) 
     text.size = glm::max(draw.rect.size, glm::vec2(0.0f));
     text.fontSize = fontSize_ * draw.unitsToPixels;
     text.style = bold_ ? FontStyle::Bold : FontStyle::Regular;
+    text.shrinkToFit = shrinkToFit_;
     text.color = color_.ToVec4();
     text.horizontal = kHorizontal[index % 3];
     text.vertical = kVertical[(index / 3) % 3];

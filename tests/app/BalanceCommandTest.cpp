@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/BalanceCommand.h"
+#include "app/BalancePage.h"
 
 using ::testing::HasSubstr;
 
@@ -104,9 +105,15 @@ TEST(Balance, ThePageHasOneChartPerFigureAndOneLinePerSkill) {
         PaperRoute::Summarize(0.2f, {Attempt(1, false, 20, 10, 8, 2), Attempt(2, false, 25, 5, 8, 1)}, 1, 0),
         PaperRoute::Summarize(0.8f, {Attempt(1, true, 30, 100, 10, 5), Attempt(2, true, 35, 120, 9, 6)}, 1, 0)};
     const std::string page = PaperRoute::BalanceHtml(request, figures, 3);
-    EXPECT_EQ(Occurrences(page, "<svg "), 3);
-    for (const char* chart : {"id=\"win-rate\"", "id=\"money\"", "id=\"level-time\""}) EXPECT_THAT(page, HasSubstr(chart));
-    EXPECT_EQ(Occurrences(page, "<polyline"), 3 * 2);
+    // Five line charts and, per skill, the grid of where the losses happen.
+    EXPECT_EQ(Occurrences(page, "<svg "), 5 + 2);
+    for (const char* chart : {"id=\"funnel\"", "id=\"win-rate\"", "id=\"attempts-per-win\"", "id=\"money\"",
+                              "id=\"level-time\"", "id=\"losses-0.2\"", "id=\"losses-0.8\""})
+        EXPECT_THAT(page, HasSubstr(chart));
+    EXPECT_EQ(Occurrences(page, "<polyline"), 5 * 2);
+    // Charts scale to the page's width instead of a fixed size.
+    EXPECT_EQ(Occurrences(page, "width=\"600\""), 0);
+    EXPECT_THAT(page, HasSubstr(".chart{display:block;width:100%"));
     EXPECT_THAT(page, HasSubstr("skill 0.2"));
     EXPECT_THAT(page, HasSubstr("won attempts only"));
     // Skill 0.2 won nothing: its line on the time chart has no points, not zeros.
@@ -116,6 +123,46 @@ TEST(Balance, ThePageHasOneChartPerFigureAndOneLinePerSkill) {
     // Self-contained: nothing fetched from elsewhere.
     EXPECT_EQ(Occurrences(page, "src="), 0);
     EXPECT_EQ(Occurrences(page, "href="), 0);
+}
+
+TEST(Balance, WilsonIntervalsStayInsideAndWidenForFewAttempts) {
+    struct Case {
+        int wins, attempts;
+        double low, high;
+    };
+    // Reference values of the 95 % Wilson score interval.
+    for (const Case& c : {Case{1, 1, 0.2065, 1.0}, Case{24, 24, 0.8620, 1.0}, Case{0, 10, 0.0, 0.2775},
+                          Case{5, 10, 0.2366, 0.7634}, Case{0, 0, 0.0, 1.0}}) {
+        const auto [low, high] = PaperRoute::WilsonInterval(c.wins, c.attempts);
+        EXPECT_NEAR(low, c.low, 1e-3) << c.wins << "/" << c.attempts;
+        EXPECT_NEAR(high, c.high, 1e-3) << c.wins << "/" << c.attempts;
+    }
+}
+
+TEST(Balance, TheFunnelCountsPlayersAndTheLossesAreBinnedAlongTheStreet) {
+    // Three runs: all reach level 1, two reach level 2 (one of them after losing level 1).
+    auto tagged = [](PaperRoute::LevelRecord r, int run, float progress) {
+        r.run = run;
+        r.progress = progress;
+        return r;
+    };
+    const auto figures = PaperRoute::Summarize(
+        0.5f,
+        {tagged(Attempt(1, true, 30, 100, 10, 5), 0, 1), tagged(Attempt(1, false, 10, 0, 3, 0), 1, 0.05f),
+         tagged(Attempt(1, true, 30, 100, 10, 5), 1, 1), tagged(Attempt(1, false, 12, 0, 3, 0), 2, 0.95f),
+         tagged(Attempt(2, false, 22, 0, 3, 0), 0, 0.42f), tagged(Attempt(2, true, 40, 90, 9, 4), 1, 1)},
+        3, 0);
+    ASSERT_EQ(figures.levels.size(), 2u);
+    EXPECT_EQ(figures.levels[0].players, 3);
+    EXPECT_EQ(figures.levels[1].players, 2);
+    const std::array<int, 10> one{1, 0, 0, 0, 0, 0, 0, 0, 0, 1}, two{0, 0, 0, 0, 1, 0, 0, 0, 0, 0};
+    EXPECT_EQ(figures.levels[0].lossesAlong, one);
+    EXPECT_EQ(figures.levels[1].lossesAlong, two);
+    // On the page every point says what it stands on, and fewer than ten attempts fade it.
+    const std::string page = PaperRoute::BalanceHtml({}, {figures}, 1);
+    EXPECT_THAT(page, HasSubstr("n=4"));
+    EXPECT_THAT(page, HasSubstr("class=\"point few\""));
+    EXPECT_THAT(page, HasSubstr("(2 of 3 players)"));
 }
 
 struct BadBalance {

@@ -5,6 +5,12 @@
 #include <sstream>
 
 #include "app/CheckCommand.h"
+#include "app/Game.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+#include "velkin/UI/UISettings.h"
+#include "velkin/Utils/CoreSettings.h"
 #include "tests/support/TempDir.h"
 #include "tests/app/ShippedContent.h"
 
@@ -44,11 +50,11 @@ TEST_F(Check, ListsEveryProblemOnceWithItsFileAndPath) {
     dir.Write("c/templates/Broken.json", "{\"name\": ");
     const auto problems = PaperRoute::CheckContent(dir / "c");
     EXPECT_THAT(problems,
-                ElementsAre(Shown("scenes/Level_2.json") + ": $.objects[2].template: expected an existing template (no file " +
+                ElementsAre(Shown("scenes/Level_2.json") + ": $.objects[2].template (LevelCommonn): expected an existing template (no file " +
                                 Shown("templates/LevelCommonn.json") + ")",
                             ::testing::StartsWith(Shown("templates/Broken.json") + ": $"),
                             Shown("templates/Fence.json") +
-                                ": $.components[1]._wholeObject: expected an id string, {\"template\": name}, {\"asset\": name} or null",
+                                ": $.components[1]._wholeObject (Fence): expected an id string, {\"template\": name}, {\"asset\": name} or null",
                             Shown("resources/GameplaySettings.json") + ": $.enemiesSettings.viewRange: expected a number"));
 }
 
@@ -61,12 +67,71 @@ TEST_F(Check, EachFaultOfABaseIsListedWithTheFileThatHasIt) {
           "\"base\": \"StreetPart\", \"override\": {\"Pond\": {\"active\": false}},");
     EXPECT_THAT(PaperRoute::CheckContent(dir / "c"),
                 ::testing::UnorderedElementsAre(
-                    Shown("templates/Part_Garages.json") + ": $.base: expected an existing base template (no file " +
+                    Shown("templates/Part_Garages.json") + ": $.base (Part_Garages): expected an existing base template (no file " +
                         Shown("templates/StreetPartt.json") + ")",
                     Shown("templates/Part_Park.json") +
-                        ": $.base: expected a base that does not lead back to this template (a cycle of bases: Part_Park -> Part_Park)",
+                        ": $.base (Part_Park): expected a base that does not lead back to this template (a cycle of bases: Part_Park -> Part_Park)",
                     Shown("templates/Part_Townhouses.json") +
-                        ": $.override.Pond: expected a child of the base StreetPart, by id or name (it has no child \"Pond\")"));
+                        ": $.override.Pond (Part_Townhouses): expected a child of the base StreetPart, by id or name (it has no child \"Pond\")"));
+}
+
+// Eight faults of different kinds in eight files at once: each is listed, whatever else is
+// broken (the street part with the bad reference is one the settings name, which used to
+// hide the preset's missing part).
+TEST_F(Check, ListsEveryFaultOfATreeWithManyAtOnce) {
+    Plant("resources/GameplaySettings.json", "{ \"template\": \"Part_Crossing\" }] }", "{ \"template\": \"Part_Market\" }] }");
+    Plant("resources/CoreSettings.json", "\"levelTransitionDuration\": 0.5", "\"levelTransitionDuration\": -1");
+    Plant("resources/UISettings.json", ",\n  \"loseWindowOpenDelay\": 1", "");
+    Plant("templates/Part_Park.json", "{\"template\": \"Target\", \"name\": \"Target fountain\"",
+          "{\"template\": \"Targett\", \"name\": \"Target fountain\"");
+    Plant("templates/Coin.json", "\"id\": \"coinPick\"", "\"id\": \"coinPick\", \"layer\": 40");
+    Plant("templates/Fence.json", "\"_wholeObject\": \"whole\"", "\"_wholeObject\": 42");
+    Plant("scenes/Level_3.json", "\"type\": \"GameStateLogger\"", "\"type\": \"GameStateLoger\"");
+    dir.Write("c/templates/Broken.json", "{\"name\": ");
+    const auto problems = PaperRoute::CheckContent(dir / "c");
+    std::string all;
+    for (const std::string& line : problems) all += line + "\n";
+    const std::vector<std::string> expected = {
+        Shown("resources/GameplaySettings.json") + ": $.levelGenerator.levelPresets[0].parts[3].template: expected an existing "
+                                                   "template (no template named 'Part_Market'; the reference is left empty)",
+        Shown("resources/CoreSettings.json") + ": $.levelTransitionDuration: expected a number of at least 0, got -1",
+        Shown("resources/UISettings.json") +
+            ": $: expected the field \"loseWindowOpenDelay\" (required; the built-in 1.0 is used)",
+        Shown("templates/Part_Park.json") + ": $.children[6].template (Target fountain): expected an existing template (no file " +
+            Shown("templates/Targett.json") + ")",
+        Shown("templates/Fence.json") +
+            ": $.components[1]._wholeObject (Fence): expected an id string, {\"template\": name}, {\"asset\": name} or null",
+        Shown("scenes/Level_3.json") + ": $.objects[1].components[1].type (Level): expected a registered component type, "
+                                       "not \"GameStateLoger\"",
+        Shown("templates/Broken.json") + ": $",
+        Shown("templates/Coin.json") + ": $.children[2].layer (Pick effect): expected a layer from 0 to 31",
+    };
+    for (const std::string& line : expected) EXPECT_THAT(all, ::testing::HasSubstr(line));
+    EXPECT_EQ(problems.size(), expected.size()) << all;
+}
+
+// The game reads a settings asset through the same field descriptions: a value out of its
+// range is refused there with check's line, and a required field left out is not a
+// problem while playing (the built-in value is used, as before).
+TEST_F(Check, TheGameHoldsSettingsToTheSameRanges) {
+    Plant("resources/CoreSettings.json", "\"levelTransitionDuration\": 0.5", "\"levelTransitionDuration\": -1");
+    Plant("resources/UISettings.json", ",\n  \"loseWindowOpenDelay\": 1", "");
+    Engine::TypeRegistry types;
+    PaperRoute::RegisterGameTypes(types);
+    Engine::ContentLibrary library(dir / "c", types);
+    Engine::LogCapture log;
+    EXPECT_EQ(library.FindAsset(typeid(Velkin::Utils::CoreSettings), "CoreSettings"), nullptr);
+    EXPECT_NE(library.FindAsset(typeid(Velkin::UI::UISettings), "UISettings"), nullptr);
+    EXPECT_THAT(log.Errors(), ElementsAre(Shown("resources/CoreSettings.json") +
+                                          ": $.levelTransitionDuration: expected a number of at least 0, got -1"));
+}
+
+TEST_F(Check, ADuplicateIdSaysWhichAndWhereItWasFirstUsed) {
+    Plant("templates/Rider.json", "\"id\": \"handRunPoint\"", "\"id\": \"cameraMark\"");
+    const auto problems = PaperRoute::CheckContent(dir / "c");
+    ASSERT_FALSE(problems.empty());
+    EXPECT_THAT(problems[0], ::testing::EndsWith(": expected an id not used before in this file (\"cameraMark\" is first used at "
+                                                 "$.children[0].id (CameraMark))"));
 }
 
 TEST_F(Check, ABrokenBuildListDoesNotHideTheOtherProblems) {

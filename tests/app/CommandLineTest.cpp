@@ -35,6 +35,21 @@ TEST(CommandLine, NewPartTakesTheNameAndTheContentFolder) {
     EXPECT_EQ(result.options.contentDir, "c");
 }
 
+TEST(CommandLine, AValueAfterAnEqualsSignIsTheSameAsTheNextArgument) {
+    const auto joined = ParseCommandLine({"--seed=11", "--data-dir=/tmp/d=x", "--frames=5", "--verbose"});
+    ASSERT_EQ(joined.error, "");
+    EXPECT_EQ(joined.options.seed, 11u);
+    EXPECT_EQ(joined.options.dataDir, "/tmp/d=x") << "only the first '=' splits";
+    EXPECT_EQ(joined.options.frames, 5);
+    EXPECT_EQ(joined.options.verbosity, Engine::ConsoleVerbosity::Verbose);
+    EXPECT_EQ(ParseCommandLine({"--quiet"}).options.verbosity, Engine::ConsoleVerbosity::Quiet);
+    const auto check = ParseCommandLine({"check", "--content=c", "--quiet"});
+    ASSERT_EQ(check.error, "");
+    EXPECT_EQ(check.options.command, PaperRoute::Options::Command::Check);
+    EXPECT_EQ(check.options.contentDir, "c");
+    EXPECT_TRUE(ParseCommandLine({"check", "--fields"}).options.listFields);
+}
+
 TEST(CommandLine, AutoplayModes) {
     using Autoplay = PaperRoute::Options::Autoplay;
     EXPECT_EQ(ParseCommandLine({}).options.autoplay, Autoplay::Off);
@@ -95,6 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"new-part"}, "new-part needs the name of the new street part, as in 'new-part Part_Market'"},
                       BadArgs{{"new-part", "--content", "c"},
                               "new-part needs the name of the new street part, as in 'new-part Part_Market'"},
-                      BadArgs{{"new-part", "Part_Market", "--headless"}, "new-part takes only --content, not '--headless'"}));
+                      BadArgs{{"new-part", "Part_Market", "--headless"}, "new-part takes only --content, not '--headless'"},
+                      BadArgs{{"--seed="}, "--seed needs a whole number, not an empty string"},
+                      BadArgs{{"--seed=x"}, "--seed needs a whole number from 0 to 4294967295, got 'x'"},
+                      BadArgs{{"--headless=yes"}, "unknown option '--headless=yes'"},
+                      BadArgs{{"check", "--content"}, "--content needs a directory"},
+                      BadArgs{{"check", "--headless"}, "check takes only --content, --fields and --quiet, not '--headless'"}));
 
 }  // namespace

@@ -81,4 +81,51 @@ TEST_F(Watch, ABrokenEditKeepsTheRunningSceneAndSaysWhyOnce) {
     EXPECT_EQ(session.GetContentWatcher()->Reloads(), 0);
 }
 
+// A save is looked at by what the running scene is made of: its file, the templates it
+// places, and what the running game asked for (the settings and the street parts they name).
+struct SaveCase {
+    std::string name;
+    std::string file, from, to;
+    bool reloads;
+    std::string says;  // in the lines written, when not reloaded
+};
+
+class Saves : public Watch, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(Saves, ReloadOnlyForAFileTheRunningSceneUsesAndNeverOnAFault) {
+    const SaveCase& c = GetParam();
+    PaperRoute::GameSession session(options);
+    ASSERT_TRUE(session.Start());
+    for (int i = 0; i < 5; ++i) session.Step();
+    const Engine::Scene* running = &session.Runtime().Scenes().Active();
+    Edit(c.file, c.from, c.to);
+    Engine::LogCapture log;
+    EXPECT_EQ(session.GetContentWatcher()->CheckNow(), c.reloads);
+    if (!c.reloads) {
+        EXPECT_EQ(&session.Runtime().Scenes().Active(), running);
+        EXPECT_TRUE(log.Contains(c.says)) << (log.Errors().empty() ? std::string() : log.Errors()[0]);
+    }
+    // The scene plays on without a line from settings it lost.
+    for (int i = 0; i < 30; ++i) session.Step();
+    if (c.reloads) {
+        EXPECT_THAT(log.Errors(), ::testing::IsEmpty());
+    }
+    EXPECT_EQ(session.GetContentWatcher()->Reloads(), c.reloads ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Watch, Saves,
+    ::testing::Values(
+        SaveCase{"AnotherLevel", "scenes/Level_2.json", "\"name\": \"Sun\"", "\"name\": \"Evening Sun\"", false,
+                 "does not use it; nothing reloaded"},
+        SaveCase{"AStreetPartOfTheSettings", "templates/Part_Cottages.json", "\"name\": \"Coins cottages\"",
+                 "\"name\": \"Coins of the cottages\"", true, ""},
+        SaveCase{"TheBaseOfTheStreetParts", "templates/StreetPart.json", "\"name\": \"Ground\"", "\"name\": \"Grass\"",
+                 true, ""},
+        SaveCase{"ATypeErrorInTheSettings", "resources/GameplaySettings.json", "\"viewRange\": 15", "\"viewRange\": \"far\"",
+                 false, "GameplaySettings.json: $.enemiesSettings.viewRange: expected a number"},
+        SaveCase{"ABrokenTemplateTheSceneUses", "templates/Rider.json", "\"id\": \"cameraMark\"",
+                 "\"id\": \"cameraMark\", \"scale\": \"big\"", false, "Rider.json: $.children[0].scale (CameraMark)"}),
+    [](const ::testing::TestParamInfo<SaveCase>& info) { return info.param.name; });
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/audio/Synth.h"
 #include "engine/core/Runtime.h"
 #include "engine/storage/Stores.h"
+#include "velkin/Gameplay/SlowMotionController.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -60,6 +61,61 @@ TEST(GameMix, ALevelOfGlassExplosionsKnockOutsAndCoinsNeverClips) {
     EXPECT_GT(meters.outputPeak, 0.5f) << "the effects are heard over the music";
     EXPECT_GT(loudFrames, 10u);
     EXPECT_GE(mostVoices, 4u) << "effects play together with the music";
+}
+
+// The street's music as the player hears it, on the silent back end: a second at full
+// speed, then a second after an attacker's slow motion has set in. The loop is heard at
+// a level that leaves room for the effects, and slow motion holds it down.
+TEST(GameMix, TheMusicPlaysUnderTheEffectsAndDipsInSlowMotion) {
+    TestSupport::TempDir dir;
+    PaperRoute::Options options;
+    options.headless = true;
+    options.dataDir = dir.Path() / "data";
+    options.contentDir = kShippedMixContent;
+    options.autoplay = PaperRoute::Options::Autoplay::Passive;
+    options.frames = 600;
+    options.seed = 1;
+    PaperRoute::GameSession session(options);
+    ASSERT_EQ(session.Status(), 0);
+    Engine::Runtime& runtime = session.Runtime();
+    auto& audio = runtime.GetService<Engine::AudioService>();
+    ASSERT_TRUE(audio.IsSilent());
+    ASSERT_TRUE(session.Start());
+
+    struct Heard {
+        float peak = 0;
+        double rms = 0;
+    };
+    std::vector<float> frame(Engine::Synth::kSampleRate / 60);
+    const auto hear = [&](int frames) {
+        Heard heard;
+        double sum = 0;
+        for (int i = 0; i < frames; ++i) {
+            session.Step();
+            audio.RenderMix(frame);
+            for (float s : frame) {
+                heard.peak = std::max(heard.peak, std::abs(s));
+                sum += double(s) * s;
+            }
+        }
+        heard.rms = std::sqrt(sum / double(frames * frame.size()));
+        return heard;
+    };
+    hear(60);  // the level settles in; the tutorial is tapped away
+    const Heard full = hear(60);
+    EXPECT_GT(full.peak, 0.1f) << "the music is heard";
+    EXPECT_LT(full.peak, Engine::Mixer::kCeiling) << "and leaves room for the effects";
+    EXPECT_GT(full.rms, 0.02);
+
+    const auto controllers = runtime.Scenes().FindAll<Velkin::Gameplay::SlowMotionController>();
+    ASSERT_EQ(controllers.size(), 1u);
+    Engine::SceneObject& attacker = runtime.Scenes().Active().CreateObject("Attacker");
+    controllers.front()->RequestUntimedSlowMotion(&attacker);
+    hear(60);  // easing in
+    const Heard slow = hear(60);
+    EXPECT_NEAR(runtime.GetTime().TimeScale(), 0.25f, 0.02f);
+    EXPECT_LT(slow.rms, 0.7 * full.rms) << "full " << full.rms << ", slowed " << slow.rms;
+    EXPECT_LT(slow.peak, full.peak);
 }
 
 }  // namespace

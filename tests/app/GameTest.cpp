@@ -11,11 +11,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/storage/Stores.h"
 #include "tests/app/ShippedContent.h"
 #include "tests/support/TempDir.h"
 #include "velkin/Databases/GameProgressionDatabase.h"
 #include "velkin/Gameplay/Collectable.h"
+#include "velkin/Gameplay/Dog.h"
 #include "velkin/Gameplay/Enemy.h"
+#include "velkin/Gameplay/CaughtBySubtitle.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -38,7 +41,7 @@ TEST_F(Game, LevelRunsAndWinsOnTheSpaceKey) {
     options.inputFile = dir.Write("space.txt", "20 tap 270 480\n100 key-down space\n101 key-up space\n");
     Engine::LogCapture log;
     EXPECT_EQ(PaperRoute::RunGame(options), 0);
-    EXPECT_THAT(log.Infos(), ElementsAre("GameStateLogger: OnGameRun", "GameStateLogger: OnGameWin",
+    EXPECT_THAT(log.Details(), ElementsAre("GameStateLogger: OnGameRun", "GameStateLogger: OnGameWin",
                                          "GameStateLogger: OnGameFinish"));
     EXPECT_TRUE(log.Errors().empty());
 }
@@ -49,6 +52,7 @@ TEST_F(Game, BadInputScriptStopsBeforeAnythingRuns) {
     Engine::LogCapture log;
     EXPECT_EQ(PaperRoute::RunGame(options), 2);
     EXPECT_TRUE(log.Infos().empty());
+    EXPECT_TRUE(log.Details().empty());
 }
 
 TEST_F(Game, AMissingContentFolderStopsBeforeAnythingRuns) {
@@ -57,6 +61,7 @@ TEST_F(Game, AMissingContentFolderStopsBeforeAnythingRuns) {
     Engine::LogCapture log;
     EXPECT_EQ(PaperRoute::RunGame(options), 2);
     EXPECT_TRUE(log.Infos().empty());
+    EXPECT_TRUE(log.Details().empty());
 }
 
 TEST_F(Game, BrokenContentFailsWithOneLine) {
@@ -335,6 +340,34 @@ TEST_F(Game, AMissingStreetPartIsReportedOnceAndLeftOut) {
     Engine::SceneObject* generator = session.Runtime().Scenes().FindObject("Level Generator");
     ASSERT_NE(generator, nullptr);
     EXPECT_EQ(generator->GetTransform().Children().size(), 5u) << "the four authored parts that exist and the finish";
+}
+
+// The lose window names what reached the rider: a player who never throws is caught on the
+// first two streets, once by whoever runs at it first, and the subtitle says who that was.
+TEST_F(Game, TheLoseWindowNamesWhoCaughtTheRider) {
+    for (int passed : {0, 1}) {
+        SCOPED_TRACE("levels won before " + std::to_string(passed));
+        TestSupport::TempDir run;
+        auto options = TestSupport::ShippedHeadless(run.Path() / "data", "", 3000);
+        options.autoplay = PaperRoute::Options::Autoplay::Passive;
+        options.seed = 1;
+        PaperRoute::GameSession session(options);
+        session.Runtime().GetService<Engine::Stores>().Save().SaveInt("PassedLevels", passed);
+        ASSERT_TRUE(session.Start());
+        const Velkin::UI::CaughtBySubtitle* subtitle = nullptr;
+        while (!session.Finished()) {
+            session.Step();
+            subtitle = session.Runtime().Scenes().FindFirst<Velkin::UI::CaughtBySubtitle>();
+            if (subtitle && subtitle->IsActiveAndEnabled()) break;
+        }
+        ASSERT_TRUE(subtitle && subtitle->IsActiveAndEnabled()) << "the lose window opened";
+        const Velkin::Enemy* catcher = nullptr;
+        for (const Velkin::Enemy* enemy : session.Runtime().Scenes().FindAll<Velkin::Enemy>())
+            if (enemy->HasConnected()) catcher = enemy;
+        ASSERT_NE(catcher, nullptr);
+        const bool dog = dynamic_cast<const Velkin::Gameplay::Dog*>(catcher) != nullptr;
+        EXPECT_EQ(subtitle->_label->Text(), dog ? "A dog caught you" : "A neighbour caught you");
+    }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "velkin/AI/Beast.h"
+#include "velkin/AI/BeastHunter.h"
+#include "velkin/AI/GathererStateLabel.h"
+#include "velkin/AI/StockPileGoal.h"
 #include "velkin/AI/EnemyDetector.h"
 #include "velkin/AI/GatherableResource.h"
 #include "velkin/AI/GatheredText.h"
@@ -24,6 +27,9 @@ void RegisterAITypes(Engine::TypeRegistry& types) {
     types.Register<WoodDropper>();
     types.Register<GatheredText>();
     types.Register<LookAtCamera>();
+    types.Register<BeastHunter>();
+    types.Register<GathererStateLabel>();
+    types.Register<StockPileGoal>();
 }
 
 }  // namespace Velkin

@@ -129,7 +129,7 @@ void DAnimation::InitAnimation() {
         _currentTween.SetEase(_ease);
     if (_destroyOnFinish && _loops == 1) DestroySelfAfterDelay();
     if (isIncremental) {
-        Engine::Log::Info("True");
+        Engine::Log::Detail("True");
         _currentTween.SetLoops(-1, Engine::LoopType::Incremental);
     }
 }

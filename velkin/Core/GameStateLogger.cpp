@@ -4,11 +4,11 @@
 
 namespace Velkin::Core {
 
-void GameStateLogger::OnGameRun() { Engine::Log::Info("GameStateLogger: OnGameRun"); }
-void GameStateLogger::OnGamePause() { Engine::Log::Info("GameStateLogger: OnGamePause"); }
-void GameStateLogger::OnGameWin() { Engine::Log::Info("GameStateLogger: OnGameWin"); }
-void GameStateLogger::OnGameLose() { Engine::Log::Info("GameStateLogger: OnGameLose"); }
-void GameStateLogger::OnPostgame() { Engine::Log::Info("GameStateLogger: OnPostgame"); }
-void GameStateLogger::OnGameFinish() { Engine::Log::Info("GameStateLogger: OnGameFinish"); }
+void GameStateLogger::OnGameRun() { Engine::Log::Detail("GameStateLogger: OnGameRun"); }
+void GameStateLogger::OnGamePause() { Engine::Log::Detail("GameStateLogger: OnGamePause"); }
+void GameStateLogger::OnGameWin() { Engine::Log::Detail("GameStateLogger: OnGameWin"); }
+void GameStateLogger::OnGameLose() { Engine::Log::Detail("GameStateLogger: OnGameLose"); }
+void GameStateLogger::OnPostgame() { Engine::Log::Detail("GameStateLogger: OnPostgame"); }
+void GameStateLogger::OnGameFinish() { Engine::Log::Detail("GameStateLogger: OnGameFinish"); }
 
 }  // namespace Velkin::Core

@@ -82,6 +82,8 @@ public:
     bool IsAttackBegan() const { return _isAttackBegan; }
     // Has seen the rider and runs at it, short of its attack range.
     bool IsChasing() const { return _isChasing && _canMove && !IsDead(); }
+    // It reached the rider: the one that lost the level.
+    bool HasConnected() const { return _hasConnected; }
     bool CanMove() const { return _canMove; }
     float DistanceToPlayer() const { return _distanceToPlayer; }
     float AttackRange() const { return _attackRange; }

@@ -1,4 +1,5 @@
 #include "engine/core/TypeRegistry.h"
+#include "velkin/Gameplay/CaughtBySubtitle.h"
 #include "velkin/Gameplay/ClaimRewardOnClick.h"
 #include "velkin/Gameplay/DeliverySubtitle.h"
 #include "velkin/Gameplay/HealthBar.h"
@@ -21,6 +22,7 @@ void RegisterHudTypes(Engine::TypeRegistry& types) {
     types.Register<UI::LevelRewardLabel>();
     types.Register<LevelMultiplierLabel>();
     types.Register<UI::DeliverySubtitle>();
+    types.Register<UI::CaughtBySubtitle>();
     types.Register<Gameplay::HealthBar>();
 }
 

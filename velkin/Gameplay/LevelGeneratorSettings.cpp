@@ -26,7 +26,7 @@ int LevelGeneratorSettings::GetPartsCountByLevel(int level) const {
         static_cast<double>(_minMaxPartCount.x) + (static_cast<double>(_minMaxPartCount.y) - _minMaxPartCount.x) * t,
         "LevelGeneratorSettings._minMaxPartCount");
     // Said in words: a bare number on the output reads as noise.
-    Engine::Log::Info("LevelGenerator: a random street of " + std::to_string(count) + " parts");
+    Engine::Log::Detail("LevelGenerator: a random street of " + std::to_string(count) + " parts");
     return count;
 }
 

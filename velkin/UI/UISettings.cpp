@@ -5,8 +5,8 @@
 namespace Velkin::UI {
 
 void UISettings::Describe(Engine::TypeBuilder& type) {
-    type.Field("winWindowOpenDelay", &UISettings::winWindowOpenDelay)
-        .Field("loseWindowOpenDelay", &UISettings::loseWindowOpenDelay);
+    type.Field("winWindowOpenDelay", &UISettings::winWindowOpenDelay).AtLeast(0).Required()
+        .Field("loseWindowOpenDelay", &UISettings::loseWindowOpenDelay).AtLeast(0).Required();
 }
 
 }  // namespace Velkin::UI

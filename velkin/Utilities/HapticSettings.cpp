@@ -5,12 +5,12 @@
 namespace Velkin::Utilities {
 
 void HapticSettings::Describe(Engine::TypeBuilder& type) {
-    type.Field("lightAmplitude", &HapticSettings::lightAmplitude)
-        .Field("lightDuration", &HapticSettings::lightDuration)
-        .Field("mediumAmplitude", &HapticSettings::mediumAmplitude)
-        .Field("mediumDuration", &HapticSettings::mediumDuration)
-        .Field("heavyAmplitude", &HapticSettings::heavyAmplitude)
-        .Field("heavyDuration", &HapticSettings::heavyDuration);
+    type.Field("lightAmplitude", &HapticSettings::lightAmplitude).Range(0, 255).Required()
+        .Field("lightDuration", &HapticSettings::lightDuration).Range(0, 1000).Required()
+        .Field("mediumAmplitude", &HapticSettings::mediumAmplitude).Range(0, 255).Required()
+        .Field("mediumDuration", &HapticSettings::mediumDuration).Range(0, 1000).Required()
+        .Field("heavyAmplitude", &HapticSettings::heavyAmplitude).Range(0, 255).Required()
+        .Field("heavyDuration", &HapticSettings::heavyDuration).Range(0, 1000).Required();
 }
 
 }  // namespace Velkin::Utilities

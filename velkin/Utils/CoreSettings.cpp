@@ -6,17 +6,17 @@ namespace Velkin::Utils {
 
 void CoreSettings::Describe(Engine::TypeBuilder& type) {
     type.Field("levelScenePrefix", &CoreSettings::levelScenePrefix)
-        .Field("veryFirstNextLevelLoadDelay", &CoreSettings::veryFirstNextLevelLoadDelay)
-        .Field("loadNextSceneDelayForClaimButton", &CoreSettings::loadNextSceneDelayForClaimButton)
-        .Field("levelTransitionDuration", &CoreSettings::levelTransitionDuration)
+        .Field("veryFirstNextLevelLoadDelay", &CoreSettings::veryFirstNextLevelLoadDelay).AtLeast(0)
+        .Field("loadNextSceneDelayForClaimButton", &CoreSettings::loadNextSceneDelayForClaimButton).AtLeast(0)
+        .Field("levelTransitionDuration", &CoreSettings::levelTransitionDuration).AtLeast(0)
         .Field("clearTweensOnSceneExit", &CoreSettings::clearTweensOnSceneExit)
         .Field("scenesLooped", &CoreSettings::scenesLooped)
-        .Field("loopRangeLevel", &CoreSettings::loopRangeLevel)
+        .Field("loopRangeLevel", &CoreSettings::loopRangeLevel).AtLeast(1)
         .Field("lazyRuntimeCreationEnabled", &CoreSettings::lazyRuntimeCreationEnabled)
         .Field("raycastDebugPauseEnabled", &CoreSettings::raycastDebugPauseEnabled)
         .Field("allocationEnabled", &CoreSettings::allocationEnabled)
         .Field("tweenInfoLevel", &CoreSettings::tweenInfoLevel)
-        .Field("safeZoneOffset", &CoreSettings::safeZoneOffset)
+        .Field("safeZoneOffset", &CoreSettings::safeZoneOffset).AtLeast(0)
         .Field("tools", &CoreSettings::tools);
 }
 

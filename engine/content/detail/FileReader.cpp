@@ -77,7 +77,7 @@ const std::array<FileReader::ObjectKey, FileReader::kObjectKeyCount> FileReader:
          if (!value.is_array()) reader.Fail("an array of components");
          for (std::size_t i = 0; i < value.size(); ++i) {
              Step item(reader, i);
-             reader.ReadComponent(value[i], object);
+             reader.Attempt([&] { reader.ReadComponent(value[i], object); });
          }
      }},
     {"children",
@@ -85,7 +85,7 @@ const std::array<FileReader::ObjectKey, FileReader::kObjectKeyCount> FileReader:
          if (!value.is_array()) reader.Fail("an array of objects");
          for (std::size_t i = 0; i < value.size(); ++i) {
              Step item(reader, i);
-             reader.ReadObject(value[i], scene, &object.GetTransform());
+             reader.Attempt([&] { (void)reader.ReadObject(value[i], scene, &object.GetTransform()); });
          }
      }},
     // Last: only a template's root has them, and an object's keys are looked up in order.
@@ -115,7 +115,7 @@ void FileReader::ReadScene(const Json& json, Scene& scene) {
     if (!objects.is_array()) Fail("an array of objects");
     for (std::size_t i = 0; i < objects.size(); ++i) {
         Step item(*this, i);
-        ReadObject(objects[i], scene, nullptr);
+        Attempt([&] { (void)ReadObject(objects[i], scene, nullptr); });
     }
     ResolveReferences();
 }
@@ -151,11 +151,26 @@ std::unique_ptr<Object> FileReader::ReadAsset(const Json& json, const TypeInfo& 
 void FileReader::RegisterId(const Json& value, Object& object) {
     if (!value.is_string() || value.get<std::string>().empty() || value.get<std::string>().find('/') != std::string::npos)
         Fail("a non-empty id string without '/'");
-    if (!ids_.emplace(value.get<std::string>(), &object).second) Fail("an id not used before in this file");
+    if (!ids_.emplace(value.get<std::string>(), &object).second) {
+        const auto first = idUses_.find(value.get<std::string>());
+        std::string where;
+        if (first != idUses_.end())
+            where = " (\"" + value.get<std::string>() + "\" is first used at " + first->second.path +
+                    (first->second.objectName.empty() ? std::string() : " (" + first->second.objectName + ")") + ")";
+        Fail("an id not used before in this file" + where);
+    }
+    idUses_.emplace(value.get<std::string>(), IdUse{Path(), ObjectName()});
 }
 
 SceneObject& FileReader::ReadObject(const Json& json, Scene& scene, Transform* parent) {
     if (!json.is_object()) Fail("an object");
+    // The name its lines show: its own, else that of the template it places.
+    const auto name = json.find("name"), placed = json.find(kTemplateKey);
+    const bool placesTemplate =
+        placed != json.end() && placed->is_string() && ContentLibrary::IsContentName(placed->get<std::string>());
+    NameScope named(*this, name != json.end() && name->is_string() ? name->get<std::string>()
+                           : placesTemplate                        ? placed->get<std::string>()
+                                                                   : std::string());
     // One pass over the object's keys finds each key's value, in the order they apply.
     std::array<const Json*, kObjectKeyCount> values{};
     for (auto it = json.begin(); it != json.end(); ++it) {
@@ -209,7 +224,7 @@ SceneObject& FileReader::ReadObject(const Json& json, Scene& scene, Transform* p
         const ObjectKey& key = kObjectKeys[i];
         if (!key.apply || !values[i]) continue;
         Step step(*this, key.name);
-        key.apply(*this, *values[i], *object, scene);
+        Attempt([&] { key.apply(*this, *values[i], *object, scene); });
     }
     return *object;
 }
@@ -421,19 +436,31 @@ void FileReader::ReadComponent(const Json& json, SceneObject& object) {
 }
 
 void FileReader::DeferReference(std::string id, std::function<bool(Object&)> assign, std::string expected) {
-    pending_.push_back({std::move(id), std::move(assign), std::move(expected), Path()});
+    pending_.push_back({std::move(id), std::move(assign), std::move(expected), Path(), ObjectName()});
 }
 
 Object* FileReader::FindAsset(const std::type_info& type, std::string_view name) {
     if (!ContentLibrary::IsContentName(name)) Fail(ContentLibrary::kContentNameRule);
-    if (type != typeid(SceneObject)) return library_.FindAsset(type, name);
+    if (type != typeid(SceneObject)) {
+        // Without a file the caller's line says what was expected; the library's own line
+        // about the missing file would only repeat it.
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(library_.Root() / "resources" / (std::string(name) + ".json"), error))
+            return nullptr;
+        return library_.FindAsset(type, name);
+    }
     // Missing: the caller decides what that costs. Broken: that file's own error, thrown.
     return library_.LookUpTemplate(name).root;
 }
 
 void FileReader::ResolveReferences() {
-    for (PendingReference& ref : pending_) {
-        auto fail = [&](const std::string& expected) { throw ContentError(File(), ref.path, expected); };
+    for (PendingReference& ref : pending_) Attempt([&] { Resolve(ref); });
+    pending_.clear();
+}
+
+void FileReader::Resolve(PendingReference& ref) {
+    {
+        auto fail = [&](const std::string& expected) { throw ContentError(File(), ref.path, expected, ref.objectName); };
         std::string id = ref.id;
         std::string componentType;
         if (auto slash = id.find('/'); slash != std::string::npos) {
@@ -469,7 +496,6 @@ void FileReader::ResolveReferences() {
             if ((assigned = ref.assign(*candidate))) break;
         if (!assigned) fail(ref.expected + " (\"" + ref.id + "\" is not one)");
     }
-    pending_.clear();
 }
 
 }  // namespace Engine

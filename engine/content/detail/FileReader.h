@@ -38,6 +38,12 @@ private:
         std::function<bool(Object&)> assign;
         std::string expected;
         std::string path;
+        std::string objectName;
+    };
+    // Where an id was given first, for the line of a second use.
+    struct IdUse {
+        std::string path;
+        std::string objectName;
     };
 
     // The keys an object may have, each with how its value is applied, in the order error
@@ -67,10 +73,12 @@ private:
     void ReadComponent(const Json& json, SceneObject& object);
     void RegisterId(const Json& value, Object& object);
     void ResolveReferences();
+    void Resolve(PendingReference& ref);
 
     const TypeRegistry& types_;
     ContentLibrary& library_;
     std::unordered_map<std::string, Object*> ids_;
+    std::unordered_map<std::string, IdUse> idUses_;
     std::vector<PendingReference> pending_;
     bool templateRoot_ = false;  // the next object read is a template file's root
 };

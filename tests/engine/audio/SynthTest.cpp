@@ -22,7 +22,7 @@ int Peak(const std::vector<std::int16_t>& samples) {
 }
 
 TEST(Synth, EverySoundIsAudibleRepeatableAndAsLongAsItsSamples) {
-    ASSERT_EQ(Synth::SoundNames().size(), 11u);
+    ASSERT_EQ(Synth::SoundNames().size(), 12u);
     for (std::string_view name : Synth::SoundNames()) {
         SCOPED_TRACE(std::string(name));
         const auto samples = Synth::Generate(name);
@@ -40,16 +40,52 @@ TEST(Synth, EverySoundIsAudibleRepeatableAndAsLongAsItsSamples) {
     }
 }
 
-TEST(Synth, EffectsAreShortAndTheMusicLoopIsAWholeNumberOfBeats) {
+TEST(Synth, EffectsAreShortAndTheMusicLoopsAreWholeNumbersOfBeats) {
     for (std::string_view name : Synth::SoundNames()) {
-        if (name == "music") continue;
+        if (name.starts_with("music")) continue;
         EXPECT_LE(AudioClip::Generated(name)->Length(), 1.5f) << name;
     }
-    const auto music = *Synth::Generate("music");
+    struct Loop {
+        std::string_view name;
+        std::size_t samplesPerBeat;
+        int beats;
+        float seconds;
+    } const loops[] = {
+        {"music", Synth::kSamplesPerMusicBeat, Synth::kMusicBeats, 16.0f},
+        {"music-menu", Synth::kSamplesPerMenuBeat, Synth::kMenuBeats, 16.0f * 60.0f / 84.0f},
+    };
     EXPECT_EQ(Synth::kSamplesPerMusicBeat, 22050u);
-    EXPECT_EQ(music.size() % Synth::kSamplesPerMusicBeat, 0u);
-    EXPECT_EQ(music.size() / Synth::kSamplesPerMusicBeat, std::size_t(Synth::kMusicBeats));
-    EXPECT_FLOAT_EQ(AudioClip::Generated("music")->Length(), 8.0f);
+    EXPECT_EQ(Synth::kSamplesPerMenuBeat, 31500u);
+    for (const Loop& loop : loops) {
+        const auto music = *Synth::Generate(loop.name);
+        EXPECT_EQ(music.size() % loop.samplesPerBeat, 0u) << loop.name;
+        EXPECT_EQ(music.size() / loop.samplesPerBeat, std::size_t(loop.beats)) << loop.name;
+        EXPECT_NEAR(AudioClip::Generated(loop.name)->Length(), loop.seconds, 1e-4f) << loop.name;
+    }
+}
+
+// The tracks differ in character, not only in notes: the street loop is driven by drums
+// (many sharp onsets), the menu loop is a slow swell, and the two stingers are short.
+TEST(Synth, TheMusicTracksDifferInPaceAndLoudnessShape) {
+    // Onsets per second: blocks of 10 ms whose level jumps to twice the recent level (the
+    // blocks before, each weighing half as much as the next).
+    const auto onsetsPerSecond = [](const std::vector<std::int16_t>& samples) {
+        const std::size_t block = Synth::kSampleRate / 100;
+        double previous = 0;
+        int onsets = 0;
+        for (std::size_t at = 0; at + block <= samples.size(); at += block) {
+            double energy = 0;
+            for (std::size_t i = at; i < at + block; ++i) energy += double(samples[i]) * samples[i];
+            energy /= double(block);
+            if (energy > 2.0 * previous && energy > 1e6) ++onsets;
+            previous = 0.5 * previous + 0.5 * energy;
+        }
+        return double(onsets) / (double(samples.size()) / Synth::kSampleRate);
+    };
+    const double street = onsetsPerSecond(*Synth::Generate("music"));
+    const double menu = onsetsPerSecond(*Synth::Generate("music-menu"));
+    EXPECT_GT(street, 2.0 * menu) << "street " << street << " onsets/s, menu " << menu;
+    EXPECT_GT(street, 3.0) << "a beat a second and more";
 }
 
 // The exact samples of every sound, as FNV-1a over the PCM values: the synthesis is tuned
@@ -57,9 +93,9 @@ TEST(Synth, EffectsAreShortAndTheMusicLoopIsAWholeNumberOfBeats) {
 TEST(Synth, EverySoundKeepsItsExactSamples) {
     const std::map<std::string_view, std::uint64_t> expected{
         {"throw", 0x6ed498fd7ddbc280ull},     {"hit", 0xb4931f72925c568full},   {"coin", 0xfd4a7d3dca3ae369ull},
-        {"glass", 0x6c3bb764afb35ec5ull},     {"explosion", 0x4b97b25739c1cb99ull}, {"win", 0x3b170f9a1101ebe7ull},
-        {"lose", 0xb0e2d52ba74c5406ull},      {"music", 0x892355f0f3da6905ull}, {"leap", 0x180828e9fb10d01aull},
-        {"knockout", 0x3be1e02d7f3c0037ull}, {"click", 0x7f03a9d4838505d3ull},
+        {"glass", 0x6c3bb764afb35ec5ull},     {"explosion", 0x4b97b25739c1cb99ull}, {"win", 0x7fa3f1b64f4bd710ull},
+        {"lose", 0x6b4ddb07356160c3ull},      {"music", 0xd40e687254c390b1ull}, {"leap", 0x180828e9fb10d01aull},
+        {"knockout", 0x3be1e02d7f3c0037ull}, {"click", 0x7f03a9d4838505d3ull}, {"music-menu", 0xb6342c67b7a10140ull},
     };
     for (std::string_view name : Synth::SoundNames()) {
         const auto samples = Synth::Generate(name);
@@ -111,7 +147,7 @@ TEST(Synth, PreparedClipsMatchClipsMadeOnFirstUse) {
         prepared.sound = c.sound;
         prepared.file = c.file;
         LogCapture log;
-        BackgroundWork work;
+        BackgroundWork work(true);
         prepared.Prepare(work);
         prepared.Prepare(work);  // a second call starts nothing more
         EXPECT_TRUE(log.Errors().empty()) << "nothing is reported before the clip is used";

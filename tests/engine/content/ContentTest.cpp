@@ -169,7 +169,8 @@ TEST_F(Content, AFieldNamingAMissingTemplateIsLeftEmptyWithOneLine) {
     EXPECT_EQ(probe.count, 2);
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_THAT(log.Errors()[0], HasSubstr("scenes/Level.json: $.objects[0].components[0].spawn.template: "
-                                           "no template named 'Ghost'"));
+                                           "expected an existing template (no template named 'Ghost'; the reference is "
+                                           "left empty)"));
 }
 
 struct BadContent {
@@ -209,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"objects": [{"id": "x"}, {"components": [{"type": "Probe", "partner": "x"}]}]})",
                    "$.objects[1].components[0].partner: expected the id of an object carrying ContentSample.Probe"},
         BadContent{"MissingTemplate", R"({"objects": [{"template": "Ghost"}]})",
-                   "$.objects[0].template: expected an existing template (no file"},
+                   "$.objects[0].template (Ghost): expected an existing template (no file"},
         BadContent{"DuplicateId", R"({"objects": [{"id": "x"}, {"id": "x"}]})",
                    "$.objects[1].id: expected an id not used before in this file"},
         BadContent{"UnknownObjectKey", R"({"objects": [{"nmae": "A"}]})",
@@ -269,15 +270,15 @@ TEST_F(Content, TemplateProblemsAreReportedAgainstTheFileThatHasThem) {
     const std::string templates = (dir.Path() / "templates").lexically_normal().string();
     for (const Case& c : {
              Case{"placed, broken", R"({"objects": [{"template": "Broken"}]})",
-                  templates + "/Broken.json: $.components[0].type: expected a registered component type, not \"Nope\""},
+                  templates + "/Broken.json: $.components[0].type (Broken): expected a registered component type, not \"Nope\""},
              Case{"placed, placing a missing one", R"({"objects": [{"template": "Outer"}]})",
-                  templates + "/Outer.json: $.children[0].template: expected an existing template (no file " + templates +
+                  templates + "/Outer.json: $.children[0].template (Ghost): expected an existing template (no file " + templates +
                       "/Ghost.json)"},
              Case{"placed inside itself", R"({"objects": [{"template": "Loop"}]})",
                   templates + "/Loop.json: $: expected a template that does not contain itself"},
              Case{"named by a field, broken",
                   R"({"objects": [{"components": [{"type": "Probe", "spawn": {"template": "Broken"}}]}]})",
-                  templates + "/Broken.json: $.components[0].type: expected a registered component type, not \"Nope\""},
+                  templates + "/Broken.json: $.components[0].type (Broken): expected a registered component type, not \"Nope\""},
          }) {
         EXPECT_EQ(LoadError(c.level), c.error) << c.name;
     }

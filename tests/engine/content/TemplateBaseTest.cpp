@@ -158,7 +158,7 @@ TEST_F(TemplateBase, FaultsAreReportedWithTheirFileAndPath) {
         {"a key an override may not change", R"({"base": "Ground", "override": {"Road": {"id": "x"}}})",
          "$.override.Road.id: expected one of the keys name, active, layer, position, rotation, scale, components, children"},
         {"base and template together", R"({"base": "Ground", "template": "Ground"})",
-         "$.base: expected either \"template\" or \"base\", not both"},
+         "$.base (Ground): expected either \"template\" or \"base\", not both"},
         {"a base below the root", R"({"children": [{"base": "Ground"}]})",
          "$.children[0].base: expected \"base\" only at the root of a template file"},
         {"override without a base", R"({"override": {"Road": {}}})",

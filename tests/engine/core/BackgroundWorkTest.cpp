@@ -13,7 +13,7 @@ namespace {
 
 // Jobs run on another thread, one at a time, in the order posted.
 TEST(BackgroundWork, RunsJobsInOrderOnItsOwnThread) {
-    BackgroundWork work;
+    BackgroundWork work(true);
     std::vector<int> order;  // written by the worker only, read after the last job
     std::thread::id ran;
     std::promise<void> last;
@@ -37,7 +37,7 @@ TEST(BackgroundWork, DroppingTheQueueLetsGoOfJobsNotBegunAndDoesNotWait) {
     auto finished = std::make_shared<std::promise<void>>();
     auto notBegun = std::make_shared<int>(0);
     {
-        BackgroundWork work;
+        BackgroundWork work(true);
         ASSERT_TRUE(work.Post([] { throw std::runtime_error("a failing job"); }));
         ASSERT_TRUE(work.Post([running, release, finished] {
             running->set_value();
@@ -51,6 +51,15 @@ TEST(BackgroundWork, DroppingTheQueueLetsGoOfJobsNotBegunAndDoesNotWait) {
     EXPECT_EQ(*notBegun, 0);
     release->set_value();
     finished->get_future().wait();
+}
+
+// Without a worker (a process on one processor) nothing is queued and the caller is told
+// to do the work itself.
+TEST(BackgroundWork, WithoutAWorkerNothingIsQueued) {
+    BackgroundWork work(false);
+    auto job = std::make_shared<int>(0);
+    EXPECT_FALSE(work.Post([job] { ++*job; }));
+    EXPECT_EQ(job.use_count(), 1);
 }
 
 }  // namespace

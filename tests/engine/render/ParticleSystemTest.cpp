@@ -103,6 +103,47 @@ TEST(ParticleSystemTest, NoPlayOnAwakeWaitsForPlay) {
     EXPECT_GT(system.ParticleCount(), 0u);
 }
 
+// An effect never draws from the game's shared generator: a seeded run plays the same
+// with or without a burst of sparks. Each system's own sequence follows its seed, and its
+// speeds spread down from startSpeed as speedVariation asks.
+TEST(ParticleSystemTest, EmissionLeavesTheSharedGeneratorAloneAndFollowsItsOwnSeed) {
+    const auto directions = [](int seed, float variation, float& nextShared) {
+        ParticleRig rig;
+        rig.runtime.GetRandom().Seed(7);
+        ParticleSystem& system = rig.Add(0.0f);
+        system.seed = seed;
+        system.spread = 180.0f;
+        system.startSpeed = 10.0f;
+        system.speedVariation = variation;
+        system.Emit(50);
+        nextShared = rig.runtime.GetRandom().Value();
+        std::vector<glm::vec3> out;
+        for (const Particle& p : system.Particles()) out.push_back(p.velocity);
+        return out;
+    };
+    float untouched = 0;
+    {
+        ParticleRig rig;
+        rig.runtime.GetRandom().Seed(7);
+        untouched = rig.runtime.GetRandom().Value();
+    }
+    float shared = 0;
+    const auto a = directions(1, 0.0f, shared);
+    EXPECT_EQ(shared, untouched) << "the shared sequence is where it was";
+    EXPECT_EQ(directions(1, 0.0f, shared), a) << "the same seed, the same burst";
+    EXPECT_NE(directions(2, 0.0f, shared), a) << "another seed, another burst";
+    for (const glm::vec3& v : a) EXPECT_NEAR(glm::length(v), 10.0f, 1e-3f);
+    float slowest = 10.0f, fastest = 0.0f;
+    for (const glm::vec3& v : directions(1, 0.5f, shared)) {
+        slowest = std::min(slowest, glm::length(v));
+        fastest = std::max(fastest, glm::length(v));
+    }
+    EXPECT_GE(slowest, 5.0f - 1e-3f);
+    EXPECT_LT(slowest, 6.0f);
+    EXPECT_LE(fastest, 10.0f + 1e-3f);
+    EXPECT_GT(fastest, 9.0f);
+}
+
 TEST(ParticleSystemTest, SizeChangesOverLifeAndAPaletteColoursParticlesInTurnKeepingTheFade) {
     ParticleRig rig;
     auto& system = rig.Add(0.0f);

@@ -210,6 +210,21 @@ TEST_F(ScenePixelTest, SpriteFacesTheCameraAndBlends) {
     EXPECT_THAT(image.At(2, 2), ColorNear(glm::u8vec4(0, 0, 0, 255), 0));
 }
 
+// An additive sprite adds its light to what is behind it (a flash over a red wall turns
+// it yellow, never covers it), and it does so even when a plain sprite nearer the camera
+// was listed after it: the plain one still blends over the wall as before.
+TEST_F(ScenePixelTest, AdditiveSpritesAddLightWhilePlainOnesCover) {
+    const Material red(ShaderKind::Unlit, {1, 0, 0, 1});
+    Add(*box_, red, glm::scale(glm::mat4(1), {10, 10, 1}));
+    Sprite flash{{0, 0, 1}, {0.6f, 0.6f}, {0, 1, 0, 0.5f}};
+    flash.additive = true;
+    frame_.sprites.push_back(flash);
+    frame_.sprites.push_back({{0.6f, 0, 1.2f}, {0.5f, 0.5f}, {0, 0, 1, 0.5f}});
+    const Image image = Draw();
+    EXPECT_THAT(image.At(32, 32), ColorNear(glm::u8vec4(255, 128, 0, 255), 3)) << "red plus half green";
+    EXPECT_THAT(image.At(2, 2), ColorNear(glm::u8vec4(255, 0, 0, 255), 0)) << "the wall alone";
+}
+
 TEST_F(ScenePixelTest, ParticlesMaterialIsBlendedOverWhatIsBehind) {
     const Material blue(ShaderKind::Unlit, {0, 0, 1, 1});
     const Material glow(ShaderKind::Particles, {1, 0, 0, 0.5f});

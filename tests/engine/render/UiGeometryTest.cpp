@@ -117,6 +117,38 @@ INSTANTIATE_TEST_SUITE_P(
                       AlignCase{"left_bottom", HorizontalAlign::Left, VerticalAlign::Bottom, true, false, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A six-digit balance in a pill sized for four: with shrinkToFit it is drawn smaller and
+// stays inside; text that fits is drawn at its own size either way.
+TEST(UiGeometryTest, ShrinkToFitKeepsAWideLineInsideItsRectangle) {
+    struct Case {
+        const char* text;
+        bool shrink;
+        bool inside;
+        bool fullSize;
+    } const cases[] = {
+        {"999999", true, true, false},
+        {"999999", false, false, true},
+        {"99", true, true, true},
+    };
+    FontLibrary fonts;
+    const auto heightOf = [&](const char* text, bool shrink) {
+        UiLayer layer;
+        layer.Add(UiText{.text = text, .position = {0, 0}, .size = {120, 60}, .fontSize = 40, .shrinkToFit = shrink});
+        UiGeometry geometry;
+        geometry.Build(layer, fonts);
+        return ExtentOf(geometry);
+    };
+    const float fullHeight = [&] {
+        const Extent e = heightOf("99", false);
+        return e.max.y - e.min.y;
+    }();
+    for (const Case& c : cases) {
+        const Extent e = heightOf(c.text, c.shrink);
+        EXPECT_EQ(e.min.x >= -1.0f && e.max.x <= 122.0f, c.inside) << c.text << " " << e.min.x << ".." << e.max.x;
+        EXPECT_EQ(std::abs((e.max.y - e.min.y) - fullHeight) < 1.0f, c.fullSize) << c.text;
+    }
+}
+
 TEST(FontTest, MeasuresTextWidth) {
     FontLibrary fonts;
     const float a = fonts.MeasureText("a", 24), b = fonts.MeasureText("W", 24);

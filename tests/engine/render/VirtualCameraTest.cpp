@@ -120,6 +120,33 @@ TEST(VirtualCameraTest, ZeroBlendTimeCuts) {
     ExpectNear(rig.CameraPosition(), {10, 0, 0});
 }
 
+// A camera's own blendIn wins over the brain's: 0 cuts to it (a shot the blend could
+// only reach through the rider's body), a positive one stretches the hand-over, and a
+// camera without one keeps the brain's time.
+TEST(VirtualCameraTest, ACameraOwnBlendInOverridesTheBrainsBlendTime) {
+    struct Case {
+        float blendIn;
+        int framesToArrive;  // at 60 frames a second
+    } const cases[] = {{0.0f, 1}, {2.0f, 121}, {-1.0f, 61}};
+    for (const Case& c : cases) {
+        RigRig rig;
+        rig.brain->blendTime = 1.0f;
+        rig.AddVcam("A", {0, 0, 0}, 10);
+        VirtualCamera& b = rig.AddVcam("B", {10, 0, 0}, 5);
+        b.blendIn = c.blendIn;
+        rig.Step();
+        b.SetPriority(20);
+        const int halfway = c.framesToArrive / 2;
+        rig.Step(halfway);
+        if (c.framesToArrive > 1) {
+            EXPECT_NEAR(rig.CameraPosition().x, 5.0f, 0.3f) << "blendIn " << c.blendIn;  // eased: halfway at half time
+        }
+        rig.Step(c.framesToArrive - halfway);
+        ExpectNear(rig.CameraPosition(), {10, 0, 0});
+        EXPECT_FALSE(rig.brain->IsBlending()) << "blendIn " << c.blendIn;
+    }
+}
+
 TEST(VirtualCameraTest, TiesGoToTheMostRecentlyEnabledOrReprioritisedCamera) {
     RigRig rig;
     rig.brain->blendTime = 0.0f;

@@ -15,7 +15,7 @@ using ::testing::StartsWith;
 
 // With no display to talk to, SDL quietly falls back to a windowless driver; a window must
 // then fail with a hint rather than "succeed" invisibly.
-TEST(WindowTest, NoDisplayFailsWithOneLineSuggestingHeadless) {
+TEST(WindowTest, NoDisplayFailsWithOneLine) {
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
@@ -24,7 +24,7 @@ TEST(WindowTest, NoDisplayFailsWithOneLineSuggestingHeadless) {
         FAIL() << "a window opened without a display";
     } catch (const Error& error) {
         EXPECT_THAT(error.what(), StartsWith("Cannot open a window (no display?): "));
-        EXPECT_THAT(error.what(), HasSubstr("Run with --headless to play without a window."));
+        EXPECT_THAT(error.what(), Not(HasSubstr("--headless"))) << "the engine does not know the game's options";
         EXPECT_THAT(error.what(), Not(HasSubstr("\n")));
     }
     // Headless still works afterwards in the same process.

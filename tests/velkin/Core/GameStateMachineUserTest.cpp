@@ -201,7 +201,7 @@ TEST_F(Users, ALoadedLevelRunsThenWinsOnSpace) {
     PressSpaceOn(5);
     Frames(10);
     EXPECT_THAT(log.Errors(), IsEmpty());
-    EXPECT_THAT(log.Infos(), ElementsAre("GameStateLogger: OnGameRun", "GameStateLogger: OnGameRun",
+    EXPECT_THAT(log.Details(), ElementsAre("GameStateLogger: OnGameRun", "GameStateLogger: OnGameRun",
                                          "GameStateLogger: OnGameWin", "GameStateLogger: OnGameFinish",
                                          "GameStateLogger: OnGameWin", "GameStateLogger: OnGameFinish"));
     const auto machines = runtime.Scenes().FindAll<GameStateMachine>();

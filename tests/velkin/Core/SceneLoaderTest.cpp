@@ -71,7 +71,7 @@ TEST_F(SceneLoading, AfterAWinTheLoadPushesSceneLoadingThenWaitsInGameTimeThenCl
     Engine::LogCapture log;
     Loader().LoadLevel(2);
     Loader().LoadLevel(2);  // a second request in the same frame starts nothing
-    EXPECT_THAT(log.Infos(), ElementsAre("GameStateLogger: OnPostgame")) << "before any wait";
+    EXPECT_THAT(log.Details(), ElementsAre("GameStateLogger: OnPostgame")) << "before any wait";
     EXPECT_THAT(machine.PushedStatesNames(), ElementsAre("RunningState", "WinState", "SceneLoading"));
 
     runtime.GetTime().SetTimeScale(0);

@@ -80,7 +80,7 @@ TEST_F(Generation, HandAuthoredLevelsComeFirstEachEndingWithTheFinishPart) {
     EXPECT_THAT(Street(2), ElementsAre(Laid{"Part_D", 30}, Laid{"Part_D", 70}, Laid{"Part_D", 110},
                                        Laid{"FinishPart", 150}))
         << "the first random street: 3 + 2/20 of 5 parts, of the one random part there is";
-    EXPECT_THAT(log.Infos(), ElementsAre("LevelGenerator: a random street of 3 parts"));
+    EXPECT_THAT(log.Details(), ElementsAre("LevelGenerator: a random street of 3 parts"));
 }
 
 TEST_F(Generation, RandomStreetsGrowWithTheLevelAndNeverRepeatAPartInARow) {
@@ -112,7 +112,7 @@ TEST_F(Generation, ThePartCountRunsFromTheFirstToTheFullLengthAndIsLogged) {
     for (const Case& c : cases) {
         Engine::LogCapture log;
         EXPECT_EQ(settings.GetPartsCountByLevel(c.level), c.count) << "level " << c.level;
-        EXPECT_THAT(log.Infos(), ElementsAre("LevelGenerator: a random street of " + std::to_string(c.count) + " parts"));
+        EXPECT_THAT(log.Details(), ElementsAre("LevelGenerator: a random street of " + std::to_string(c.count) + " parts"));
     }
     settings._minMaxPartCount = {3.9f, 8};
     EXPECT_EQ(settings.GetPartsCountByLevel(0), 3) << "truncated, not rounded";
