@@ -110,6 +110,10 @@ struct Frame {
     float detailDistance = 30.0f;
     // Colour grading after the 3D pass: 1 leaves colours as they are, 0 turns them grey.
     float saturation = 1.0f;
+    // Round patches the grading leaves in colour (KeepColor): x, y the centre in the
+    // output's 0..1 coordinates (y up), z the radius as a share of the output's height.
+    static constexpr int kMaxKeptColors = 4;
+    std::vector<glm::vec3> keptColors;
     PostEffects post;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/render/BlobShadow.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/DirectionalLight.h"
+#include "engine/render/KeepColor.h"
 #include "engine/render/MaterialAsset.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -24,6 +25,7 @@ void RegisterRenderTypes(TypeRegistry& types) {
     types.Register<ParticleSystem>();
     types.Register<TrailRenderer>();
     types.Register<BlobShadow>();
+    types.Register<KeepColor>();
     types.Register<VirtualCamera>();
     types.Register<CameraBrain>();
 }

@@ -583,6 +583,11 @@ FrameStats Renderer::Impl::Render(Frame& frame, const UiLayer& ui, glm::ivec2 si
     gradeProgram.Use();
     gradeProgram.Set("uScene", 0);
     gradeProgram.Set("uSaturation", frame.saturation);
+    const int kept = std::min(static_cast<int>(frame.keptColors.size()), Frame::kMaxKeptColors);
+    static constexpr std::array<const char*, Frame::kMaxKeptColors> kKeptNames = {"uKept[0]", "uKept[1]", "uKept[2]",
+                                                                                  "uKept[3]"};
+    for (std::size_t i = 0; i < static_cast<std::size_t>(kept); ++i) gradeProgram.Set(kKeptNames[i], frame.keptColors[i]);
+    gradeProgram.Set("uKeptCount", kept);
     gradeProgram.Set("uExposure", frame.post.exposure);
     gradeProgram.Set("uContrast", frame.post.contrast);
     gradeProgram.Set("uTint", frame.post.tint);

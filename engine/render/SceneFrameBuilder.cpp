@@ -5,6 +5,7 @@
 #include "engine/render/BlobShadow.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/DirectionalLight.h"
+#include "engine/render/KeepColor.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+#include <glm/trigonometric.hpp>
 
 namespace Engine {
 namespace {
@@ -48,6 +51,20 @@ void ResolveTexture(Material& material, const MaterialAsset* asset, RenderResour
         material.SetTexture(resources.LoadTexture(asset->texture));
 }
 
+// Each kept patch as the grading pass reads it: its centre and radius on the output.
+void AddKeptColors(Runtime& runtime, const CameraComponent& camera, Frame& frame) {
+    const glm::vec2 screen = runtime.ScreenSize();
+    if (screen.x <= 0 || screen.y <= 0) return;
+    const float halfHeight = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    for (KeepColor* keep : runtime.Scenes().FindAll<KeepColor>()) {
+        if (static_cast<int>(frame.keptColors.size()) >= Frame::kMaxKeptColors) break;
+        if (!keep->IsActiveAndEnabled() || keep->radius <= 0) continue;
+        const glm::vec3 at = camera.WorldToScreenPoint(keep->GetTransform().Position());
+        if (at.z <= camera.nearClipPlane) continue;
+        frame.keptColors.emplace_back(at.x / screen.x, at.y / screen.y, keep->radius / (2.0f * at.z * halfHeight));
+    }
+}
+
 }  // namespace
 
 bool SceneFrameBuilder::Build(Runtime& runtime, RenderResources& resources, Frame& frame) {
@@ -55,6 +72,7 @@ bool SceneFrameBuilder::Build(Runtime& runtime, RenderResources& resources, Fram
     frame.items.clear();
     frame.sprites.clear();
     frame.ribbons.clear();
+    frame.keptColors.clear();
     frame.lines.clear();
     CameraComponent* camera = CameraComponent::Main();
     if (!camera) {
@@ -141,6 +159,7 @@ bool SceneFrameBuilder::Build(Runtime& runtime, RenderResources& resources, Fram
         }
     for (TrailRenderer* trail : runtime.Scenes().FindAll<TrailRenderer>())
         if (trail->Enabled()) trail->AppendRibbon(frame.ribbons);
+    if (frame.saturation < 1.0f) AddKeptColors(runtime, *camera, frame);
     return true;
 }
 

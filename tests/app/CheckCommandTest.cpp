@@ -80,7 +80,7 @@ TEST_F(Check, EachFaultOfABaseIsListedWithTheFileThatHasIt) {
 // broken (the street part with the bad reference is one the settings name, which used to
 // hide the preset's missing part).
 TEST_F(Check, ListsEveryFaultOfATreeWithManyAtOnce) {
-    Plant("resources/GameplaySettings.json", "{ \"template\": \"Part_Crossing\" }] }", "{ \"template\": \"Part_Market\" }] }");
+    Plant("resources/GameplaySettings.json", "{ \"template\": \"Part_ParkLesson\" }", "{ \"template\": \"Part_Market\" }");
     Plant("resources/CoreSettings.json", "\"levelTransitionDuration\": 0.5", "\"levelTransitionDuration\": -1");
     Plant("resources/UISettings.json", ",\n  \"loseWindowOpenDelay\": 1", "");
     Plant("templates/Part_Park.json", "{\"template\": \"Target\", \"name\": \"Target fountain\"",
@@ -93,7 +93,7 @@ TEST_F(Check, ListsEveryFaultOfATreeWithManyAtOnce) {
     std::string all;
     for (const std::string& line : problems) all += line + "\n";
     const std::vector<std::string> expected = {
-        Shown("resources/GameplaySettings.json") + ": $.levelGenerator.levelPresets[0].parts[3].template: expected an existing "
+        Shown("resources/GameplaySettings.json") + ": $.levelGenerator.levelPresets[0].parts[1].template: expected an existing "
                                                    "template (no template named 'Part_Market'; the reference is left empty)",
         Shown("resources/CoreSettings.json") + ": $.levelTransitionDuration: expected a number of at least 0, got -1",
         Shown("resources/UISettings.json") +

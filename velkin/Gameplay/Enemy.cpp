@@ -119,6 +119,7 @@ void Enemy::DisableOutline() {
 // ---- behaviour
 
 void Enemy::EnemyBehaviour() {
+    _isChasing = false;
     Player* player = _player.Get();
     if (!player || player->IsDead()) {
         if (!IsPlaying(_idle)) PlayIdle();
@@ -128,7 +129,8 @@ void Enemy::EnemyBehaviour() {
     _distanceToPlayer = d;
     // At exactly the view range nothing starts; at exactly the attack range it attacks.
     if (d < viewRange) {
-        if (d > _attackRange) ChasePlayer();
+        _isChasing = d > _attackRange;
+        if (_isChasing) ChasePlayer();
         else Attack();
     }
 }

@@ -80,12 +80,16 @@ public:
     // (or a player) should throw at first.
     bool IsAttacking() const { return _isAttackBegan && !_hasConnected && !IsDead(); }
     bool IsAttackBegan() const { return _isAttackBegan; }
+    // Has seen the rider and runs at it, short of its attack range.
+    bool IsChasing() const { return _isChasing && _canMove && !IsDead(); }
     // It reached the rider: the one that lost the level.
     bool HasConnected() const { return _hasConnected; }
     bool CanMove() const { return _canMove; }
     float DistanceToPlayer() const { return _distanceToPlayer; }
     float AttackRange() const { return _attackRange; }
     const Engine::CharacterController* Controller() const { return _characterController.Get(); }
+    // The marker shown on the body while it attacks.
+    const Engine::SceneObject* AimIcon() const { return _aimIcon.Get(); }
     // The private copies of the body materials, greyed at the knock-out.
     std::vector<Engine::Material*> Materials() const;
     const std::vector<Engine::Ref<Engine::MeshRenderer>>& Skins() const { return _skins; }
@@ -115,6 +119,7 @@ protected:
     float _attackRange = 0;
     bool _canMove = true;
     bool _isAttackBegan = false;
+    bool _isChasing = false;
     Gameplay::EnemiesSettings _settings;
 
 private:

@@ -2,18 +2,32 @@
 
 #include <limits>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/content/Instantiate.h"
 #include "engine/core/Error.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsService.h"
+#include "velkin/Gameplay/Enemy.h"
 #include "velkin/Gameplay/GameplaySettings.h"
 #include "velkin/Gameplay/Paper.h"
 #include "velkin/Utilities/DInput.h"
 
 namespace Velkin {
+namespace {
+
+// Whether the collider's object is an attacker or a limb of one.
+bool BelongsToEnemy(const Engine::Transform* at) {
+    for (; at; at = at->Parent())
+        if (at->GetSceneObject().GetComponent<Enemy>()) return true;
+    return false;
+}
+
+}  // namespace
 
 void PlayerShooting::Describe(Engine::TypeBuilder& type) {
     type.Field("hand", &PlayerShooting::hand)
@@ -21,7 +35,8 @@ void PlayerShooting::Describe(Engine::TypeBuilder& type) {
         .Field("_shotPoint", &PlayerShooting::_shotPoint)
         .Field("_timeOfNextPossibleShot", &PlayerShooting::_timeOfNextPossibleShot)
         .Field("_camera", &PlayerShooting::_camera)
-        .Field("_canShot", &PlayerShooting::_canShot);
+        .Field("_canShot", &PlayerShooting::_canShot)
+        .Field("_throwAtAttacker", &PlayerShooting::_throwAtAttacker);
 }
 
 void PlayerShooting::OnStart() { _camera = Engine::Ref<Engine::CameraComponent>(Find<Engine::CameraComponent>()); }
@@ -55,10 +70,42 @@ void PlayerShooting::Shot() {
     auto& physics = Engine::Runtime::Current().GetService<Engine::PhysicsService>();
     const auto hit =
         physics.Raycast(ray.origin, ray.direction, std::numeric_limits<float>::infinity(), settings->paperLayer);
+    // A tap on the attacker itself keeps its own aim; any other is sent to the attacker.
+    const bool onAttacker = hit && !hit->collider.IsEmpty() && BelongsToEnemy(&hit->collider->GetTransform());
+    if (!onAttacker)
+        if (const std::optional<glm::vec3> attacker = AttackerPoint()) {
+            paper->ThrowToPoint(*attacker);
+            return;
+        }
     if (hit)
         paper->ThrowToPoint(hit->point);
     else
         paper->Init(ray.direction);
+}
+
+std::optional<glm::vec3> PlayerShooting::AttackerPoint() const {
+    if (!_throwAtAttacker) return std::nullopt;
+    const glm::vec3 from = _shotPoint->Position();
+    std::optional<glm::vec3> best;
+    bool bestLeaps = false;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    // A leap bites first, then the nearest runner; a second one is answered by the next throw.
+    for (const Enemy* enemy : Engine::Runtime::Current().Scenes().FindAll<Enemy>()) {
+        const bool leaps = enemy->IsAttacking();
+        if (!leaps && !enemy->IsChasing()) continue;
+        const Engine::Collider* body = enemy->MainCollider();
+        glm::vec3 at = body ? body->Bounds().Center() : enemy->GetTransform().Position() + glm::vec3(0, 0.5f, 0);
+        const float distance = glm::distance(from, at);
+        // Met where it will be when the paper gets there, as a player learns to aim.
+        if (const Engine::CharacterController* legs = enemy->Controller())
+            at += legs->Velocity() * (distance * Paper::kSecondsPerUnit);
+        if (bestLeaps && !leaps) continue;
+        if (leaps == bestLeaps && distance >= bestDistance) continue;
+        best = at;
+        bestLeaps = leaps;
+        bestDistance = distance;
+    }
+    return best;
 }
 
 }  // namespace Velkin

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+
+#include <glm/vec3.hpp>
+
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilderFwd.h"
@@ -19,6 +23,10 @@ public:
     float _timeOfNextPossibleShot = 0;
     Engine::Ref<Engine::CameraComponent> _camera;  // found at start
     bool _canShot = true;
+    // While an attacker runs or leaps at the rider only the attacker still matters: a throw
+    // then goes to it wherever the finger lands, so a beginner who taps in that moment is
+    // saved even if the tap fell on a mailbox.
+    bool _throwAtAttacker = true;
 
     // Read by whatever plays the game on the player's behalf.
     bool CanShot() const { return _canShot; }
@@ -36,6 +44,8 @@ protected:
 
 private:
     void Shot();
+    // Where a throw must go because an attacker is coming for the rider, if one is.
+    std::optional<glm::vec3> AttackerPoint() const;
 };
 
 }  // namespace Velkin

@@ -42,6 +42,8 @@ public:
     std::size_t MemberCount() const { return _slowMotionMembers.size(); }
     // Destroyed owners still count until they are cleaned away.
     bool IsSlowMotion() const { return _slowMotionTimer > 0 || !_slowMotionMembers.empty(); }
+    // Whether an untimed request (an attack or a prompt) greys the picture now.
+    bool IsGreying() const { return isOnn && !_slowMotionMembers.empty(); }
 
     static void Describe(Engine::TypeBuilder& type);
 

@@ -1,5 +1,7 @@
 #include "velkin/Gameplay/StickyHand.h"
 
+#include <glm/geometric.hpp>
+
 #include "engine/content/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -19,7 +21,22 @@ void RegisterStickyHandTypes(Engine::TypeRegistry& types) {
     types.Register<StickyHand>();
 }
 
-void StickyHandOwner::OnBecameVisible() { StartRoutine(ShowHand()); }
+void StickyHandOwner::OnBecameVisible() {
+    if (_showWithin <= 0) StartRoutine(ShowHand());
+}
+
+void StickyHandOwner::OnUpdate() {
+    if (_showWithin <= 0) return;
+    if (!_riderSearched) {
+        _riderSearched = true;
+        if (Player* player = Find<Player>()) _rider = &player->GetTransform();
+    }
+    const Engine::Transform* rider = _rider.Get();
+    if (!rider) return;
+    const bool near = glm::distance(rider->Position(), GetTransform().Position()) < _showWithin;
+    if (near && !_riderWasNear) StartRoutine(ShowHand());
+    _riderWasNear = near;
+}
 
 Engine::Routine StickyHandOwner::ShowHand() {
     co_await Engine::WaitSeconds{_handShowDelay};
@@ -37,6 +54,7 @@ Engine::Routine StickyHandOwner::ShowHand() {
     if (StickyHand* hand = copy.GetComponent<StickyHand>()) {
         hand->target = &GetTransform();
         hand->screenDisplaySwift = _screenDisplaySwift;
+        if (!_promptText.empty()) hand->SetText(_promptText);
     }
 }
 
@@ -71,6 +89,10 @@ void StickyHand::AlignToTarget() {
     if (auto local = UI::UiScreenPoint::LocalPositionFor(GetTransform(), glm::vec2(screen))) GetTransform().SetLocalPosition(*local);
 }
 
+void StickyHand::SetText(const std::string& text) {
+    if (Engine::CanvasText* label = _label.Get()) label->SetText(text);
+}
+
 void StickyHand::Close() {
     if (Engine::CanvasGroup* group = _canvasGroup.Get()) group->SetAlpha(0);
     if (auto* slowMotion = Find<Gameplay::SlowMotionController>()) slowMotion->StopMySlowMotion(&GetSceneObject());
@@ -83,12 +105,15 @@ bool StickyHand::IsShown() const {
 
 void StickyHandOwner::Describe(Engine::TypeBuilder& type) {
     type.Field("_handShowDelay", &StickyHandOwner::_handShowDelay)
-        .Field("_screenDisplaySwift", &StickyHandOwner::_screenDisplaySwift);
+        .Field("_screenDisplaySwift", &StickyHandOwner::_screenDisplaySwift)
+        .Field("_showWithin", &StickyHandOwner::_showWithin)
+        .Field("_promptText", &StickyHandOwner::_promptText);
 }
 
 void StickyHand::Describe(Engine::TypeBuilder& type) {
     type.Field("_slowMoFactor", &StickyHand::_slowMoFactor)
         .Field("_canvasGroup", &StickyHand::_canvasGroup)
+        .Field("_label", &StickyHand::_label)
         .Field("target", &StickyHand::target)
         .Field("screenDisplaySwift", &StickyHand::screenDisplaySwift)
         .Method("Close", &StickyHand::Close);

@@ -233,11 +233,20 @@ uniform float uContrast;
 uniform vec3 uTint;
 uniform float uVignette;
 uniform float uAspect;  // width / height, so the vignette is round on any screen
+uniform vec3 uKept[4];  // patches left in colour: centre (0..1), radius as a share of the height
+uniform int uKeptCount;
 out vec4 fragColor;
 void main() {
     vec4 color = texture(uScene, vUv);
     float grey = dot(color.rgb, vec3(0.299, 0.587, 0.114));
-    vec3 c = mix(vec3(grey), color.rgb, uSaturation) * uExposure;
+    float kept = 0.0;
+    for (int i = 0; i < uKeptCount; ++i) {
+        float r = uKept[i].z;
+        float d = length((vUv - uKept[i].xy) * vec2(uAspect, 1.0));
+        kept = max(kept, 1.0 - smoothstep(r * 0.66, r, d));
+    }
+    float saturation = mix(uSaturation, max(uSaturation, 1.0), kept);
+    vec3 c = mix(vec3(grey), color.rgb, saturation) * uExposure;
     // A smoothstep S-curve blended in by the contrast: deeper shadows, brighter highlights,
     // mid grey and both ends kept.
     c = clamp(c, 0.0, 1.0);

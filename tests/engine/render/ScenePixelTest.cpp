@@ -244,6 +244,22 @@ TEST_F(ScenePixelTest, DebugLineIsDrawn) {
     EXPECT_THAT(image.At(10, 50), ColorNear(glm::u8vec4(0, 0, 0, 255), 0));
 }
 
+// A kept patch leaves what it covers in colour while the rest greys, with a soft edge.
+TEST_F(ScenePixelTest, AKeptPatchStaysInColourWhileTheRestGreys) {
+    const Material red(ShaderKind::Unlit, {1, 0, 0, 1});
+    Add(*box_, red, glm::translate(glm::mat4(1), {-1.2f, 0, 0}) * glm::scale(glm::mat4(1), glm::vec3(0.8f)));
+    Add(*box_, red, glm::translate(glm::mat4(1), {1.2f, 0, 0}) * glm::scale(glm::mat4(1), glm::vec3(0.8f)));
+    frame_.saturation = 0.0f;
+    const glm::ivec2 left = PixelOf(frame_.camera, {-1.2f, 0, 0.4f});
+    const glm::ivec2 right = PixelOf(frame_.camera, {1.2f, 0, 0.4f});
+    frame_.keptColors = {{(static_cast<float>(left.x) + 0.5f) / kSize, (static_cast<float>(left.y) + 0.5f) / kSize, 0.15f}};
+    const Image image = Draw();
+    EXPECT_GT(Spread(image.At(left.x, left.y)), 200) << "the kept box keeps its red";
+    EXPECT_LE(Spread(image.At(right.x, right.y)), 1) << "the other is grey";
+    frame_.saturation = 1.0f;
+    EXPECT_GT(Spread(Draw().At(right.x, right.y)), 200) << "a patch never greys what the grading leaves";
+}
+
 TEST_F(ScenePixelTest, UiStaysInColourWhenTheSceneIsGreyed) {
     const Material red(ShaderKind::Unlit, {1, 0, 0, 1});
     Add(*box_, red);

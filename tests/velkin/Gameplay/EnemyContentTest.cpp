@@ -9,6 +9,7 @@
 #include "tests/velkin/Gameplay/EnemiesFixture.h"
 #include "velkin/Gameplay/Distructible.h"
 #include "velkin/Gameplay/Dog.h"
+#include "velkin/Gameplay/PlayerMovement.h"
 #include "velkin/Gameplay/TNT.h"
 
 namespace EnemiesTest {
@@ -120,6 +121,51 @@ TEST_F(EnemyContent, TheResidentsStrikeCallsHitPlayerWhileItPlays) {
     EXPECT_LT(strike.events[0].time, strike.Length());
     EXPECT_FALSE(strike.loop);
 }
+
+// What a player gets to answer an attack with the shipped ranges, speeds and rider: from
+// the moment the world slows and greys and the marker appears, at least a second of real
+// time before the bite, with the marker on the attacker's body all the while. Each comes
+// from ahead on the pavement, as the street parts place them, at the rider rolling on.
+class AttackTiming : public EnemyContent, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AttackTiming, LeavesASecondOfRealTimeWithTheMarkerOnTheBody) {
+    auto& library = static_cast<Engine::ContentLibrary&>(*runtime.Content());
+    const auto* shippedMovement = library.LoadTemplate("Rider").GetComponent<Velkin::PlayerMovement>();
+    ASSERT_NE(shippedMovement, nullptr);
+    Velkin::Player& rider = Rider({0, 0, -60});
+    auto& movement = rider.GetSceneObject().AddComponent<Velkin::PlayerMovement>();
+    movement._speed = shippedMovement->_speed;
+    movement._speedGrow = shippedMovement->_speedGrow;
+    Engine::SceneObject& object = Place(GetParam(), {-2.0f, 0, 0}, {0, 180, 0});
+    const Velkin::Enemy& attacker = *object.GetComponent<Velkin::Enemy>();
+    const Engine::SceneObject& marker = *attacker.AimIcon();
+    Machine().Push<Velkin::Core::RunningState>();
+
+    const Engine::Time& time = runtime.GetTime();
+    float shownAt = -1, bittenAt = -1, worstMarkerOffset = 0;
+    for (int frame = 0; frame < 60 * 30 && bittenAt < 0; ++frame) {
+        runtime.Step(VelkinTest::kFrame);
+        if (shownAt < 0 && slowMotion->IsGreying()) {
+            shownAt = time.UnscaledTime();
+            EXPECT_TRUE(marker.ActiveInHierarchy()) << "the marker comes with the slow motion";
+        }
+        if (shownAt >= 0 && marker.ActiveInHierarchy()) {
+            const Engine::Collider& body = *attacker.RagdollRigids()[0]->GetSceneObject().GetComponent<Engine::Collider>();
+            const Engine::WorldBounds bounds = body.Bounds();
+            worstMarkerOffset =
+                std::max(worstMarkerOffset, glm::distance(marker.GetTransform().Position(), (bounds.min + bounds.max) * 0.5f));
+        }
+        if (Machine().Was<Velkin::Core::LoseState>()) bittenAt = time.UnscaledTime();
+    }
+    ASSERT_GE(shownAt, 0) << "the attack never began";
+    ASSERT_GE(bittenAt, 0) << "the attack never connected";
+    RecordProperty("realSecondsToBite", std::to_string(bittenAt - shownAt));
+    EXPECT_GE(bittenAt - shownAt, 1.0f);
+    EXPECT_LT(worstMarkerOffset, 0.5f) << "the marker sits on the body, not beside it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, AttackTiming, ::testing::Values("Resident", "Dog"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(EnemyContent, FurnitureBreaksPaysAndScattersAsItsKindSays) {
     struct Case {

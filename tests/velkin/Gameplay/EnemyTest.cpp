@@ -66,6 +66,7 @@ TEST_F(Enemies, ViewAndAttackRangesDecideWhatEachDoes) {
         EXPECT_EQ(enemy.IsAttackBegan(), c.expected == Does::Attacks);
         EXPECT_EQ(characters[i].aimIcon->ActiveSelf(), c.expected == Does::Attacks);
         EXPECT_EQ(Playing(enemy, enemy._run), c.expected == Does::Chases);
+        EXPECT_EQ(enemy.IsChasing(), c.expected == Does::Chases);
         if (c.expected == Does::Nothing) {
             EXPECT_TRUE(Playing(enemy, enemy._idle));
             EXPECT_FLOAT_EQ(distance, glm::length(c.at)) << "it stays where it is";
@@ -251,6 +252,7 @@ TEST_F(Enemies, AfterAWinEveryEnemyStopsWhereItIs) {
     Machine().Push<Velkin::Core::WinState>();
     const glm::vec3 stopped = resident.GetTransform().Position();
     EXPECT_TRUE(Playing(resident, resident._idle));
+    EXPECT_FALSE(resident.IsChasing()) << "a throw is no longer drawn to it";
 
     rider.GetTransform().SetPosition(stopped + glm::vec3(0, 0, -1));  // rides right past it
     Seconds(2);

@@ -6,6 +6,8 @@
 
 #include "tests/velkin/Gameplay/RiderFixture.h"
 #include "velkin/Core/GameState.h"
+#include "velkin/Gameplay/Hand.h"
+#include "velkin/Gameplay/SlowMotionController.h"
 
 namespace VelkinTest {
 namespace {
@@ -31,6 +33,34 @@ TEST_F(RiderTest, StartsRidingWithTheHandInItsPoseAndTheEndingsPutAway) {
     ASSERT_EQ(r.player->RagdollRigids().size(), 2u) << "the limb is collected before the body is hidden";
     EXPECT_TRUE(r.limb->IsKinematic());
     EXPECT_FALSE(r.player->IsDead());
+}
+
+// An attack greys the game and holds its attacker low in front of the rider, where the
+// throwing hand would hide it: the hand drops out of the way for as long as the grey lasts
+// and comes back to its pose after. A crate's timed burst (no grey) leaves it where it is.
+TEST_F(RiderTest, TheHandDropsWhileAnAttackGreysTheGameAndComesBackAfter) {
+    auto& slowMotion = scene->CreateObject("SlowMotion").AddComponent<Velkin::Gameplay::SlowMotionController>();
+    Rider r = MakeRider();
+    r.hand->AddComponent<Engine::Animator>();
+    auto& hand = r.hand->AddComponent<Velkin::Gameplay::Hand>();
+    hand._attackDip = {0, -0.5f, -0.1f};
+    Frames(2);
+    const glm::vec3 pose = r.runPoint->LocalPosition();
+    ASSERT_EQ(r.hand->GetTransform().LocalPosition(), pose);
+
+    slowMotion.AddSlowMotion(0.6f);
+    Frames(20);
+    EXPECT_EQ(r.hand->GetTransform().LocalPosition(), pose) << "a burst without grey keeps the hand up";
+
+    Engine::SceneObject& attacker = scene->CreateObject("Attacker");
+    slowMotion.RequestUntimedSlowMotion(&attacker);
+    Frames(60);  // real frames: the dip counts real time, not the slowed game's
+    const glm::vec3 dropped = r.hand->GetTransform().LocalPosition() - pose;
+    EXPECT_LT(glm::distance(dropped, hand._attackDip), 1e-3f);
+
+    slowMotion.StopMySlowMotion(&attacker);
+    Frames(60);
+    EXPECT_LT(glm::distance(r.hand->GetTransform().LocalPosition(), pose), 1e-3f);
 }
 
 // The growth curve reaches 1.5 at ten seconds and stays there, so after that the rider

@@ -9,6 +9,7 @@
 #include "engine/ui/Ui.h"
 #include "tests/velkin/Gameplay/RiderFixture.h"
 #include "velkin/Core/GameState.h"
+#include "velkin/Gameplay/Enemy.h"
 #include "velkin/Gameplay/GameplaySettings.h"
 #include "velkin/Gameplay/Hand.h"
 #include "velkin/Gameplay/Paper.h"
@@ -283,6 +284,76 @@ TEST_F(ShootingTest, TheTapThatClosesAHandPromptAlsoThrows) {
     EXPECT_FALSE(sticky.IsShown());
     EXPECT_EQ(slowMotion.MemberCount(), 0u);
     EXPECT_EQ(Papers().size(), 1u);
+}
+
+// An attacker whose state the test sets: it neither looks for a rider nor moves.
+class StandInAttacker final : public Velkin::Enemy {
+public:
+    void Set(bool chasing, bool leaping) {
+        _isChasing = chasing;
+        _isAttackBegan = leaping;
+    }
+
+protected:
+    void OnStart() override {}
+    void OnUpdate() override {}
+};
+
+// While an attacker runs or leaps at the rider, a tap anywhere sends the paper to it: the
+// leaping one before a nearer runner; a tap on an attacker keeps its own aim; an attacker
+// standing idle, or the setting turned off, leaves the throw where the finger put it.
+TEST_F(ShootingTest, ATapWhileAnAttackerComesSendsThePaperToIt) {
+    struct Case {
+        const char* name;
+        bool chasing, leaping;      // the far attacker, 12 units ahead on the left
+        bool nearChasing;           // a runner 8 units ahead on the right
+        bool tapOnNear;             // the finger lands on the near runner's body
+        bool assist;
+        int expected;               // 0: where the finger was, 1: the far one, 2: the near one
+    };
+    const Case cases[] = {
+        {"a runner draws the throw", true, false, false, false, true, 1},
+        {"a leap before a nearer runner", false, true, true, false, true, 1},
+        {"the nearer of two runners", true, false, true, false, true, 2},
+        {"a tap on an attacker keeps its aim", false, true, true, true, true, 0},
+        {"an idle attacker changes nothing", false, false, false, false, true, 0},
+        {"the setting off", true, true, false, false, false, 0},
+    };
+    const glm::vec3 far(-4, 0, 12), near(3, 0, 8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene = &runtime.Scenes().ReplaceWithEmpty("Test");
+        SetUpScene();
+        shooter->_throwAtAttacker = c.assist;
+        auto add = [&](const char* name, glm::vec3 at, bool chasing, bool leaping) {
+            Engine::SceneObject& object = scene->CreateObject(name);
+            object.SetLayer(kAimLayer);
+            object.GetTransform().SetPosition(at);
+            object.AddComponent<Engine::BoxCollider>().SetSize({1, 3, 1});
+            object.AddComponent<StandInAttacker>().Set(chasing, leaping);
+        };
+        add("Far", far, c.chasing, c.leaping);
+        add("Near", near, c.nearChasing, false);
+        Frames(1);
+        const glm::vec2 pointer = c.tapOnNear ? glm::vec2(camera->WorldToScreenPoint(near)) : glm::vec2(270, 300);
+        const auto onBoard = [&] {
+            const Engine::Ray ray = camera->ScreenPointToRay(pointer);
+            return ray.origin + ray.direction * ((19.5f - ray.origin.z) / ray.direction.z);
+        };
+        const glm::vec3 expected[] = {c.tapOnNear ? glm::vec3(near.x, near.y, near.z - 0.5f) : onBoard(),
+                                      far + glm::vec3(0, 0.5f, 0), near + glm::vec3(0, 0.5f, 0)};
+        Input().QueueTap(runtime.GetTime().FrameCount() + 1, pointer);
+        Frames(1);
+        ASSERT_EQ(Papers().size(), 1u);
+        Frames(2);
+        // A few frames into its flight it is on the line to where it was sent.
+        const glm::vec3 from(0.3f, -0.3f, 0.5f);
+        const glm::vec3 at = Papers().front()->GetTransform().Position();
+        const glm::vec3 along = glm::normalize(expected[c.expected] - from);
+        EXPECT_GT(glm::dot(at - from, along), 0.3f);
+        EXPECT_LT(glm::length((at - from) - along * glm::dot(at - from, along)), 0.15f)
+            << at.x << " " << at.y << " " << at.z;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/ui/Ui.h"
 #include "tests/velkin/Fixture.h"
 #include "velkin/Animations/MovementAnimation.h"
+#include "velkin/Gameplay/Player.h"
 #include "velkin/Gameplay/SlowMotionController.h"
 #include "velkin/Gameplay/StickyHand.h"
 #include "velkin/UI/FlyingUIMarks.h"
@@ -37,7 +38,9 @@ protected:
                     {"resources/CoreSettings.json", R"({"type": "CoreSettings"})"},
                     {"templates/Prompt.json", R"({"name": "Prompt", "components": [
                         {"type": "RectTransform", "sizeDelta": [100, 100]},
-                        {"type": "CanvasGroup"}, {"type": "StickyHand"}]})"}});
+                        {"type": "CanvasGroup"}, {"type": "StickyHand", "_label": "words/CanvasText"}],
+                        "children": [{"name": "Words", "id": "words", "components": [
+                            {"type": "RectTransform"}, {"type": "CanvasText", "text": "TAP!"}]}]})"}});
         scene->CreateObject("Camera").AddComponent<Engine::CameraComponent>().main = true;
         Engine::SceneObject& canvas = scene->CreateObject("HUD");
         canvas.AddComponent<Engine::Canvas>();
@@ -57,6 +60,41 @@ protected:
     StickyHandOwner* owner = nullptr;
     Velkin::Gameplay::SlowMotionController* slowMotion = nullptr;
 };
+
+// A resident taught to a new player: in view long before he matters, his prompt waits for
+// the rider to come within his range, says what to do, and comes again on a second approach.
+TEST_F(StickyHandTest, AnOwnerWithAShowingDistanceWaitsForTheRiderAndSaysItsOwnWords) {
+    SetUpScene();
+    owner->_showWithin = 6;
+    owner->_promptText = "Tap him!";
+    owner->_handShowDelay = 0.1f;
+    // Only its position matters: no hand, bike or cameras to set up.
+    class StandInRider final : public Velkin::Player {
+    protected:
+        void OnStart() override {}
+    };
+    Engine::SceneObject& rider = scene->CreateObject("Rider");
+    rider.AddComponent<StandInRider>();
+    rider.GetTransform().SetPosition({0, 0, 0});
+    Seconds(1);
+    EXPECT_TRUE(Prompts().empty()) << "in view, but the rider is ten units away";
+
+    rider.GetTransform().SetPosition({0, 0, 5});
+    Seconds(0.2f);
+    ASSERT_EQ(Prompts().size(), 1u);
+    const StickyHand& hand = *Prompts().front();
+    EXPECT_TRUE(hand.IsShown());
+    EXPECT_EQ(hand._label->Text(), "Tap him!");
+    EXPECT_EQ(slowMotion->MemberCount(), 1u);
+    Seconds(0.5f);
+    EXPECT_EQ(Prompts().size(), 1u) << "one prompt for one approach";
+
+    rider.GetTransform().SetPosition({0, 0, -20});
+    Seconds(0.2f);
+    rider.GetTransform().SetPosition({0, 0, 5});
+    Seconds(1);  // the first prompt still holds the game at quarter speed
+    EXPECT_EQ(Prompts().size(), 2u);
+}
 
 TEST_F(StickyHandTest, InViewTheOwnerShowsAPromptAfterItsDelayThatFollowsItAndSlowsTheGame) {
     SetUpScene();

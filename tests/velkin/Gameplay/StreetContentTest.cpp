@@ -17,6 +17,10 @@
 #include "velkin/Gameplay/Paper.h"
 #include "velkin/Pools/Pool.h"
 #include "engine/render/CameraComponent.h"
+#include "engine/render/VirtualCamera.h"
+#include "engine/anim/Anim.h"
+#include "engine/physics/PhysicsService.h"
+#include "velkin/Gameplay/GameplaySettings.h"
 #include "engine/ui/CanvasService.h"
 #include "velkin/Gameplay/Player.h"
 #include "velkin/UI/FlyingUISpawner.h"
@@ -170,6 +174,50 @@ TEST_F(StreetContent, ATargetFortyUnitsAwayPaysOnTheCounterSoonAfterThePaperArri
     RecordProperty("tapToMoney", std::to_string(paid));
     EXPECT_NEAR(picked, flight, 0.06f) << "the hit answers when the paper arrives";
     EXPECT_LT(paid - picked, 0.45f) << "the icons' flight to the counter is short";
+}
+
+// A finger is wide and the targets are small at the far end of the view: a tap within
+// about 30 px of a target's centre on the portrait screen must still throw at it, from the
+// play camera as the level rig sets it up, near and far down the pavement. Tested through
+// the same ray query a throw makes.
+TEST_F(StreetContent, ATapWithinThirtyPixelsOfATargetsCentreHitsIt) {
+    Engine::RegisterAnimTypes(runtime.Types());  // the rig holds the rider
+    runtime.SetScreenSize({540, 960});
+    auto& library = static_cast<Engine::ContentLibrary&>(*runtime.Content());
+    const Engine::Transform& rig = Child(library.LoadTemplate("LevelCommon").GetTransform(), "First Person Cam");
+    const auto* view = rig.GetSceneObject().GetComponent<Engine::VirtualCamera>();
+    ASSERT_NE(view, nullptr);
+    auto& camera = scene->CreateObject("Camera").AddComponent<Engine::CameraComponent>();
+    camera.main = true;
+    camera.fieldOfView = view->fieldOfView;
+    camera.GetTransform().SetPosition(view->followOffset);
+    camera.GetTransform().SetRotation(rig.LocalRotation());
+    const auto* settings = Velkin::Gameplay::GameplaySettings::Instance();
+    ASSERT_NE(settings, nullptr);
+    auto& physics = *runtime.FindService<Engine::PhysicsService>();
+
+    struct Case {
+        const char* name;
+        glm::vec3 at;
+    };
+    for (const Case& c : {Case{"Target", {2.5f, 1.5f, 10}}, Case{"Target", {-3.5f, 1.5f, 18}}, Case{"Target", {4, 2, 26}},
+                          Case{"TargetGold", {4.2f, 2.4f, 24}}}) {
+        SCOPED_TRACE(std::string(c.name) + " at z " + std::to_string(c.at.z));
+        Engine::SceneObject& target = Place(c.name);
+        target.GetTransform().SetPosition(c.at);
+        Frames(3);  // a physics step places the new sphere in the world
+        const glm::vec2 centre(camera.WorldToScreenPoint(target.GetTransform().Position()));
+        for (int step = 0; step < 8; ++step) {
+            const float angle = glm::radians(45.0f * static_cast<float>(step));
+            const glm::vec2 tap = centre + 30.0f * glm::vec2(std::cos(angle), std::sin(angle));
+            const Engine::Ray ray = camera.ScreenPointToRay(tap);
+            const auto hit = physics.Raycast(ray.origin, ray.direction, 1000, settings->paperLayer);
+            ASSERT_TRUE(hit.has_value()) << "the tap at " << step * 45 << " degrees met nothing";
+            EXPECT_EQ(&hit->collider->GetSceneObject(), &target) << "the tap at " << step * 45 << " degrees";
+        }
+        Engine::Destroy(target);
+        Frames(1);
+    }
 }
 
 // A money icon goes back to its pool as it lands: one left on the counter covers the
