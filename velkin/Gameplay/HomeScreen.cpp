@@ -57,4 +57,9 @@ void DebugOverlayOnly::OnCreated() {
     if (!launch || !launch->Get().debugOverlay) GetSceneObject().SetActive(false);
 }
 
+void SceneEnterFade::OnCreated() {
+    SmartScript::OnCreated();
+    if (Engine::Runtime::Current().Scenes().ScenesLoaded() <= 1) GetSceneObject().SetActive(false);
+}
+
 }  // namespace Velkin::Gameplay

@@ -62,4 +62,15 @@ protected:
     void OnCreated() override;
 };
 
+// The second half of a scene change: its object (a shade that fades away as it starts)
+// stays only when another scene came before this one, so the program's first picture is
+// the scene itself.
+class SceneEnterFade : public Utilities::SmartScript {
+public:
+    static void Describe(Engine::TypeBuilder&) {}
+
+protected:
+    void OnCreated() override;
+};
+
 }  // namespace Velkin::Gameplay

@@ -17,6 +17,7 @@ void RegisterMenuTypes(Engine::TypeRegistry& types) {
     types.Register<Gameplay::ToggleObjectsOnClick>();
     types.Register<Gameplay::LoadSceneOnClick>();
     types.Register<Gameplay::DebugOverlayOnly>();
+    types.Register<Gameplay::SceneEnterFade>();
     types.Register<Gameplay::ApplyGameOptions>();
     types.Register<Gameplay::GameOptionToggle>();
     types.Register<Gameplay::PassedLevelsDotView>();
