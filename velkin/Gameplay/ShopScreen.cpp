@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/content/Instantiate.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
@@ -51,7 +52,10 @@ void ShopScreen::Describe(Engine::TypeBuilder& type) {
         .Field("_wearLabel", &ShopScreen::_wearLabel)
         .Field("_preview", &ShopScreen::_preview)
         .Field("_previewLayer", &ShopScreen::_previewLayer)
-        .Field("_tapSlop", &ShopScreen::_tapSlop);
+        .Field("_tapSlop", &ShopScreen::_tapSlop)
+        .Field("_celebration", &ShopScreen::_celebration)
+        .Method("Next", &ShopScreen::Next)
+        .Method("Previous", &ShopScreen::Previous);
 }
 
 const ShopItem* ShopScreen::Shown() const {
@@ -140,6 +144,9 @@ void ShopScreen::BuyShown() {
     ShopRecord record(*stores);
     if (record.Buy(*item, db->Money) == ShopRecord::BuyResult::Bought) {
         record.Equip(*item);
+        const Engine::SceneObject* celebration = _celebration.Get();
+        if (const Engine::SceneObject* preview = _preview.Get(); celebration && preview)
+            Engine::Instantiate(*celebration, preview->GetTransform().Position() + glm::vec3(0, 1.2f, 0), glm::quat(1, 0, 0, 0));
         if (auto* haptics = Engine::Runtime::Current().FindService<Engine::HapticService>())
             haptics->Pulse(Engine::HapticPreset::Medium);
     }

@@ -33,11 +33,15 @@ public:
     Engine::Ref<Engine::SceneObject> _preview;  // the turntable; taps on its colliders turn the card
     Engine::LayerMask _previewLayer;
     float _tapSlop = 24;  // screen pixels a tap may travel and still be a tap
+    // Made at the preview on every purchase (a burst of confetti); may be unset.
+    Engine::Ref<Engine::SceneObject> _celebration;
 
     static void Describe(Engine::TypeBuilder& type);
 
     void SelectCategory(ShopCategory category);
     void Step(int by);
+    void Next() { Step(1); }
+    void Previous() { Step(-1); }
     void BuyShown();
     void WearShown();
 
