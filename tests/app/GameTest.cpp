@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/storage/Stores.h"
 #include "tests/app/ShippedContent.h"
 #include "tests/support/TempDir.h"
@@ -44,6 +45,27 @@ TEST_F(Game, LevelRunsAndWinsOnTheSpaceKey) {
     EXPECT_THAT(log.Details(), ElementsAre("GameStateLogger: OnGameRun", "GameStateLogger: OnGameWin",
                                          "GameStateLogger: OnGameFinish"));
     EXPECT_TRUE(log.Errors().empty());
+}
+
+// A player's start shows the home screen; --home shows it to a scripted run too, and its
+// PLAY button opens the level played last.
+TEST_F(Game, TheBootSceneWaitsOnItsMenuUnlessTheRunGoesStraightIntoPlay) {
+    struct Case {
+        bool home;
+        std::string input;
+        std::string sceneAfter;
+    };
+    for (const Case& c : {Case{false, "", "Boot"}, Case{true, "5 tap 10 10\n", "Boot"},
+                          Case{false, "5 tap 10 10\n", "Level_1"}, Case{true, "20 tap 270 315\n", "Level_1"}}) {
+        SCOPED_TRACE(c.input + (c.home ? " home" : ""));
+        auto options = Headless("", 60);
+        options.home = c.home;
+        if (!c.input.empty()) options.inputFile = dir.Write("menu.txt", c.input);
+        PaperRoute::GameSession session(options);
+        ASSERT_TRUE(session.Start());
+        while (!session.Finished()) session.Step();
+        EXPECT_EQ(session.Runtime().Scenes().Active().Name(), c.sceneAfter);
+    }
 }
 
 TEST_F(Game, BadInputScriptStopsBeforeAnythingRuns) {
@@ -127,6 +149,26 @@ TEST_F(Game, ProgressReportsOnlyWhatItCanReadAndChangesNothing) {
         for (const auto& entry : std::filesystem::directory_iterator(data)) files.push_back(entry.path().filename().string());
         EXPECT_THAT(files, ElementsAre("save.db")) << "nothing moved aside or created";
     }
+}
+
+// What the shop kept appears in the report, named by the shipped catalog, and a reset
+// forgets it with the rest.
+TEST_F(Game, ProgressNamesThePurchasesAndTheMoneySpent) {
+    const auto data = dir.Path() / "data";
+    {
+        auto save = Engine::KeyValueStore::Open(data / "save.db");
+        save->SaveInt("ShopOwned", (1 << 17) | (1 << 2));
+        save->SaveInt("ShopSpent", 330);
+        save->SaveInt("ShopEquippedPaper", 17 + 1);
+    }
+    std::string record;
+    ASSERT_EQ(PaperRoute::RunProgressCommand(data, false, record, TestSupport::kShippedContent), 0);
+    EXPECT_THAT(record, HasSubstr(R"("Money":0,"Shop":{"Owned":["outfit-forest","paper-pink"],"Spent":330,)"
+                                  R"("Equipped":{"Paper":"paper-pink"}}})"));
+    ASSERT_EQ(PaperRoute::RunProgressCommand(data, false, record), 0);
+    EXPECT_THAT(record, HasSubstr(R"("Owned":["bit 2","bit 17"])")) << "without the catalog, by save bit";
+    ASSERT_EQ(PaperRoute::RunProgressCommand(data, true, record, TestSupport::kShippedContent), 0);
+    EXPECT_EQ(record, "{\"PassedLevels\":0,\"CompletedLevelsPerSession\":0,\"Reloads\":0,\"LastSceneNumber\":1,\"Money\":0}\n");
 }
 
 TEST_F(Game, UnknownStartSceneFails) {
