@@ -24,6 +24,7 @@ const std::map<std::string, std::string> kUnplaced = {
     {"Unit", "the base of every character: the rider, residents and dogs are Player, Enemy and Dog"},
     {"SpawnTrigger", "asks its spawner only through a subclass; TimeSpawnTrigger is the one placed"},
     {"RoutineResolver", "a scene service no shipped component asks for"},
+    {"ObjectPool", "fills its ring only when code calls Init; content pools are Pool components with PoolType assets"},
     // Authoring aids of an editor this build does not have.
     {"GeneratorSample", "marks a sample object for laying levels out by hand"},
     {"PlayerSpawnUtilityPanel", "marks a spawn point for moving the rider while editing"},
