@@ -16,10 +16,14 @@ void CosmeticPaint::Describe(Engine::TypeBuilder& type) {
 }
 
 void CosmeticPaint::OnStart() {
-    const ShopCatalog* catalog = ShopCatalog::Instance();
     auto* stores = Engine::Runtime::Current().FindService<Engine::Stores>();
-    if (!catalog || !stores) return;
-    if (const ShopItem* worn = ShopRecord(*stores).Equipped(_category, *catalog)) Paint(worn);
+    if (!stores) return;
+    const ShopRecord record(*stores);
+    // The plain look needs no catalog: most papers thrown never read it.
+    if (record.EquippedBit(_category) < 0) return;
+    const ShopCatalog* catalog = ShopCatalog::Instance();
+    if (!catalog) return;
+    if (const ShopItem* worn = record.Equipped(_category, *catalog)) Paint(worn);
 }
 
 void CosmeticPaint::Paint(const ShopItem* item) {

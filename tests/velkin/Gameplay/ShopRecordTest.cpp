@@ -9,6 +9,8 @@
 #include "engine/storage/Stores.h"
 #include "tests/velkin/Fixture.h"
 #include "velkin/Common/TrackableValue.h"
+#include "engine/render/MeshRenderer.h"
+#include "velkin/Gameplay/CosmeticPaint.h"
 #include "velkin/Gameplay/ShopRecord.h"
 
 namespace {
@@ -125,6 +127,35 @@ TEST_F(Shop, SettlingNeverGoesBelowZeroNorRefunds) {
     record.Settle(&balance);
     EXPECT_EQ(Money(), 10);
     EXPECT_EQ(Stores().Preferences().LoadInt(ShopRecord::kChargedKey, -1), 0);
+}
+
+// What is worn shows on every painted part of its category as the part starts; the rest
+// keeps its authored colours.
+TEST_F(Shop, TheWornItemPaintsItsCategorysParts) {
+    UseContent({{"resources/ShopCatalog.json", R"({"type": "ShopCatalog", "items": [
+        {"id": "outfit-sunrise", "category": "Outfit", "price": 120, "bit": 1, "color": [1, 0.5, 0, 1], "accent": [1, 1, 0, 1]}]})"}});
+    const auto paintedRenderer = [&](ShopCategory category) -> Engine::MeshRenderer& {
+        Engine::SceneObject& object = scene->CreateObject("Part");
+        object.SetActive(false);
+        auto& renderer = object.AddComponent<Engine::MeshRenderer>();
+        renderer.parts.resize(3);  // white
+        auto& paint = object.AddComponent<Velkin::Gameplay::CosmeticPaint>();
+        paint._category = category;
+        paint._main = {0, 7};  // an index past the parts is ignored
+        paint._accent = {2};
+        object.SetActive(true);
+        Frames(1);
+        return renderer;
+    };
+    EXPECT_EQ(paintedRenderer(ShopCategory::Outfit).parts[0].color, Engine::Color::White()) << "nothing worn yet";
+    Give(200);
+    ASSERT_EQ(record.Buy(jersey, balance), BuyResult::Bought);
+    ASSERT_TRUE(record.Equip(jersey));
+    const Engine::MeshRenderer& worn = paintedRenderer(ShopCategory::Outfit);
+    EXPECT_EQ(worn.parts[0].color, Engine::Color(1, 0.5f, 0, 1));
+    EXPECT_EQ(worn.parts[1].color, Engine::Color::White());
+    EXPECT_EQ(worn.parts[2].color, Engine::Color(1, 1, 0, 1));
+    EXPECT_EQ(paintedRenderer(ShopCategory::Bike).parts[0].color, Engine::Color::White()) << "another category";
 }
 
 }  // namespace
