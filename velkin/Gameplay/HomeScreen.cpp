@@ -29,7 +29,8 @@ void HomeScreen::Describe(Engine::TypeBuilder& type) {
 void HomeScreen::OnCreated() {
     SmartScript::OnCreated();
     const bool straight = SkipsMenus();
-    if (Engine::SceneObject* menu = _menu.Get()) menu->SetActive(!straight);
+    for (const auto& ref : _menu)
+        if (Engine::SceneObject* menu = ref.Get()) menu->SetActive(!straight);
     if (Engine::SceneObject* in = _straightIn.Get()) in->SetActive(straight);
 }
 

@@ -17,7 +17,9 @@ namespace Velkin::Gameplay {
 // existed. Decided when created, before anything of the scene starts.
 class HomeScreen : public Utilities::SmartScript {
 public:
-    Engine::Ref<Engine::SceneObject> _menu;
+    // The menu's canvas and its scenery. Left off for a straight start, so nothing of the
+    // menu draws from the shared random generator before a seeded level.
+    std::vector<Engine::Ref<Engine::SceneObject>> _menu;
     // Carries the LastLevelSceneLoader; inactive in content, switched on to go straight in.
     Engine::Ref<Engine::SceneObject> _straightIn;
 

@@ -53,6 +53,9 @@ void ShopScreen::Describe(Engine::TypeBuilder& type) {
         .Field("_preview", &ShopScreen::_preview)
         .Field("_previewLayer", &ShopScreen::_previewLayer)
         .Field("_tapSlop", &ShopScreen::_tapSlop)
+        .Field("_tabs", &ShopScreen::_tabs)
+        .Field("_tabColor", &ShopScreen::_tabColor)
+        .Field("_chosenTabColor", &ShopScreen::_chosenTabColor)
         .Field("_celebration", &ShopScreen::_celebration)
         .Method("Next", &ShopScreen::Next)
         .Method("Previous", &ShopScreen::Previous);
@@ -165,6 +168,9 @@ void ShopScreen::Refresh() {
     const ShopItem* item = Shown();
     const std::vector<const ShopItem*> items = Items(_category);
     if (Engine::CanvasText* label = _categoryLabel.Get()) label->SetText(CategoryTitle(_category));
+    for (std::size_t i = 0; i < _tabs.size(); ++i)
+        if (Engine::Graphic* tab = _tabs[i].Get())
+            tab->SetColor(i == static_cast<std::size_t>(_category) ? _chosenTabColor : _tabColor);
     if (Engine::CanvasText* label = _nameLabel.Get()) label->SetText(item ? item->name : "");
     Engine::Stores* stores = Stores();
     const bool owned = item && stores && ShopRecord(*stores).Owns(*item);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -9,6 +10,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/ui/CanvasText.h"
+#include "engine/ui/Graphic.h"
 #include "glm/vec2.hpp"
 #include "velkin/Gameplay/ShopCatalog.h"
 #include "velkin/UI/ButtonListener.h"
@@ -33,6 +35,10 @@ public:
     Engine::Ref<Engine::SceneObject> _preview;  // the turntable; taps on its colliders turn the card
     Engine::LayerMask _previewLayer;
     float _tapSlop = 24;  // screen pixels a tap may travel and still be a tap
+    // The category tabs' faces in category order: the chosen one takes the highlight.
+    std::vector<Engine::Ref<Engine::Graphic>> _tabs;
+    Engine::Color _tabColor{0.11f, 0.17f, 0.27f, 1};
+    Engine::Color _chosenTabColor{1, 0.54f, 0.24f, 1};
     // Made at the preview on every purchase (a burst of confetti); may be unset.
     Engine::Ref<Engine::SceneObject> _celebration;
 

@@ -155,7 +155,7 @@ TEST_F(Menus, TheBootSceneShowsItsMenuUnlessTheRunGoesStraightIntoPlay) {
         Engine::SceneObject& holder = boot.CreateObject("Home");
         holder.SetActive(false);
         auto& home = holder.AddComponent<Velkin::Gameplay::HomeScreen>();
-        home._menu = Engine::Ref<Engine::SceneObject>(&menu);
+        home._menu = {Engine::Ref<Engine::SceneObject>(&menu)};
         home._straightIn = Engine::Ref<Engine::SceneObject>(&in);
         holder.SetActive(true);
         EXPECT_EQ(menu.ActiveSelf(), !straight);
