@@ -59,7 +59,10 @@ void GameOptionToggle::Describe(Engine::TypeBuilder& type) {
     type.Field("_option", &GameOptionToggle::_option)
         .Field("_label", &GameOptionToggle::_label)
         .Field("_caption", &GameOptionToggle::_caption)
-        .Field("_pressedWhenOff", &GameOptionToggle::_pressedWhenOff);
+        .Field("_pressedWhenOff", &GameOptionToggle::_pressedWhenOff)
+        .Field("_face", &GameOptionToggle::_face)
+        .Field("_onColor", &GameOptionToggle::_onColor)
+        .Field("_offColor", &GameOptionToggle::_offColor);
 }
 
 void GameOptionToggle::OnEnabled() {
@@ -80,6 +83,7 @@ void GameOptionToggle::OnClick() {
 void GameOptionToggle::Refresh() {
     const bool on = GameOptions::IsOn(_option);
     if (Engine::CanvasText* label = _label.Get()) label->SetText(_caption + (on ? ": ON" : ": OFF"));
+    if (Engine::Graphic* face = _face.Get()) face->SetColor(on ? _onColor : _offColor);
     // The switch rests pressed while off; the button's own press and release still move
     // it in between, and the next refresh settles it.
     if (auto* sprite = dynamic_cast<UI::SpriteButton*>(Button())) {

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeBuilderFwd.h"
 #include "engine/ui/CanvasText.h"
+#include "engine/ui/Graphic.h"
 #include "velkin/UI/ButtonListener.h"
 #include "velkin/Utilities/SmartScript.h"
 
@@ -43,8 +44,11 @@ public:
     GameOption _option = GameOption::Music;
     Engine::Ref<Engine::CanvasText> _label;
     std::string _caption;  // "MUSIC"
-    // Shown when off: the face drops onto its shadow, as a switch held down.
+    // Shown when off: the face drops onto its shadow, as a switch held down, and greys.
     bool _pressedWhenOff = true;
+    Engine::Ref<Engine::Graphic> _face;  // may be unset
+    Engine::Color _onColor{1, 0.54f, 0.24f, 1};
+    Engine::Color _offColor{0.55f, 0.58f, 0.64f, 1};
 
     static void Describe(Engine::TypeBuilder& type);
 
