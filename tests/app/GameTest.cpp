@@ -237,6 +237,40 @@ TEST_F(Game, AutopilotWinsTheFirstLevelAndTheLevelLimitStopsOnceItIsReplaced) {
     EXPECT_GT(money, 55.0f);
 }
 
+// The game around a level, as a player meets it: the home screen, the shop (two purchases),
+// the level select, then level 1 with a pause and a resume while the built-in player plays
+// it to the win. The purchases are in the record afterwards and the money spent is gone.
+TEST_F(Game, AScriptedVisitToTheShopThenAPausedLevelKeepsThePurchases) {
+    auto options = Headless("", 6000);
+    Engine::KeyValueStore::Open(options.dataDir / "preferences.db")->SaveInt("Money", 300);
+    options.home = true;
+    options.autoplay = PaperRoute::Options::Autoplay::Full;
+    options.levels = 1;
+    options.seed = 1;
+    options.inputFile = dir.Write("visit.txt",
+                                  "10 tap 270 185\n"                     // SHOP
+                                  "60 tap 470 325\n80 tap 270 192\n"     // the next outfit (120$), BUY
+                                  "110 tap 435 808\n130 tap 470 325\n150 tap 270 192\n"  // PAPERS, the next (80$), BUY
+                                  "180 tap 100 72\n220 tap 102 185\n250 tap 94 550\n"     // HOME, LEVELS, level 1
+                                  "450 tap 43 895\n520 tap 270 605\n");  // pause, RESUME
+    Engine::LogCapture log;
+    {
+        PaperRoute::GameSession session(options);
+        ASSERT_EQ(session.Play(), 0);
+        EXPECT_EQ(session.GetLevelLimit()->Ended(), 1);
+    }
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+    EXPECT_THAT(log.Infos(), ::testing::IsSupersetOf({"GameStateLogger: OnGamePause", "GameStateLogger: OnGameWin"}));
+    std::string record;
+    ASSERT_EQ(PaperRoute::RunProgressCommand(options.dataDir, false, record, TestSupport::kShippedContent), 0);
+    EXPECT_THAT(record, HasSubstr(R"("PassedLevels":1,)"));
+    EXPECT_THAT(record, HasSubstr(R"("Shop":{"Owned":["outfit-sunrise","paper-pink"],"Spent":200,)"
+                                  R"("Equipped":{"Outfit":"outfit-sunrise","Paper":"paper-pink"}})"));
+    // 100 left after the shop, and level 1's reward and targets on top.
+    const float money = std::stof(record.substr(record.find(R"("Money":)") + 8));
+    EXPECT_GT(money, 100.0f + 55.0f);
+}
+
 // Coins along the street pay on top of what the targets and the level reward pay. Both
 // are counted as the built-in player plays: each frame's change of the balance, split into
 // the coins picked in that frame and the rest.
