@@ -118,7 +118,9 @@ void AudioService::FillDevice(void* self, std::uint8_t* stream, int bytes) {
 
 double AudioService::Now() const { return double(runtime_.GetTime().UnscaledTime()); }
 
-bool AudioService::Ended(const Voice& voice) const { return !voice.loop && Now() - voice.start >= voice.length; }
+bool AudioService::Ended(const Voice& voice) const {
+    return !voice.loop && voice.pausedAt < 0 && Now() - voice.start >= voice.length;
+}
 
 const AudioService::Voice* AudioService::Find(VoiceId id) const {
     auto it = std::find_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; });
@@ -176,6 +178,22 @@ void AudioService::SetVolume(VoiceId id, float volume) {
     found->volume = std::clamp(volume, 0.0f, 1.0f);
     const DeviceLock lock(device_);
     mixer_.SetVolume(id, found->volume * GroupVolume(found->group));
+}
+
+void AudioService::SetGroupPaused(AudioGroup group, bool paused) {
+    const double now = Now();
+    const DeviceLock lock(device_);
+    for (Voice& voice : voices_) {
+        if (voice.group != group || paused == (voice.pausedAt >= 0)) continue;
+        if (paused) {
+            if (Ended(voice)) continue;
+            voice.pausedAt = now;
+        } else {
+            voice.start += now - voice.pausedAt;
+            voice.pausedAt = -1;
+        }
+        mixer_.SetPaused(voice.id, paused);
+    }
 }
 
 void AudioService::SetGroupVolume(AudioGroup group, float volume) {

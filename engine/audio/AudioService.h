@@ -62,6 +62,10 @@ public:
     // (clamped to 0..1; 0 mutes the group while its voices go on in silence).
     void SetGroupVolume(AudioGroup group, float volume);
     float GroupVolume(AudioGroup group) const { return groupVolumes_[static_cast<int>(group)]; }
+    // Freezes the group's voices playing now where they are (silent, still playing, their
+    // end put off for as long as the pause lasts) until resumed. Voices started meanwhile
+    // play as usual: a paused game still clicks its buttons.
+    void SetGroupPaused(AudioGroup group, bool paused);
 
     // Drops the voices whose clip has ended.
     void OnUpdate() override;
@@ -84,7 +88,8 @@ private:
         double length;
         bool loop;
         AudioGroup group;
-        float volume;  // before the group's
+        float volume;        // before the group's
+        double pausedAt = -1;  // unscaled time of the pause; negative while not paused
     };
     // Holds the device's lock for as long as it lives (nothing without a device).
     class DeviceLock;

@@ -43,7 +43,7 @@ void PauseController::OnGamePause() {
     _timeScaleBefore = runtime.GetTime().TimeScale();
     runtime.GetTime().SetTimeScale(0);
     if (auto* audio = runtime.FindService<Engine::AudioService>()) {
-        audio->SetGroupVolume(Engine::AudioGroup::Sound, 0);
+        audio->SetGroupPaused(Engine::AudioGroup::Sound, true);
         audio->SetGroupVolume(Engine::AudioGroup::Music, audio->GroupVolume(Engine::AudioGroup::Music) * _musicWhilePaused);
     }
     if (Engine::SceneObject* window = _window.Get()) window->SetActive(true);
@@ -57,7 +57,9 @@ void PauseController::OnGameRun() {
 
 void PauseController::Unfreeze() {
     _paused = false;
-    Engine::Runtime::Current().GetTime().SetTimeScale(_timeScaleBefore);
+    Engine::Runtime& runtime = Engine::Runtime::Current();
+    runtime.GetTime().SetTimeScale(_timeScaleBefore);
+    if (auto* audio = runtime.FindService<Engine::AudioService>()) audio->SetGroupPaused(Engine::AudioGroup::Sound, false);
     GameOptions::ApplyAll();
 }
 

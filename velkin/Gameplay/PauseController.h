@@ -12,7 +12,8 @@ namespace Velkin::Gameplay {
 
 // Pauses a running level: the HUD's pause button or the Escape key push PauseState, which
 // stops game time (so physics, slow motion, scaled tweens and routines stand still and the
-// pausables go off), silences the sounds, lowers the music and opens the pause window; a
+// pausables go off), holds the sounds where they are, lowers the music and opens the pause
+// window; a
 // resume pushes RunningState and puts back the time scale it found, so play goes on from
 // the very frame it stopped. Money and progress are stored as they change, so closing the
 // window while paused loses nothing.

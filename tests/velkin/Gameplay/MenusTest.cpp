@@ -2,6 +2,11 @@
 // scene's choice between its menu and play, and the level select's locks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Input.h"
 #include "engine/services/Haptics.h"
@@ -91,17 +96,35 @@ TEST_F(Pausing, EscapeTogglesAndOnlyARunningLevelPauses) {
     EXPECT_EQ(machine.Last()->Type(), typeid(WinState));
 }
 
-TEST_F(Pausing, SoundsGoQuietWhilePausedAndComeBackAsThePlayerSetThem) {
-    GameOptions::Set(GameOption::Sound, true);
+TEST_F(Pausing, SoundsHoldWhereTheyStoppedAndTheMusicDucks) {
     GameOptions::Set(GameOption::Music, true);
+    const auto coin = Engine::AudioClip::Generated("coin");
+    const auto peak = [&] {
+        std::vector<float> mix(512);
+        Audio().RenderMix(mix);
+        float loudest = 0;
+        for (const float sample : mix) loudest = std::max(loudest, std::abs(sample));
+        return loudest;
+    };
     machine.Push<RunningState>();
+    const Engine::VoiceId voice = Audio().Play(*coin);
+    Frames(1);
     pause.Pause();
-    EXPECT_EQ(Audio().GroupVolume(Engine::AudioGroup::Sound), 0.0f);
     EXPECT_FLOAT_EQ(Audio().GroupVolume(Engine::AudioGroup::Music), pause._musicWhilePaused);
+    Frames(300);  // five seconds, far longer than the clip
+    EXPECT_TRUE(Audio().IsPlaying(voice)) << "held, not ended";
+    EXPECT_EQ(peak(), 0.0f);
+    const Engine::VoiceId click = Audio().Play(*coin);  // a button on the pause window
+    EXPECT_GT(peak(), 0.0f);
+    Audio().Stop(click);
+
     GameOptions::Set(GameOption::Music, false);  // switched off on the pause window
     pause.Resume();
-    EXPECT_EQ(Audio().GroupVolume(Engine::AudioGroup::Sound), 1.0f);
     EXPECT_EQ(Audio().GroupVolume(Engine::AudioGroup::Music), 0.0f);
+    EXPECT_TRUE(Audio().IsPlaying(voice));
+    EXPECT_GT(peak(), 0.0f) << "the coin goes on from where it stopped";
+    Frames(static_cast<int>(coin->Length() * 60) + 2);
+    EXPECT_FALSE(Audio().IsPlaying(voice));
 }
 
 TEST_F(Pausing, LeavingOrQuittingWhilePausedFreezesNothingAndLosesNothing) {
