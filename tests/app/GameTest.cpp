@@ -20,6 +20,7 @@
 #include "velkin/Gameplay/Dog.h"
 #include "velkin/Gameplay/Enemy.h"
 #include "velkin/Gameplay/CaughtBySubtitle.h"
+#include "velkin/Gameplay/ShopScreen.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -65,6 +66,29 @@ TEST_F(Game, TheBootSceneWaitsOnItsMenuUnlessTheRunGoesStraightIntoPlay) {
         ASSERT_TRUE(session.Start());
         while (!session.Finished()) session.Step();
         EXPECT_EQ(session.Runtime().Scenes().Active().Name(), c.sceneAfter);
+    }
+}
+
+// The shop's carousel turns by a swipe (one card per drag), by a tap on the 3D preview
+// (found by a ray from the camera) and not by a tap on the empty lawn beside it.
+TEST_F(Game, TheShopCarouselTurnsBySwipesAndTapsOnThePreview) {
+    struct Case {
+        std::string input;
+        int index;
+    };
+    for (const Case& c : {Case{"", 0}, Case{"30 touch-down 0 420 500\n32 touch-move 0 300 500\n34 touch-move 0 150 500\n"
+                                             "36 touch-up 0 150 500\n", 1},
+                          Case{"30 touch-down 0 150 500\n34 touch-move 0 420 500\n36 touch-up 0 420 500\n", 3},
+                          Case{"30 tap 270 640\n50 tap 270 640\n", 2}, Case{"30 tap 30 520\n", 0}}) {
+        SCOPED_TRACE(c.input);
+        auto options = Headless("Shop", 60);
+        if (!c.input.empty()) options.inputFile = dir.Write("shop.txt", c.input);
+        PaperRoute::GameSession session(options);
+        ASSERT_TRUE(session.Start());
+        while (!session.Finished()) session.Step();
+        const auto* shop = session.Runtime().Scenes().FindFirst<Velkin::Gameplay::ShopScreen>();
+        ASSERT_NE(shop, nullptr);
+        EXPECT_EQ(shop->Index(), c.index);
     }
 }
 
