@@ -4,7 +4,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/services/LaunchSettings.h"
 #include "velkin/Core/SceneLoader.h"
-#include "velkin/Utilities/CommonLazyFacade.h"
+#include "velkin/Databases/CommonLazyFacade.h"
 
 namespace Velkin::Gameplay {
 

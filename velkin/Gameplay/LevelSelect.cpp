@@ -5,7 +5,7 @@
 #include "velkin/Databases/GameProgressionDatabase.h"
 #include "velkin/UI/DButton.h"
 #include "velkin/UI/LoadLevelOnClick.h"
-#include "velkin/Utilities/CommonLazyFacade.h"
+#include "velkin/Databases/CommonLazyFacade.h"
 
 namespace Velkin::Gameplay {
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/TypeBuilderFwd.h"
-#include "velkin/Utilities/SingletonData.h"
+#include "velkin/Utils/SingletonData.h"
 
 namespace Velkin::Gameplay {
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "velkin/Utilities/CommonLazyFacade.h"
+#include "velkin/Databases/CommonLazyFacade.h"
 #include "engine/storage/Stores.h"
 #include "velkin/Databases/GameProgressionDatabase.h"
 #include "velkin/Utilities/DMath.h"

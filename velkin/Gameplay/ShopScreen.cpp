@@ -11,12 +11,12 @@
 #include "velkin/Databases/GameProgressionDatabase.h"
 #include "velkin/Gameplay/CosmeticPaint.h"
 #include "velkin/Gameplay/ShopRecord.h"
-#include "velkin/Utilities/CommonLazyFacade.h"
+#include "velkin/Databases/CommonLazyFacade.h"
 #include "velkin/Utilities/DInput.h"
 #include "velkin/Utilities/DRay.h"
 #include "velkin/Utilities/DSwipes.h"
 #include "velkin/Utilities/LazySugar.h"
-#include "velkin/Utilities/TweenSugar.h"
+#include "velkin/Animations/TweenSugar.h"
 
 namespace Velkin::Gameplay {
 
