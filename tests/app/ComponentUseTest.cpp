@@ -30,8 +30,6 @@ const std::map<std::string, std::string> kUnplaced = {
     {"PlayerSpawnUtilityPanel", "marks a spawn point for moving the rider while editing"},
     {"PrefabPlacer", "data for placing templates by hand while laying a level out"},
     // Pieces this game has no use for, and why.
-    {"AudioPlayer", "the music is one track played by CrossSceneAudio, which survives scene changes; a second player "
-                    "would play over it"},
     {"CameraShaker", "the play camera shakes through MainCameraShaker; a second shaker on it would stack the shakes"},
     {"SetCameraPriorityOnGameWin", "the rider's own win camera (Player's _winCam) takes the view on a win"},
     {"CanvasChild", "every shipped prompt is authored inside the canvas that draws it"},

@@ -284,7 +284,7 @@ TEST_F(Game, AScriptedVisitToTheShopThenAPausedLevelKeepsThePurchases) {
         EXPECT_EQ(session.GetLevelLimit()->Ended(), 1);
     }
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
-    EXPECT_THAT(log.Infos(), ::testing::IsSupersetOf({"GameStateLogger: OnGamePause", "GameStateLogger: OnGameWin"}));
+    EXPECT_THAT(log.Details(), ::testing::IsSupersetOf({"GameStateLogger: OnGamePause", "GameStateLogger: OnGameWin"}));
     std::string record;
     ASSERT_EQ(PaperRoute::RunProgressCommand(options.dataDir, false, record, TestSupport::kShippedContent), 0);
     EXPECT_THAT(record, HasSubstr(R"("PassedLevels":1,)"));
