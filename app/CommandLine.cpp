@@ -26,6 +26,20 @@ OptionStore<Options> StoreAutoplay() {
     };
 }
 
+// "TOP,BOTTOM": two numbers of pixels, neither negative.
+OptionStore<Options> StoreSafeArea() {
+    return [](Options& o, const OptionArg& arg) {
+        const std::size_t comma = arg.value.find(',');
+        float top = 0, bottom = 0;
+        if (comma == std::string::npos || !ParseNumber(std::string_view(arg.value).substr(0, comma), top) ||
+            !ParseNumber(std::string_view(arg.value).substr(comma + 1), bottom) || !(top >= 0) || !(bottom >= 0) ||
+            top > 10000 || bottom > 10000)
+            return arg.Needs("two pixel counts TOP,BOTTOM from 0 to 10000");
+        o.safeArea = std::make_pair(top, bottom);
+        return std::string();
+    };
+}
+
 constexpr OptionVariant kAutoplayModes[] = {
     {"=passive", "the built-in player only taps through the screens and never throws"},
     {"=human", "the built-in player plays like a person: it reacts late, misses more\n"
@@ -156,6 +170,20 @@ const OptionTable<Options>& PlayOptions() {
              o.verbosity = Engine::ConsoleVerbosity::Verbose;
              return std::string();
          }},
+        {.name = "--home",
+         .help = "open the home screen even with --input or --autoplay (which otherwise\n"
+                 "go straight into the level played last)",
+         .store = SetTrue(&Options::home)},
+        {.name = "--debug-overlay",
+         .help = "show the frames per second on the HUD",
+         .store = SetTrue(&Options::debugOverlay)},
+        {.name = "--safe-area",
+         .argument = Argument::Next,
+         .placeholder = "TOP,BOTTOM",
+         .needs = "two pixel counts TOP,BOTTOM",
+         .help = "keep TOP and BOTTOM pixels of the screen free, as a phone's notch and\n"
+                 "gesture bar do (the HUD moves clear of them)",
+         .store = StoreSafeArea()},
         {.name = "--help", .help = "show this text", .store = SetTrue(&Options::help)},
         {.name = "--version", .help = "print the game's version", .store = SetTrue(&Options::version)},
         {.name = "-h", .store = SetTrue(&Options::help), .unlisted = true},

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -48,6 +49,13 @@ struct Options {
     std::filesystem::path levelStats;
     std::filesystem::path inputFile;
     std::filesystem::path screenshot;  // empty: none; else a PNG written after the last frame
+    // Open the home screen even when the run would go straight into play (--input,
+    // --autoplay): a scripted walk through the menus.
+    bool home = false;
+    bool debugOverlay = false;  // the frame-rate label on the HUD
+    // Pixels the screen keeps for itself at the top and the bottom, as a phone's notch and
+    // gesture bar do; unset: none.
+    std::optional<std::pair<float, float>> safeArea;
 };
 
 struct ParseResult {

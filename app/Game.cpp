@@ -47,6 +47,7 @@
 #include "engine/storage/DataFolderLock.h"
 #include "engine/services/DeveloperConsole.h"
 #include "engine/services/Haptics.h"
+#include "engine/services/LaunchSettings.h"
 #include "engine/services/LocalAnalytics.h"
 #include "engine/services/SocialService.h"
 #include "engine/storage/Stores.h"
@@ -296,7 +297,14 @@ void GameSession::AddOutputServices() {
     runtime.AddService<Engine::LocalHaptics>(runtime.GetTime());
     // After the render service, so the canvases register as its UI at once; headless too,
     // where scripted taps still reach buttons.
-    runtime.AddService<Engine::CanvasService>(runtime);
+    auto& canvases = runtime.AddService<Engine::CanvasService>(runtime);
+    if (options_.safeArea) canvases.SetSafeAreaInsets({.top = options_.safeArea->first, .bottom = options_.safeArea->second});
+    // A run that names its scene, replays input or lets the built-in player play goes
+    // straight into the level: tests, replays and the balance tool never meet the menus.
+    const bool straightIntoPlay =
+        !options_.scene.empty() || options_.autoplay != Options::Autoplay::Off || !options_.inputFile.empty();
+    runtime.AddService<Engine::LaunchSettings>(
+        Engine::LaunchSettings::Flags{.skipMenus = straightIntoPlay && !options_.home, .debugOverlay = options_.debugOverlay});
 }
 
 bool GameSession::LoadContent(const InstallLayout& layout) {

@@ -35,7 +35,8 @@ int Run(int argc, char** argv) {
     if (parsed.options.command == PaperRoute::Options::Command::Check) return PaperRoute::RunCheckCommand(parsed.options);
     if (parsed.options.command == PaperRoute::Options::Command::Progress) {
         std::string record;
-        const int status = PaperRoute::RunProgressCommand(parsed.options.dataDir, parsed.options.reset, record);
+        const int status = PaperRoute::RunProgressCommand(parsed.options.dataDir, parsed.options.reset, record,
+                                                             PaperRoute::ContentDirectory(parsed.options));
         std::fputs(record.c_str(), stdout);
         return status;
     }

@@ -29,6 +29,7 @@ void RegisterTypes(Engine::TypeRegistry& types) {
     RegisterEnemyTypes(types);
     RegisterCollectableTypes(types);
     RegisterStickyHandTypes(types);
+    RegisterMenuTypes(types);
 }
 
 void InstallGameHooks(Engine::Runtime& runtime) {

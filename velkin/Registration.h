@@ -24,5 +24,6 @@ void RegisterEnemyTypes(Engine::TypeRegistry& types);     // Gameplay/EnemyTypes
 void RegisterCollectableTypes(Engine::TypeRegistry& types);  // Gameplay/CollectableTypes.cpp
 void RegisterStickyHandTypes(Engine::TypeRegistry& types);   // Gameplay/StickyHand.cpp
 void RegisterHudTypes(Engine::TypeRegistry& types);       // Gameplay/HudTypes.cpp
+void RegisterMenuTypes(Engine::TypeRegistry& types);      // Gameplay/MenuTypes.cpp
 
 }  // namespace Velkin

@@ -118,21 +118,25 @@ void AudioService::FillDevice(void* self, std::uint8_t* stream, int bytes) {
 
 double AudioService::Now() const { return double(runtime_.GetTime().UnscaledTime()); }
 
-bool AudioService::Ended(const Voice& voice) const { return !voice.loop && Now() - voice.start >= voice.length; }
+bool AudioService::Ended(const Voice& voice) const {
+    return !voice.loop && voice.pausedAt < 0 && Now() - voice.start >= voice.length;
+}
 
 const AudioService::Voice* AudioService::Find(VoiceId id) const {
     auto it = std::find_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; });
     return it == voices_.end() ? nullptr : &*it;
 }
 
-VoiceId AudioService::Play(const AudioClip& clip, float volume, bool loop, float pitch) {
+VoiceId AudioService::Play(const AudioClip& clip, float volume, bool loop, float pitch, AudioGroup group) {
     if (clip.IsEmpty()) return 0;
     pitch = std::clamp(pitch, 0.05f, 20.0f);
-    const Voice voice{nextId_++, Now(), double(clip.Samples().size()) / double(clip.SampleRate()) / double(pitch), loop};
+    volume = std::clamp(volume, 0.0f, 1.0f);
+    const Voice voice{nextId_++, Now(), double(clip.Samples().size()) / double(clip.SampleRate()) / double(pitch), loop,
+                      group, volume};
     {
         const DeviceLock lock(device_);
         mixer_.Add(voice.id, clip.SharedSamples(), clip.SampleRate(),
-                   Mixer::VoiceSettings{std::clamp(volume, 0.0f, 1.0f), pitch, loop});
+                   Mixer::VoiceSettings{volume * GroupVolume(group), pitch, loop});
     }
     voices_.push_back(voice);
     return voice.id;
@@ -169,10 +173,34 @@ double AudioService::Length(VoiceId id) const {
 }
 
 void AudioService::SetVolume(VoiceId id, float volume) {
-    const Voice* voice = Find(id);
-    if (!voice || Ended(*voice)) return;
+    auto found = std::find_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; });
+    if (found == voices_.end() || Ended(*found)) return;
+    found->volume = std::clamp(volume, 0.0f, 1.0f);
     const DeviceLock lock(device_);
-    mixer_.SetVolume(id, std::clamp(volume, 0.0f, 1.0f));
+    mixer_.SetVolume(id, found->volume * GroupVolume(found->group));
+}
+
+void AudioService::SetGroupPaused(AudioGroup group, bool paused) {
+    const double now = Now();
+    const DeviceLock lock(device_);
+    for (Voice& voice : voices_) {
+        if (voice.group != group || paused == (voice.pausedAt >= 0)) continue;
+        if (paused) {
+            if (Ended(voice)) continue;
+            voice.pausedAt = now;
+        } else {
+            voice.start += now - voice.pausedAt;
+            voice.pausedAt = -1;
+        }
+        mixer_.SetPaused(voice.id, paused);
+    }
+}
+
+void AudioService::SetGroupVolume(AudioGroup group, float volume) {
+    groupVolumes_[static_cast<int>(group)] = std::clamp(volume, 0.0f, 1.0f);
+    const DeviceLock lock(device_);
+    for (const Voice& voice : voices_)
+        if (voice.group == group && !Ended(voice)) mixer_.SetVolume(voice.id, voice.volume * GroupVolume(group));
 }
 
 std::size_t AudioService::PlayingCount() const {

@@ -15,6 +15,7 @@ void AudioSource::Describe(TypeBuilder& type) {
         .Field("playOnCreation", &AudioSource::playOnCreation)
         .Field("pitch", &AudioSource::pitch)
         .Field("pitchVariation", &AudioSource::pitchVariation)
+        .Field("group", &AudioSource::group)
         .Method("Play", &AudioSource::Play)
         .Method("Stop", &AudioSource::Stop);
 }
@@ -38,7 +39,7 @@ void AudioSource::Play() {
     if (voice_) audio->Stop(voice_);
     const float spread = std::clamp(pitchVariation, 0.0f, 0.9f);
     const float drawn = spread > 0.0f ? pitch * audio->PitchRandom().Range(1.0f - spread, 1.0f + spread) : pitch;
-    voice_ = audio->Play(*current, volume, loop, drawn);
+    voice_ = audio->Play(*current, volume, loop, drawn, group);
     playLength_ = float(audio->Length(voice_));
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <string_view>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Component.h"
@@ -23,6 +26,8 @@ public:
     // Each Play draws its pitch from pitch * (1 - v .. 1 + v), so a sound heard many
     // times (hits, coins) never repeats exactly.
     float pitchVariation = 0.0f;
+    // Music follows the player's music switch, everything else the sound switch.
+    AudioGroup group = AudioGroup::Sound;
 
     static void Describe(TypeBuilder& type);
 
@@ -60,3 +65,6 @@ private:
 void RegisterAudioTypes(TypeRegistry& types);
 
 }  // namespace Engine
+
+template <>
+inline constexpr std::array<std::string_view, 2> Engine::kEnumNames<Engine::AudioGroup> = {"Sound", "Music"};

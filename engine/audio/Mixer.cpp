@@ -51,6 +51,11 @@ void Mixer::SetVolume(std::uint64_t id, float volume) {
         if (voice.id == id) voice.volume = std::max(0.0f, volume);
 }
 
+void Mixer::SetPaused(std::uint64_t id, bool paused) {
+    for (Voice& voice : voices_)
+        if (voice.id == id) voice.paused = paused;
+}
+
 float Mixer::Limit(float sample) {
     const float magnitude = std::abs(sample);
     gain_ += (1.0f - gain_) * releasePerSample_;
@@ -63,6 +68,7 @@ float Mixer::Limit(float sample) {
 void Mixer::Render(std::span<float> out) {
     std::fill(out.begin(), out.end(), 0.0f);
     for (Voice& voice : voices_) {
+        if (voice.paused) continue;
         const std::vector<std::int16_t>& source = *voice.samples;
         const double length = double(source.size());
         const float scale = voice.volume / 32768.0f;

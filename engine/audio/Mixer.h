@@ -47,6 +47,8 @@ public:
     void Remove(std::uint64_t id);
     void Clear();
     void SetVolume(std::uint64_t id, float volume);
+    // A paused voice is silent and keeps its place until resumed.
+    void SetPaused(std::uint64_t id, bool paused);
     std::size_t VoiceCount() const { return voices_.size(); }
 
     float masterVolume = 1.0f;
@@ -66,6 +68,7 @@ private:
         double step;      // source samples per output sample
         float volume;
         bool loop;
+        bool paused = false;
     };
 
     float Limit(float sample);

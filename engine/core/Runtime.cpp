@@ -58,6 +58,7 @@ bool SceneManager::LoadNow(std::string_view name) {
         Log::Error(lastLoadError_);
         return false;
     }
+    ++scenesLoaded_;
     Replace(std::move(next));
     return true;
 }

@@ -48,6 +48,8 @@ public:
     // Loads that failed (an unknown name or a bad file) since the start, and the error
     // line of the last one: a game loop that cannot go on without the next scene stops.
     int FailedLoads() const { return failedLoads_; }
+    // Scenes loaded from content so far, the active one included: 1 in the first scene.
+    int ScenesLoaded() const { return scenesLoaded_; }
     const std::string& LastLoadError() const { return lastLoadError_; }
 
     void KeepAcrossLoads(SceneObject& object);
@@ -93,6 +95,7 @@ private:
     std::unique_ptr<Scene> persistent_;
     std::string pending_;
     int failedLoads_ = 0;
+    int scenesLoaded_ = 0;
     std::string lastLoadError_;
 };
 

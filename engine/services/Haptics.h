@@ -31,7 +31,12 @@ public:
     void SetPreset(HapticPreset preset, HapticPattern pattern);
     HapticPattern Preset(HapticPreset preset) const { return presets_[Index(preset)]; }
 
-    void Pulse(HapticPreset preset) { Emit(preset, Preset(preset)); }
+    // A player who switched haptics off feels nothing: pulses are dropped, presets kept.
+    void Pulse(HapticPreset preset) {
+        if (enabled_) Emit(preset, Preset(preset));
+    }
+    void SetEnabled(bool enabled) { enabled_ = enabled; }
+    bool IsEnabled() const { return enabled_; }
 
 protected:
     // Drives the actuator with the preset's values as they were at the request.
@@ -40,6 +45,7 @@ protected:
 private:
     static std::size_t Index(HapticPreset preset) { return static_cast<std::size_t>(preset); }
     std::array<HapticPattern, 3> presets_ = kDefaultPresets;
+    bool enabled_ = true;
 };
 
 struct HapticPulse {

@@ -204,6 +204,31 @@ void KeyValueStore::SaveFloat(std::string_view key, float value) {
     Run(use.get(), "save", key);
 }
 
+bool KeyValueStore::SaveIntsTogether(std::span<const std::pair<std::string_view, int>> values) {
+    sqlite3* db = connection_.db.get();
+    const auto fail = [&](std::string_view step) {
+        Log::Error("Storage: could not " + std::string(step) + " " + std::to_string(values.size()) + " values together in " +
+                   Describe() + ": " + sqlite3_errmsg(db));
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    };
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("begin saving");
+    for (const auto& [key, value] : values) {
+        StatementUse use(connection_.save.get());
+        BindKey(use.get(), key);
+        sqlite3_bind_int(use.get(), 2, static_cast<int>(ValueKind::Int));
+        sqlite3_bind_int(use.get(), 3, value);
+        if (sqlite3_step(use.get()) != SQLITE_DONE) return fail("save");
+    }
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("commit");
+    if (persistent_ && FileHasMoved()) {
+        Log::Error("Storage: could not save " + std::to_string(values.size()) + " values together in " + Describe() +
+                   ": the file was removed or replaced while in use, so this lasts for this session only");
+        return false;
+    }
+    return true;
+}
+
 bool KeyValueStore::HasKey(std::string_view key) const {
     if (deferred_) return deferred_->values.contains(key);
     StatementUse use(connection_.has.get());

@@ -4,8 +4,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/storage/StoreChanges.h"
 #include "engine/storage/StoreConnection.h"
@@ -60,6 +62,9 @@ public:
     void SaveInt(std::string_view key, int value);
     // NaN round-trips as NaN; infinities as themselves.
     void SaveFloat(std::string_view key, float value);
+    // Saves every pair in one transaction: after a crash either all of them are there or
+    // none is. Returns whether they were written (a failure is also an error log line).
+    bool SaveIntsTogether(std::span<const std::pair<std::string_view, int>> values);
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();

@@ -71,6 +71,15 @@ TEST(CommandLine, RecordReplayAndWatchOptions) {
     EXPECT_FALSE(ParseCommandLine({}).options.stateHash);
 }
 
+TEST(CommandLine, MenuAndScreenOptions) {
+    const auto o = ParseCommandLine({"--home", "--debug-overlay", "--safe-area", "80,40"}).options;
+    EXPECT_TRUE(o.home);
+    EXPECT_TRUE(o.debugOverlay);
+    ASSERT_TRUE(o.safeArea);
+    EXPECT_EQ(*o.safeArea, std::make_pair(80.0f, 40.0f));
+    EXPECT_FALSE(ParseCommandLine({}).options.safeArea);
+}
+
 struct BadArgs {
     std::vector<std::string> args;
     std::string error;
@@ -115,6 +124,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--seed=x"}, "--seed needs a whole number from 0 to 4294967295, got 'x'"},
                       BadArgs{{"--headless=yes"}, "unknown option '--headless=yes'"},
                       BadArgs{{"check", "--content"}, "--content needs a directory"},
-                      BadArgs{{"check", "--headless"}, "check takes only --content, --fields and --quiet, not '--headless'"}));
+                      BadArgs{{"check", "--headless"}, "check takes only --content, --fields and --quiet, not '--headless'"},
+                      BadArgs{{"--safe-area"}, "--safe-area needs two pixel counts TOP,BOTTOM"},
+                      BadArgs{{"--safe-area", "80"}, "--safe-area needs two pixel counts TOP,BOTTOM from 0 to 10000, got '80'"},
+                      BadArgs{{"--safe-area", "80,-1"}, "--safe-area needs two pixel counts TOP,BOTTOM from 0 to 10000, got '80,-1'"},
+                      BadArgs{{"--safe-area", "nan,4"}, "--safe-area needs two pixel counts TOP,BOTTOM from 0 to 10000, got 'nan,4'"},
+                      BadArgs{{"--safe-area", "8,4,2"}, "--safe-area needs two pixel counts TOP,BOTTOM from 0 to 10000, got '8,4,2'"}));
 
 }  // namespace

@@ -6,7 +6,9 @@
 // which must end the run with status 143 after saving; every fifth (of the rest) waits for
 // a store write to begin and kills the game in it. The long form (100 kills or more) also
 // cuts the log's last line short itself now and then, as a kill inside a write would.
-//   crash_test --game PAPERROUTE --data-dir DIR [--kills N] [--seed N] [--longest SECONDS]
+// With --purchases it buys in the shop instead and is killed right after the buy (see
+// PurchaseRounds).
+//   crash_test --game PAPERROUTE --data-dir DIR [--kills N | --purchases N] [--seed N] [--longest SECONDS]
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -131,6 +134,97 @@ void WaitForAWrite(const std::filesystem::path& data, double longest) {
     while (sizes() == before && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
+// The shop's taps from the home screen: the shop, the papers, the next card (80$), buy.
+constexpr const char* kPurchaseScript = "10 tap 270 185\n60 tap 435 808\n80 tap 470 325\n100 tap 270 192\n";
+constexpr int kStartMoney = 500, kPrice = 80, kItemBit = 17;
+
+pid_t StartGame(const std::string& game, const std::vector<std::string>& args) {
+    const pid_t child = fork();
+    if (child == 0) {
+        std::freopen("/dev/null", "w", stdout);
+        std::freopen("/dev/null", "w", stderr);
+        std::vector<char*> argv{const_cast<char*>(game.c_str())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(game.c_str(), argv.data());
+        _exit(127);
+    }
+    return child;
+}
+
+struct ShopState {
+    int owned = 0, spent = 0, money = 0, charged = 0;
+};
+
+// Null when a store cannot be read yet (the game has not created it).
+std::optional<ShopState> ReadShop(const std::filesystem::path& data) {
+    std::string problem;
+    Engine::LogCapture log;
+    auto save = Engine::KeyValueStore::ReadCopy(data / "save.db", problem);
+    auto preferences = Engine::KeyValueStore::ReadCopy(data / "preferences.db", problem);
+    if (!save || !preferences) return std::nullopt;
+    return ShopState{save->LoadInt("ShopOwned", 0), save->LoadInt("ShopSpent", 0),
+                     preferences->LoadInt("Money", -1), preferences->LoadInt("ShopCharged", 0)};
+}
+
+// Kills the game right after a purchase is recorded (odd rounds: as soon as the save shows
+// the item) or at a random moment around it (even rounds), then checks what the next start
+// finds: the item owned and paid for once, or not bought and nothing paid; never money
+// below zero.
+int PurchaseRounds(const std::string& game, const std::filesystem::path& data, int rounds, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> around(0.2, 4.0);
+    const std::filesystem::path script = data.string() + "-purchase.txt";
+    std::ofstream(script) << kPurchaseScript;
+    int boughtAtKill = 0;
+    for (int round = 1; round <= rounds; ++round) {
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        Engine::KeyValueStore::Open(data / "preferences.db")->SaveInt("Money", kStartMoney);
+        const pid_t child = StartGame(game, {"--headless", "--home", "--input", script.string(), "--data-dir", data.string(),
+                                             "--frames", "100000"});
+        if (round % 2 == 1) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+            for (;;) {
+                if (const auto state = ReadShop(data); state && state->owned != 0) break;
+                if (std::chrono::steady_clock::now() > deadline) Fail(round, "the purchase was never recorded");
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        } else {
+            std::this_thread::sleep_for(std::chrono::duration<double>(around(random)));
+        }
+        ::kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+
+        const auto raw = ReadShop(data);
+        if (!raw) Fail(round, "a store cannot be read after the kill");
+        const bool owned = (raw->owned & (1 << kItemBit)) != 0;
+        if (owned) ++boughtAtKill;
+        if (raw->money < 0) Fail(round, "the money is below zero: " + std::to_string(raw->money));
+        if (owned != (raw->spent == kPrice)) Fail(round, "the save's item and spending disagree");
+        const bool charged = raw->money == kStartMoney - kPrice && raw->charged == kPrice;
+        const bool owed = raw->money == kStartMoney && raw->charged == 0;
+        if (owned ? !(charged || owed) : !(raw->money == kStartMoney && raw->charged == 0))
+            Fail(round, "money " + std::to_string(raw->money) + " and charge " + std::to_string(raw->charged) +
+                            " do not fit a purchase " + (owned ? "recorded" : "not recorded"));
+
+        // The next start settles what the kill left owed.
+        const pid_t next = StartGame(game, {"--headless", "--scene", "Shop", "--frames", "3", "--data-dir", data.string()});
+        waitpid(next, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail(round, "the next start failed");
+        const auto settled = ReadShop(data);
+        if (!settled) Fail(round, "a store cannot be read after the next start");
+        const int expected = owned ? kStartMoney - kPrice : kStartMoney;
+        if (settled->money != expected || settled->charged != settled->spent)
+            Fail(round, "after the next start the money is " + std::to_string(settled->money) + ", not " +
+                            std::to_string(expected));
+    }
+    std::printf("purchase crash test: %d kills, %d with the item recorded; each paid once and never below zero\n", rounds,
+                boughtAtKill);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,6 +233,7 @@ int main(int argc, char** argv) {
     int kills = 20;
     unsigned seed = 1;
     double longest = 12;
+    int purchases = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i], value = argv[i + 1];
         if (flag == "--game") game = value;
@@ -146,9 +241,11 @@ int main(int argc, char** argv) {
         else if (flag == "--kills") kills = std::stoi(value);
         else if (flag == "--seed") seed = static_cast<unsigned>(std::stoul(value));
         else if (flag == "--longest") longest = std::stod(value);
+        else if (flag == "--purchases") purchases = std::stoi(value);
     }
+    if (!game.empty() && !data.empty() && purchases > 0) return PurchaseRounds(game, data, purchases, seed);
     if (game.empty() || data.empty() || kills < 1) {
-        std::fputs("usage: crash_test --game PAPERROUTE --data-dir DIR [--kills N] [--seed N] [--longest SECONDS]\n", stderr);
+        std::fputs("usage: crash_test --game PAPERROUTE --data-dir DIR [--kills N | --purchases N] [--seed N] [--longest SECONDS]\n", stderr);
         return 2;
     }
     std::filesystem::remove_all(data);

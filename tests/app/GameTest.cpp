@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/storage/Stores.h"
 #include "tests/app/ShippedContent.h"
 #include "tests/support/TempDir.h"
@@ -19,6 +20,7 @@
 #include "velkin/Gameplay/Dog.h"
 #include "velkin/Gameplay/Enemy.h"
 #include "velkin/Gameplay/CaughtBySubtitle.h"
+#include "velkin/Gameplay/ShopScreen.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -44,6 +46,50 @@ TEST_F(Game, LevelRunsAndWinsOnTheSpaceKey) {
     EXPECT_THAT(log.Details(), ElementsAre("GameStateLogger: OnGameRun", "GameStateLogger: OnGameWin",
                                          "GameStateLogger: OnGameFinish"));
     EXPECT_TRUE(log.Errors().empty());
+}
+
+// A player's start shows the home screen; --home shows it to a scripted run too, and its
+// PLAY button opens the level played last.
+TEST_F(Game, TheBootSceneWaitsOnItsMenuUnlessTheRunGoesStraightIntoPlay) {
+    struct Case {
+        bool home;
+        std::string input;
+        std::string sceneAfter;
+    };
+    for (const Case& c : {Case{false, "", "Boot"}, Case{true, "5 tap 10 10\n", "Boot"},
+                          Case{false, "5 tap 10 10\n", "Level_1"}, Case{true, "20 tap 270 315\n", "Level_1"}}) {
+        SCOPED_TRACE(c.input + (c.home ? " home" : ""));
+        auto options = Headless("", 60);
+        options.home = c.home;
+        if (!c.input.empty()) options.inputFile = dir.Write("menu.txt", c.input);
+        PaperRoute::GameSession session(options);
+        ASSERT_TRUE(session.Start());
+        while (!session.Finished()) session.Step();
+        EXPECT_EQ(session.Runtime().Scenes().Active().Name(), c.sceneAfter);
+    }
+}
+
+// The shop's carousel turns by a swipe (one card per drag), by a tap on the 3D preview
+// (found by a ray from the camera) and not by a tap on the empty lawn beside it.
+TEST_F(Game, TheShopCarouselTurnsBySwipesAndTapsOnThePreview) {
+    struct Case {
+        std::string input;
+        int index;
+    };
+    for (const Case& c : {Case{"", 0}, Case{"30 touch-down 0 420 500\n32 touch-move 0 300 500\n34 touch-move 0 150 500\n"
+                                             "36 touch-up 0 150 500\n", 1},
+                          Case{"30 touch-down 0 150 500\n34 touch-move 0 420 500\n36 touch-up 0 420 500\n", 3},
+                          Case{"30 tap 270 640\n50 tap 270 640\n", 2}, Case{"30 tap 30 520\n", 0}}) {
+        SCOPED_TRACE(c.input);
+        auto options = Headless("Shop", 60);
+        if (!c.input.empty()) options.inputFile = dir.Write("shop.txt", c.input);
+        PaperRoute::GameSession session(options);
+        ASSERT_TRUE(session.Start());
+        while (!session.Finished()) session.Step();
+        const auto* shop = session.Runtime().Scenes().FindFirst<Velkin::Gameplay::ShopScreen>();
+        ASSERT_NE(shop, nullptr);
+        EXPECT_EQ(shop->Index(), c.index);
+    }
 }
 
 TEST_F(Game, BadInputScriptStopsBeforeAnythingRuns) {
@@ -129,6 +175,26 @@ TEST_F(Game, ProgressReportsOnlyWhatItCanReadAndChangesNothing) {
     }
 }
 
+// What the shop kept appears in the report, named by the shipped catalog, and a reset
+// forgets it with the rest.
+TEST_F(Game, ProgressNamesThePurchasesAndTheMoneySpent) {
+    const auto data = dir.Path() / "data";
+    {
+        auto save = Engine::KeyValueStore::Open(data / "save.db");
+        save->SaveInt("ShopOwned", (1 << 17) | (1 << 2));
+        save->SaveInt("ShopSpent", 330);
+        save->SaveInt("ShopEquippedPaper", 17 + 1);
+    }
+    std::string record;
+    ASSERT_EQ(PaperRoute::RunProgressCommand(data, false, record, TestSupport::kShippedContent), 0);
+    EXPECT_THAT(record, HasSubstr(R"("Money":0,"Shop":{"Owned":["outfit-forest","paper-pink"],"Spent":330,)"
+                                  R"("Equipped":{"Paper":"paper-pink"}}})"));
+    ASSERT_EQ(PaperRoute::RunProgressCommand(data, false, record), 0);
+    EXPECT_THAT(record, HasSubstr(R"("Owned":["bit 2","bit 17"])")) << "without the catalog, by save bit";
+    ASSERT_EQ(PaperRoute::RunProgressCommand(data, true, record, TestSupport::kShippedContent), 0);
+    EXPECT_EQ(record, "{\"PassedLevels\":0,\"CompletedLevelsPerSession\":0,\"Reloads\":0,\"LastSceneNumber\":1,\"Money\":0}\n");
+}
+
 TEST_F(Game, UnknownStartSceneFails) {
     Engine::LogCapture log;
     EXPECT_EQ(PaperRoute::RunGame(Headless("Level_99", 10)), 1);
@@ -193,6 +259,40 @@ TEST_F(Game, AutopilotWinsTheFirstLevelAndTheLevelLimitStopsOnceItIsReplaced) {
     // The level reward after one win is 55; the targets pay on top of it.
     const float money = std::stof(record.substr(record.find(R"("Money":)") + 8));
     EXPECT_GT(money, 55.0f);
+}
+
+// The game around a level, as a player meets it: the home screen, the shop (two purchases),
+// the level select, then level 1 with a pause and a resume while the built-in player plays
+// it to the win. The purchases are in the record afterwards and the money spent is gone.
+TEST_F(Game, AScriptedVisitToTheShopThenAPausedLevelKeepsThePurchases) {
+    auto options = Headless("", 6000);
+    Engine::KeyValueStore::Open(options.dataDir / "preferences.db")->SaveInt("Money", 300);
+    options.home = true;
+    options.autoplay = PaperRoute::Options::Autoplay::Full;
+    options.levels = 1;
+    options.seed = 1;
+    options.inputFile = dir.Write("visit.txt",
+                                  "10 tap 270 185\n"                     // SHOP
+                                  "60 tap 470 325\n80 tap 270 192\n"     // the next outfit (120$), BUY
+                                  "110 tap 435 808\n130 tap 470 325\n150 tap 270 192\n"  // PAPERS, the next (80$), BUY
+                                  "180 tap 100 72\n220 tap 102 185\n250 tap 94 550\n"     // HOME, LEVELS, level 1
+                                  "450 tap 43 895\n520 tap 270 605\n");  // pause, RESUME
+    Engine::LogCapture log;
+    {
+        PaperRoute::GameSession session(options);
+        ASSERT_EQ(session.Play(), 0);
+        EXPECT_EQ(session.GetLevelLimit()->Ended(), 1);
+    }
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+    EXPECT_THAT(log.Details(), ::testing::IsSupersetOf({"GameStateLogger: OnGamePause", "GameStateLogger: OnGameWin"}));
+    std::string record;
+    ASSERT_EQ(PaperRoute::RunProgressCommand(options.dataDir, false, record, TestSupport::kShippedContent), 0);
+    EXPECT_THAT(record, HasSubstr(R"("PassedLevels":1,)"));
+    EXPECT_THAT(record, HasSubstr(R"("Shop":{"Owned":["outfit-sunrise","paper-pink"],"Spent":200,)"
+                                  R"("Equipped":{"Outfit":"outfit-sunrise","Paper":"paper-pink"}})"));
+    // 100 left after the shop, and level 1's reward and targets on top.
+    const float money = std::stof(record.substr(record.find(R"("Money":)") + 8));
+    EXPECT_GT(money, 100.0f + 55.0f);
 }
 
 // Coins along the street pay on top of what the targets and the level reward pay. Both

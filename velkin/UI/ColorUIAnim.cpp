@@ -47,7 +47,7 @@ void ColorUIAnim::TweenTo(Engine::Graphic& graphic, const Engine::Color& end) co
     auto set = [g](const Engine::Color& c) { g->SetColor(c); };
     const Engine::Tween tween = isAlphaOnly ? Engine::Tweens::ToAlpha(get, set, end.a, duration)
                                             : Engine::Tweens::To(get, set, end, duration);
-    tween.SetTarget(Engine::Ref<Engine::Object>(g));
+    tween.SetTarget(Engine::Ref<Engine::Object>(g)).SetUnscaledTime();
 }
 
 }  // namespace Velkin::UI

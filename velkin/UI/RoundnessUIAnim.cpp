@@ -30,7 +30,8 @@ void RoundnessUIAnim::AnimateAll(float radius) const {
         if (!image) continue;
         Engine::Tweens::To([image] { return image->CornerRadii().x; }, [image](float r) { image->SetCornerRadius(r); },
                            radius, duration)
-            .SetTarget(Engine::Ref<Engine::Object>(image));
+            .SetTarget(Engine::Ref<Engine::Object>(image))
+            .SetUnscaledTime();
     }
 }
 

@@ -10,8 +10,8 @@ void SizeUIAnim::Describe(Engine::TypeBuilder& type) {
     type.Field("from", &SizeUIAnim::from).Field("to", &SizeUIAnim::to).Field("_isRelative", &SizeUIAnim::_isRelative);
 }
 
-void SizeUIAnim::Positive() { Engine::Tweens::Scale(GetTransform(), to, duration).SetRelative(_isRelative); }
+void SizeUIAnim::Positive() { Engine::Tweens::Scale(GetTransform(), to, duration).SetRelative(_isRelative).SetUnscaledTime(); }
 
-void SizeUIAnim::Negative() { Engine::Tweens::Scale(GetTransform(), from, duration).SetRelative(_isRelative); }
+void SizeUIAnim::Negative() { Engine::Tweens::Scale(GetTransform(), from, duration).SetRelative(_isRelative).SetUnscaledTime(); }
 
 }  // namespace Velkin::UI

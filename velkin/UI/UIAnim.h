@@ -10,7 +10,8 @@ enum class UIEvent { Click = 0, Hover = 1 };
 // Press or hover feedback for the DButton on the same object: Positive on press (enter),
 // Negative on release (exit). The reactions are added at every enabling and never taken
 // away, so an object switched off and on again plays each tween twice side by side; the
-// tweens themselves are never kept, so a quick release runs beside the press tween.
+// tweens themselves are never kept, so a quick release runs beside the press tween. They
+// run in real time: a button answers at once under slow motion and on the pause window.
 class UIAnim : public Utilities::SmartScript {
 public:
     UIEvent eventType = UIEvent::Click;

@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "engine/audio/AudioService.h"
 #include "engine/audio/AudioSource.h"
@@ -222,4 +224,34 @@ TEST(AudioClipFile, AMissingFileIsOneErrorNamingItAndAnEmptyClip) {
 }
 
 }  // namespace
+// The player's switches scale whole groups: voices already playing and those started later.
+TEST_F(AudioSourceTest, AGroupVolumeScalesItsVoicesOnly) {
+    auto tone = AudioClip::Generated("music");
+    AudioSource& music = AddSource(tone.get(), false, true);
+    music.group = AudioGroup::Music;
+    AudioSource& sound = AddSource(tone.get(), false, true);
+    const auto peak = [&] {
+        std::vector<float> mix(2048);
+        audio.ResetMixMeters();
+        audio.RenderMix(mix);
+        float loudest = 0;
+        for (const float s : mix) loudest = std::max(loudest, std::abs(s));
+        return loudest;
+    };
+    music.Play();
+    const float musicAlone = peak();
+    ASSERT_GT(musicAlone, 0.01f);
+    audio.SetGroupVolume(AudioGroup::Music, 0);
+    EXPECT_EQ(peak(), 0.0f) << "the playing music went quiet";
+    sound.Play();
+    EXPECT_GT(peak(), 0.01f) << "other sounds play on";
+    sound.Stop();
+    music.Play();  // restarted while muted: still muted
+    EXPECT_EQ(peak(), 0.0f);
+    music.SetVolume(0.5f);
+    EXPECT_EQ(peak(), 0.0f) << "the voice's own volume does not undo its group's";
+    audio.SetGroupVolume(AudioGroup::Music, 1);
+    EXPECT_GT(peak(), 0.01f);
+}
+
 }  // namespace Engine

@@ -55,6 +55,20 @@ protected:
     std::unique_ptr<KeyValueStore> store_;
 };
 
+TEST_P(StoreBehaviour, ValuesSavedTogetherAreAllThereAndReplaceTheirKeys) {
+    store_->SaveFloat("b", 1.5f);
+    const std::pair<std::string_view, int> values[] = {{"a", 1}, {"b", 2}, {"a", 3}};
+    EXPECT_TRUE(store_->SaveIntsTogether(values));
+    EXPECT_EQ(store_->LoadInt("a", 0), 3) << "a later pair wins";
+    EXPECT_EQ(store_->LoadInt("b", 0), 2);
+    EXPECT_EQ(store_->LoadFloat("b", -1), -1) << "the type was replaced";
+    if (!GetParam()) return;
+    store_.reset();
+    const auto reopened = KeyValueStore::Open(dir_ / "save.db");
+    EXPECT_EQ(reopened->LoadInt("a", 0), 3);
+    EXPECT_EQ(reopened->LoadInt("b", 0), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backings, StoreBehaviour, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "File" : "Memory"; });
 
