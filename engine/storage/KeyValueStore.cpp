@@ -205,6 +205,11 @@ void KeyValueStore::SaveFloat(std::string_view key, float value) {
 }
 
 bool KeyValueStore::SaveIntsTogether(std::span<const std::pair<std::string_view, int>> values) {
+    // A deferred store writes a frame's values as one record, so they land together anyway.
+    if (deferred_) {
+        for (const auto& [key, value] : values) Put(key, StoredValue{ValueKind::Int, static_cast<double>(value), false});
+        return true;
+    }
     sqlite3* db = connection_.db.get();
     const auto fail = [&](std::string_view step) {
         Log::Error("Storage: could not " + std::string(step) + " " + std::to_string(values.size()) + " values together in " +

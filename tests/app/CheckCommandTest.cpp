@@ -181,9 +181,9 @@ INSTANTIATE_TEST_SUITE_P(
     Fields, CheckBounds,
     ::testing::Values(
         LibraryBound{"templates/Paper.json", "\"radius\": 0.045", "\"radius\": 1e19",
-                     "$.components[1].radius (Paper): expected a number from -100000 to 100000, got 1e+19"},
+                     "$.components[2].radius (Paper): expected a number from -100000 to 100000, got 1e+19"},
         LibraryBound{"templates/Paper.json", "\"radius\": 0.045", "\"radius\": 3.4e38",
-                     "$.components[1].radius (Paper): expected a number from -100000 to 100000, got 3.4e+38"},
+                     "$.components[2].radius (Paper): expected a number from -100000 to 100000, got 3.4e+38"},
         LibraryBound{"resources/NavMeshSettings.json", "\"maxAgents\": 64", "\"maxAgents\": 2147483647",
                      "$.maxAgents: expected a number from 1 to 1024, got 2147483647"},
         LibraryBound{"resources/NavMeshSettings.json", "\"agentRadius\": 0.4", "\"agentRadius\": 2147483647",
