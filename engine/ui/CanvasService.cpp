@@ -129,7 +129,31 @@ void CanvasService::LayoutIfStale() {
     if (layoutFrame_ != runtime_.GetTime().FrameCount()) Layout();
 }
 
+void CanvasService::LayoutFor(const RectTransform& element) {
+    if (layoutFrame_ != runtime_.GetTime().FrameCount() || !StillLaidOut(element)) Layout();
+}
+
+bool CanvasService::StillLaidOut(const RectTransform& element) const {
+    if (runtime_.ScreenSize() != laidOutScreen_) return false;
+    for (const Transform* t = &element.GetTransform(); t; t = t->Parent()) {
+        const SceneObject& object = t->GetSceneObject();
+        const RectTransform* rect = FirstOfKind<RectTransform>(object, kKindUiRect);
+        const Canvas* canvas = FirstOfKind<Canvas>(object, kKindUiCanvas);
+        if (rect && (rect->LayoutPass() != pass_ || !rect->SameInputsAsLayout())) return false;
+        if (canvas) {
+            // A world-space canvas moves with the camera; it is laid out again each time.
+            if (canvas->Mode() != CanvasMode::ScreenSpace) return false;
+            if (!t->Parent()) return true;
+        } else if (!rect) {
+            return false;  // a plain object's scale and position shape its children
+        }
+    }
+    return false;
+}
+
 void CanvasService::LayoutFor(glm::vec2 screenSize) {
+    ++layouts_;
+    laidOutScreen_ = screenSize;
     draws_.clear();
     hits_.clear();
     ++pass_;

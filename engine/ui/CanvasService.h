@@ -20,6 +20,7 @@
 namespace Engine {
 
 class Canvas;
+class RectTransform;
 class Runtime;
 
 // Pixels the system keeps for itself at each edge of the screen (a camera cut-out, a
@@ -68,6 +69,13 @@ public:
     void Layout();
     // Lays out unless that was done in this frame already.
     void LayoutIfStale();
+    // Lays out unless this frame's layout still holds for `element`: neither it nor an
+    // ancestor up to its screen-space canvas changed a rectangle input since, and the
+    // screen kept its size. Moving an element and asking where it is, in one frame, sees
+    // the move; asking again without a change reads the stored rectangle.
+    void LayoutFor(const RectTransform& element);
+    // Layout passes made since this service was created.
+    std::uint64_t LayoutCount() const { return layouts_; }
 
     // The objects whose raycast-target graphics contain `position` (screen pixels),
     // topmost first; hidden, disabled and non-blocking (canvas group) graphics are skipped.
@@ -101,6 +109,7 @@ private:
     friend class Canvas;
     void List(Canvas& canvas);
     void LayoutFor(glm::vec2 screenSize);
+    bool StillLaidOut(const RectTransform& element) const;
     void LayoutCanvas(Canvas& canvas, glm::vec2 screenSize, const std::optional<WorldView>& world);
     void Visit(SceneObject& object, const ScreenRect& parentRect, const Placement& parent);
     void Dispatch();
@@ -128,6 +137,8 @@ private:
     };
     std::vector<RootCanvas> roots_;  // scratch: this pass's top-level canvases
     unsigned pass_ = 0;
+    std::uint64_t layouts_ = 0;
+    glm::vec2 laidOutScreen_{-1.0f};
     long layoutFrame_ = -1;
     bool registered_ = false;
 

@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/CanvasService.h"
@@ -12,6 +13,21 @@ const RectTransform& RectTransform::Laid() const {
         if (CanvasService* ui = runtime->FindService<CanvasService>()) ui->LayoutIfStale();
     return *this;
 }
+
+RectTransform::Inputs RectTransform::Current() const {
+    const Transform& t = GetTransform();
+    return {anchorMin_, anchorMax_, pivot_, anchoredPosition_, sizeDelta_, t.LocalPosition(), t.LocalScale(),
+            t.Parent(), GetSceneObject().ActiveInHierarchy()};
+}
+
+void RectTransform::StoreLayout(const ScreenRect& rect, float scale, unsigned pass) {
+    laidOut_ = rect;
+    laidOutScale_ = scale;
+    laidOutPass_ = pass;
+    laidOutFrom_ = Current();
+}
+
+bool RectTransform::SameInputsAsLayout() const { return laidOutPass_ != 0 && laidOutFrom_ == Current(); }
 
 void RectTransform::Describe(TypeBuilder& type) {
     type.Field("anchorMin", &RectTransform::anchorMin_)

@@ -47,12 +47,12 @@ public:
     bool IsLaidOut() const { return Laid().laidOutPass_ != 0; }
 
     // Written by the layout pass.
-    void StoreLayout(const ScreenRect& rect, float scale, unsigned pass) {
-        laidOut_ = rect;
-        laidOutScale_ = scale;
-        laidOutPass_ = pass;
-    }
+    void StoreLayout(const ScreenRect& rect, float scale, unsigned pass);
     unsigned LayoutPass() const { return Laid().laidOutPass_; }
+    // Whether this element's own inputs (its fields, its transform's local position and
+    // scale, its parent, its activation) still are what the last layout used: a query that
+    // finds them unchanged may read the stored rectangle instead of laying out again.
+    bool SameInputsAsLayout() const;
 
 private:
     const RectTransform& Laid() const;  // after this frame's layout
@@ -66,6 +66,15 @@ private:
     ScreenRect laidOut_;
     float laidOutScale_ = 1.0f;
     unsigned laidOutPass_ = 0;
+    struct Inputs {
+        glm::vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+        glm::vec3 localPosition, localScale;
+        const void* parent;
+        bool active;
+        bool operator==(const Inputs&) const = default;
+    };
+    Inputs Current() const;
+    Inputs laidOutFrom_{};
 };
 
 }  // namespace Engine

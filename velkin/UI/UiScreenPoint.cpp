@@ -15,7 +15,7 @@ const Engine::RectTransform* LaidOutRect(const Engine::Transform& element) {
     Engine::CanvasService* ui = Engine::Runtime::Current().FindService<Engine::CanvasService>();
     const auto* rect = element.GetSceneObject().GetComponent<Engine::RectTransform>();
     if (!ui || !rect) return nullptr;
-    ui->Layout();
+    ui->LayoutFor(*rect);
     return rect->IsLaidOut() && rect->LayoutPass() != 0 ? rect : nullptr;
 }
 

@@ -163,5 +163,77 @@ TEST_F(UiFixture, SafeAreaIsTheWholeScreenUntilInsetsAreSet) {
     EXPECT_EQ(ui.SafeArea().size.y, 0) << "insets larger than the screen leave an empty area, not a negative one";
 }
 
+// A query for one element lays out again only when something its rectangle depends on has
+// changed since this frame's layout; a change made between two queries of one frame is seen.
+struct RelayoutCase {
+    const char* name;
+    friend void PrintTo(const RelayoutCase& c, std::ostream* os) { *os << c.name; }
+    void (*change)(Engine::Runtime&, Engine::SceneObject& panel, Engine::SceneObject& element);
+};
+
+class QueryRelayout : public UiFixture, public ::testing::WithParamInterface<RelayoutCase> {};
+
+TEST_P(QueryRelayout, SeesAChangeMadeSinceTheLayout) {
+    Engine::SceneObject& canvas = MakeCanvas();
+    Engine::SceneObject& panel = MakeElement("Panel", canvas, {100, 100}, {400, 400});
+    Engine::SceneObject& element = MakeElement("Element", panel, {20, 20}, {100, 100});
+    auto& rect = *element.GetComponent<RectTransform>();
+    ui.Layout();
+    const std::uint64_t before = ui.LayoutCount();
+    ui.LayoutFor(rect);
+    EXPECT_EQ(ui.LayoutCount(), before) << "nothing changed: the stored layout holds";
+
+    GetParam().change(runtime, panel, element);
+    ui.LayoutFor(rect);
+    EXPECT_EQ(ui.LayoutCount(), before + 1);
+    const ScreenRect seen = rect.LaidOutRect();
+    const bool laidOut = rect.IsLaidOut() && rect.LayoutPass() != 0;
+    ui.Layout();
+    EXPECT_EQ(laidOut, rect.IsLaidOut());
+    EXPECT_TRUE(RectNear(seen, rect.LaidOutRect().min, rect.LaidOutRect().size));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, QueryRelayout,
+    ::testing::Values(
+        RelayoutCase{"ElementMoved", [](Engine::Runtime&, Engine::SceneObject&, Engine::SceneObject& e) {
+                         e.GetTransform().SetLocalPosition({30, 0, 0});
+                     }},
+        RelayoutCase{"ElementScaled", [](Engine::Runtime&, Engine::SceneObject&, Engine::SceneObject& e) {
+                         e.GetTransform().SetLocalScale({2, 2, 1});
+                     }},
+        RelayoutCase{"ElementResized", [](Engine::Runtime&, Engine::SceneObject&, Engine::SceneObject& e) {
+                         e.GetComponent<RectTransform>()->SetSizeDelta({10, 10});
+                     }},
+        RelayoutCase{"ElementAnchoredElsewhere", [](Engine::Runtime&, Engine::SceneObject&, Engine::SceneObject& e) {
+                         e.GetComponent<RectTransform>()->SetAnchors({1, 1}, {1, 1});
+                     }},
+        RelayoutCase{"PivotMoved", [](Engine::Runtime&, Engine::SceneObject&, Engine::SceneObject& e) {
+                         e.GetComponent<RectTransform>()->SetPivot({1, 1});
+                     }},
+        RelayoutCase{"ParentMoved", [](Engine::Runtime&, Engine::SceneObject& p, Engine::SceneObject&) {
+                         p.GetComponent<RectTransform>()->SetAnchoredPosition({0, 0});
+                     }},
+        RelayoutCase{"ParentDeactivated", [](Engine::Runtime&, Engine::SceneObject& p, Engine::SceneObject&) {
+                         p.SetActive(false);
+                     }},
+        RelayoutCase{"Reparented", [](Engine::Runtime&, Engine::SceneObject& p, Engine::SceneObject& e) {
+                         e.GetTransform().SetParent(p.GetTransform().Parent(), false);
+                     }},
+        RelayoutCase{"ScreenResized", [](Engine::Runtime& r, Engine::SceneObject&, Engine::SceneObject&) {
+                         r.SetScreenSize({1080, 1920});
+                     }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UiFixture, AWorldSpaceCanvasIsLaidOutAgainForEveryQuery) {
+    Engine::SceneObject& canvas = MakeCanvas();
+    canvas.GetComponent<Engine::Canvas>()->SetMode(Engine::CanvasMode::WorldSpace);
+    auto& rect = *MakeElement("Element", canvas, {0, 0}, {10, 10}).GetComponent<RectTransform>();
+    ui.Layout();
+    const std::uint64_t before = ui.LayoutCount();
+    ui.LayoutFor(rect);
+    EXPECT_EQ(ui.LayoutCount(), before + 1) << "it follows the camera, which no flag watches";
+}
+
 }  // namespace
 }  // namespace UiTest
