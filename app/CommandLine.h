@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -48,6 +49,8 @@ struct Options {
     std::filesystem::path levelStats;
     std::filesystem::path inputFile;
     std::filesystem::path screenshot;  // empty: none; else a PNG written after the last frame
+    // The browser's ?analytics=URL: where its analytics events are posted. Empty: nowhere.
+    std::string analyticsEndpoint;
 };
 
 struct ParseResult {
@@ -56,6 +59,13 @@ struct ParseResult {
 };
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
+// The browser page's query string ("autoplay&seed=1&levels=2&state-hash", without the '?')
+// read as the game's options of the same names: a flag as the flag, NAME=VALUE as the option
+// with its value. Only the options that make sense in a page are taken (autoplay, skill,
+// seed, scene, frames, levels, state-hash, fps, analytics=URL, and progress with or without
+// reset for the progress command); any other name is an error, as an unknown option is on
+// the command line.
+ParseResult ParseQueryString(std::string_view query);
 // The synopsis of every command and every option with its help, for --help.
 std::string Usage();
 // Prints "error: LINE" and one usage line for `command` (empty: the game) to stderr, which

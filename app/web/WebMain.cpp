@@ -1,0 +1,130 @@
+// The game in a browser page: the page's query string stands for the command line, the
+// browser's animation frames drive the frame loop, and what the desktop prints goes to the
+// console.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "app/ProgressCommand.h"
+
+namespace PaperRoute {
+namespace {
+
+// What the page sees: the content and fonts are packed into the page's file system at
+// these places, and the stores live under the data folder (BrowserStorage keeps them).
+constexpr const char* kContentDir = "/content";
+constexpr const char* kDataDir = "/paperroute";
+// A state hash is only comparable between runs of the same frame lengths: with one asked
+// for, every frame is the desktop's headless 1/60 s, however long the browser took.
+constexpr float kFixedFrame = 1.0f / 60.0f;
+// A tab in the background gets no frames; coming back must not be one huge step.
+constexpr float kLongestFrame = 0.1f;
+
+EM_JS(char*, PageQuery, (), {
+    var query = location.search.length > 1 ? location.search.substring(1) : "";
+    return stringToNewUTF8(query);
+});
+
+// The page's own status line (the shell's), for a person looking at it.
+EM_JS(void, ShowStatus, (const char* text), {
+    if (Module.setStatus) Module.setStatus(UTF8ToString(text));
+});
+
+// The one-file playable says so before the program starts (make_pages.py).
+EM_JS(bool, IsPlayable, (), { return !!Module.playable; });
+
+// Milliseconds since the page began loading.
+EM_JS(double, PageTime, (), { return performance.now(); });
+
+struct WebGame {
+    std::unique_ptr<GameSession> session;
+    bool fixedFrames = false;
+    double lastFrame = 0;
+    std::vector<float> frameSeconds;   // between animation frames
+    std::vector<float> stepSeconds;    // the game's own work per frame (simulation and drawing)
+};
+
+// The median of the game's work per frame, and the frames drawn per second, once it ends.
+void PrintBrowserFigures(std::vector<float> steps, const std::vector<float>& frames) {
+    if (steps.empty()) return;
+    std::sort(steps.begin(), steps.end());
+    double total = 0;
+    for (float f : frames) total += f;
+    std::printf("browser frames %zu step-median-ms %.3f drawn-fps %.1f\n", steps.size(), 1000.0 * steps[steps.size() / 2],
+                total > 0 ? static_cast<double>(frames.size()) / total : 0.0);
+}
+
+void Frame(void* data) {
+    WebGame& game = *static_cast<WebGame*>(data);
+    GameSession& session = *game.session;
+    if (session.Finished()) {
+        emscripten_cancel_main_loop();
+        session.PrintRunSummary(game.frameSeconds);
+        PrintBrowserFigures(game.stepSeconds, game.frameSeconds);
+        std::printf("run ended with status %d\n", session.Status());
+        std::fflush(stdout);
+        return;
+    }
+    const double now = emscripten_get_now();
+    const float since = static_cast<float>((now - game.lastFrame) / 1000.0);
+    game.lastFrame = now;
+    if (session.Frame() > 0) game.frameSeconds.push_back(since);
+    session.Step(game.fixedFrames ? kFixedFrame : std::clamp(since, 0.0f, kLongestFrame));
+    game.stepSeconds.push_back(static_cast<float>((emscripten_get_now() - now) / 1000.0));
+    if (session.Frame() == 1) {
+        std::printf("first frame drawn at %.0f ms\n", PageTime());
+        std::fflush(stdout);
+        ShowStatus("");
+    }
+}
+
+int Run() {
+    const std::unique_ptr<char, decltype(&std::free)> query(PageQuery(), &std::free);
+    ParseResult parsed = ParseQueryString(query.get());
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "error: %s\n", parsed.error.c_str());
+        ShowStatus(("error: " + parsed.error).c_str());
+        return 2;
+    }
+    Options& options = parsed.options;
+    options.contentDir = kContentDir;
+    options.dataDir = kDataDir;
+    if (options.command == Options::Command::Progress) {
+        std::string record;
+        const int status = RunProgressCommand(options.dataDir, options.reset, record);
+        std::printf("progress %s", record.c_str());
+        std::fflush(stdout);
+        return status;
+    }
+    // An advert makes no network request of its own.
+    if (IsPlayable()) options.analyticsEndpoint.clear();
+    // The page lives on after main returns: the game must too.
+    static WebGame game;
+    game.session = std::make_unique<GameSession>(options);
+    game.fixedFrames = options.stateHash;
+    if (!game.session->Start()) {
+        ShowStatus("The game could not start: see the console.");
+        return game.session->Status() ? game.session->Status() : 1;
+    }
+    game.lastFrame = emscripten_get_now();
+    emscripten_set_main_loop_arg(Frame, &game, 0, false);
+    return 0;
+}
+
+}  // namespace
+}  // namespace PaperRoute
+
+int main() {
+    try {
+        return PaperRoute::Run();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "error: %s\n", error.what());
+    }
+    return 1;
+}

@@ -1,0 +1,200 @@
+// The browser build in headless Chromium, driven through the DevTools protocol.
+//   node browser-test.mjs WEB_DIR [SHOTS_DIR]
+// WEB_DIR is scripts/web's output (index.html, playable.html, ...). It is served on
+// 127.0.0.1 for the cases of index.html; the playable is opened from its file: address
+// with the network cut off. With SHOTS_DIR, screenshots of a phone-sized page with a tap
+// mid-flight and of the playable's win window are written there. Prints one line per case
+// and "N passed, N failed" last; exits non-zero when any failed.
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const webDir = path.resolve(process.argv[2] ?? 'build/web');
+const shotsDir = process.argv[3] ? path.resolve(process.argv[3]) : null;
+const chromium = process.env.CHROMIUM ?? '/usr/bin/chromium';
+// Software WebGL on a shared machine: a level takes about a minute of real time.
+const runTimeout = Number(process.env.PAPERROUTE_WEB_TIMEOUT ?? 600) * 1000;
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+
+function serve(dir) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const file = path.join(dir, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// The page's console, line by line, with a way to wait for a line.
+function watchConsole(page) {
+  const lines = [];
+  const waiters = [];
+  const take = (text) => {
+    for (const line of text.split('\n')) {
+      lines.push(line);
+      for (const w of [...waiters]) {
+        const match = line.match(w.pattern);
+        if (match) {
+          waiters.splice(waiters.indexOf(w), 1);
+          w.resolve(match);
+        }
+      }
+    }
+  };
+  page.on('console', (message) => take(message.text()));
+  page.on('pageerror', (error) => take(`pageerror: ${error.message}`));
+  return {
+    lines,
+    waitFor(pattern, ms = runTimeout) {
+      const seen = lines.map((l) => l.match(pattern)).find(Boolean);
+      if (seen) return Promise.resolve(seen);
+      return new Promise((resolve, reject) => {
+        const w = { pattern, resolve };
+        waiters.push(w);
+        setTimeout(() => {
+          if (waiters.includes(w)) reject(new Error(`no console line ${pattern} within ${ms / 1000} s; last lines:\n  ` +
+            lines.slice(-15).join('\n  ')));
+        }, ms);
+      });
+    },
+    count(pattern) { return lines.filter((l) => pattern.test(l)).length; },
+  };
+}
+
+function check(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+const browser = await puppeteer.launch({
+  executablePath: chromium,
+  headless: true,
+  userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), 'paperroute-chromium-')),
+  args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-quic',
+    '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--autoplay-policy=no-user-gesture-required', '--disable-background-timer-throttling',
+    '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'],
+});
+const server = await serve(webDir);
+const base = `http://127.0.0.1:${server.address().port}`;
+const phone = { width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
+
+const cases = [];
+const test = (name, body) => cases.push({ name, body });
+
+test('two levels under autoplay win, print the state hash, and a reload keeps PassedLevels', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(phone);
+  const log = watchConsole(page);
+  await page.goto(`${base}/index.html?autoplay&seed=1&levels=2&state-hash`);
+  const [, status] = await log.waitFor(/^run ended with status (\d+)/);
+  check(status === '0', `the run ended with status ${status}`);
+  check(log.count(/GameStateLogger: OnGameWin/) === 2, `${log.count(/OnGameWin/)} wins, not 2`);
+  const [hash] = await log.waitFor(/^state-hash [0-9a-f]+$/, 1000);
+  console.log(`  ${hash}`);
+  const figures = log.lines.find((l) => l.startsWith('browser frames'));
+  if (figures) console.log(`  ${figures}`);
+
+  await page.reload();
+  await page.goto(`${base}/index.html?progress`);
+  const [, record] = await watchConsole(page).waitFor(/^progress (\{.*\})$/, 60000);
+  const progress = JSON.parse(record);
+  check(progress.PassedLevels === 2, `PassedLevels after the reload is ${progress.PassedLevels}, not 2`);
+  await context.close();
+});
+
+test('a touch tap through the protocol starts the run on a fresh page', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(phone);
+  const log = watchConsole(page);
+  await page.goto(`${base}/index.html`);
+  await log.waitFor(/^first frame drawn/, 120000);
+  check(log.count(/OnGameRun/) === 0, 'the run started before any tap');
+  // The boot scene hands over to the first level; the tap must meet the level.
+  await log.waitFor(/GameStateLogger: OnGameStart|Loaded scene 'Level_1'|Level_1/, 120000).catch(() => {});
+  for (let attempt = 0; attempt < 20 && log.count(/OnGameRun/) === 0; ++attempt) {
+    await page.touchscreen.tap(195, 560);
+    await new Promise((r) => setTimeout(r, 1000));
+  }
+  check(log.count(/GameStateLogger: OnGameRun/) === 1, 'no tap started the run');
+  await context.close();
+});
+
+if (shotsDir) {
+  test('screenshot: level 1 on a phone, a tap mid-flight', async () => {
+    fs.mkdirSync(shotsDir, { recursive: true });
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({ ...phone, deviceScaleFactor: 2 });
+    const log = watchConsole(page);
+    await page.goto(`${base}/index.html?seed=1`);
+    await log.waitFor(/^first frame drawn/, 120000);
+    for (let attempt = 0; attempt < 20 && log.count(/OnGameRun/) === 0; ++attempt) {
+      await page.touchscreen.tap(195, 560);
+      await new Promise((r) => setTimeout(r, 1000));
+    }
+    await new Promise((r) => setTimeout(r, 4000));
+    // A throw: the paper is in the air a moment after the tap.
+    await page.touchscreen.tap(195, 420);
+    await new Promise((r) => setTimeout(r, 350));
+    await page.screenshot({ path: path.join(shotsDir, 'web-level1-phone.png') });
+    await context.close();
+  });
+}
+
+test('playable.html from a file: address with the network cut off wins level 1 under autoplay', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(phone);
+  const requests = [];
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    const url = request.url();
+    if (url.startsWith('file:') || url.startsWith('data:') || url.startsWith('blob:')) {
+      request.continue();
+    } else {
+      requests.push(url);
+      request.abort();
+    }
+  });
+  await page.setOfflineMode(true);
+  const log = watchConsole(page);
+  const started = Date.now();
+  await page.goto(`${pathToFileURL(path.join(webDir, 'playable.html')).href}?autoplay&seed=1&levels=1`);
+  const [, firstFrame] = await log.waitFor(/^first frame drawn at (\d+) ms/, 120000);
+  console.log(`  first frame drawn ${firstFrame} ms after the page began (${Date.now() - started} ms after the open)`);
+  const [, status] = await log.waitFor(/^run ended with status (\d+)/);
+  check(status === '0', `the run ended with status ${status}`);
+  check(log.count(/GameStateLogger: OnGameWin/) === 1, `${log.count(/OnGameWin/)} wins, not 1`);
+  check(requests.length === 0, `the playable asked for ${requests.join(', ')}`);
+  if (shotsDir) await page.screenshot({ path: path.join(shotsDir, 'web-playable-win.png') });
+  await context.close();
+});
+
+let passed = 0;
+let failed = 0;
+for (const c of cases) {
+  const started = Date.now();
+  try {
+    await c.body();
+    ++passed;
+    console.log(`ok   ${c.name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+  } catch (error) {
+    ++failed;
+    console.log(`FAIL ${c.name} (${((Date.now() - started) / 1000).toFixed(1)} s)\n  ${error.message}`);
+  }
+}
+await browser.close();
+server.close();
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
