@@ -16,7 +16,7 @@ const webDir = path.resolve(process.argv[2] ?? 'build/web');
 const shotsDir = process.argv[3] ? path.resolve(process.argv[3]) : null;
 const chromium = process.env.CHROMIUM ?? '/usr/bin/chromium';
 // Software WebGL on a shared machine: a level takes about a minute of real time.
-const runTimeout = Number(process.env.PAPERROUTE_WEB_TIMEOUT ?? 600) * 1000;
+const runTimeout = Number(process.env.PAPERROUTE_WEB_TIMEOUT ?? 400) * 1000;
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
 
@@ -38,9 +38,15 @@ function serve(dir) {
 function watchConsole(page) {
   const lines = [];
   const waiters = [];
+  let fatal = null;
   const take = (text) => {
     for (const line of text.split('\n')) {
       lines.push(line);
+      // The program stopped: nothing more will come.
+      if (!fatal && /^pageerror|Aborted\(/.test(line)) {
+        fatal = line;
+        for (const w of waiters.splice(0)) w.reject(new Error(`the page failed: ${line}`));
+      }
       for (const w of [...waiters]) {
         const match = line.match(w.pattern);
         if (match) {
@@ -57,8 +63,9 @@ function watchConsole(page) {
     waitFor(pattern, ms = runTimeout) {
       const seen = lines.map((l) => l.match(pattern)).find(Boolean);
       if (seen) return Promise.resolve(seen);
+      if (fatal) return Promise.reject(new Error(`the page failed: ${fatal}`));
       return new Promise((resolve, reject) => {
-        const w = { pattern, resolve };
+        const w = { pattern, resolve, reject };
         waiters.push(w);
         setTimeout(() => {
           if (waiters.includes(w)) reject(new Error(`no console line ${pattern} within ${ms / 1000} s; last lines:\n  ` +
@@ -77,6 +84,7 @@ function check(condition, message) {
 const browser = await puppeteer.launch({
   executablePath: chromium,
   headless: true,
+  protocolTimeout: runTimeout,
   userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), 'paperroute-chromium-')),
   args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-quic',
     '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
