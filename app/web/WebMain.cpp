@@ -12,6 +12,8 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/ProgressCommand.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/RenderService.h"
 
 namespace PaperRoute {
 namespace {
@@ -23,6 +25,10 @@ constexpr const char* kDataDir = "/paperroute";
 // A state hash is only comparable between runs of the same frame lengths: with one asked
 // for, every frame is the desktop's headless 1/60 s, however long the browser took.
 constexpr float kFixedFrame = 1.0f / 60.0f;
+// Fixed frames run faster than they are shown where drawing is slow (software WebGL): up
+// to this many per animation frame, only the last drawn, while they fit in its time.
+constexpr int kMostFixedFramesPerShown = 8;
+constexpr double kFixedFramesBudgetMs = 12;
 // A tab in the background gets no frames; coming back must not be one huge step.
 constexpr float kLongestFrame = 0.1f;
 
@@ -46,18 +52,26 @@ struct WebGame {
     std::unique_ptr<GameSession> session;
     bool fixedFrames = false;
     double lastFrame = 0;
-    std::vector<float> frameSeconds;   // between animation frames
-    std::vector<float> stepSeconds;    // the game's own work per frame (simulation and drawing)
+    std::vector<float> frameSeconds;     // between animation frames
+    std::vector<float> simulateSeconds;  // the game's work per frame but drawing
+    std::vector<float> drawSeconds;      // building and drawing the picture
 };
 
-// The median of the game's work per frame, and the frames drawn per second, once it ends.
-void PrintBrowserFigures(std::vector<float> steps, const std::vector<float>& frames) {
-    if (steps.empty()) return;
-    std::sort(steps.begin(), steps.end());
+float Median(std::vector<float> values) {
+    if (values.empty()) return 0;
+    const auto middle = values.begin() + static_cast<long>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// Once the run ends: the medians of the game's work per frame, and the frames drawn per
+// second of real time.
+void PrintBrowserFigures(const WebGame& game) {
     double total = 0;
-    for (float f : frames) total += f;
-    std::printf("browser frames %zu step-median-ms %.3f drawn-fps %.1f\n", steps.size(), 1000.0 * steps[steps.size() / 2],
-                total > 0 ? static_cast<double>(frames.size()) / total : 0.0);
+    for (float f : game.frameSeconds) total += f;
+    std::printf("browser frames %zu simulate-median-ms %.3f draw-median-ms %.3f drawn-fps %.1f\n",
+                game.simulateSeconds.size(), 1000.0 * Median(game.simulateSeconds), 1000.0 * Median(game.drawSeconds),
+                total > 0 ? static_cast<double>(game.frameSeconds.size()) / total : 0.0);
 }
 
 void Frame(void* data) {
@@ -66,7 +80,7 @@ void Frame(void* data) {
     if (session.Finished()) {
         emscripten_cancel_main_loop();
         session.PrintRunSummary(game.frameSeconds);
-        PrintBrowserFigures(game.stepSeconds, game.frameSeconds);
+        PrintBrowserFigures(game);
         std::printf("run ended with status %d\n", session.Status());
         std::fflush(stdout);
         return;
@@ -75,8 +89,26 @@ void Frame(void* data) {
     const float since = static_cast<float>((now - game.lastFrame) / 1000.0);
     game.lastFrame = now;
     if (session.Frame() > 0) game.frameSeconds.push_back(since);
+    auto* render = session.Runtime().FindService<Engine::RenderService>();
+    // The frames not shown: their time is all simulation.
+    if (game.fixedFrames && render && session.Frame() > 0) {
+        render->HoldDrawing(true);
+        for (int i = 1; i < kMostFixedFramesPerShown && !session.Finished(); ++i) {
+            const double start = emscripten_get_now();
+            session.Step(kFixedFrame);
+            const double end = emscripten_get_now();
+            game.simulateSeconds.push_back(static_cast<float>((end - start) / 1000.0));
+            if (end - now > kFixedFramesBudgetMs) break;
+        }
+        render->HoldDrawing(false);
+        if (session.Finished()) return;
+    }
+    const double start = emscripten_get_now();
     session.Step(game.fixedFrames ? kFixedFrame : std::clamp(since, 0.0f, kLongestFrame));
-    game.stepSeconds.push_back(static_cast<float>((emscripten_get_now() - now) / 1000.0));
+    const float step = static_cast<float>((emscripten_get_now() - start) / 1000.0);
+    const float draw = render ? render->LastRenderSeconds() : 0.0f;
+    game.drawSeconds.push_back(draw);
+    game.simulateSeconds.push_back(std::max(0.0f, step - draw));
     if (session.Frame() == 1) {
         std::printf("first frame drawn at %.0f ms\n", PageTime());
         std::fflush(stdout);

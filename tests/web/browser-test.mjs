@@ -42,6 +42,8 @@ function watchConsole(page) {
   const take = (text) => {
     for (const line of text.split('\n')) {
       lines.push(line);
+      // A long run shows where it is.
+      if (/GameStateLogger: OnGame(Win|Lose)|^Render quality|^error|^Storage/.test(line)) console.log(`    page: ${line}`);
       // The program stopped: nothing more will come.
       if (!fatal && /^pageerror|Aborted\(/.test(line)) {
         fatal = line;
