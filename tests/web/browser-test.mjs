@@ -131,7 +131,7 @@ test('a touch tap through the protocol starts the run on a fresh page', async ()
   await log.waitFor(/^first frame drawn/, 120000);
   check(log.count(/OnGameRun/) === 0, 'the run started before any tap');
   // The boot scene hands over to the first level; the tap must meet the level.
-  await log.waitFor(/GameStateLogger: OnGameStart|Loaded scene 'Level_1'|Level_1/, 120000).catch(() => {});
+  await log.waitFor(/"event":"level_start"/, 120000);
   for (let attempt = 0; attempt < 20 && log.count(/OnGameRun/) === 0; ++attempt) {
     await page.touchscreen.tap(195, 560);
     await new Promise((r) => setTimeout(r, 1000));
@@ -148,7 +148,7 @@ if (shotsDir) {
     await page.setViewport({ ...phone, deviceScaleFactor: 2 });
     const log = watchConsole(page);
     await page.goto(`${base}/index.html?seed=1`);
-    await log.waitFor(/^first frame drawn/, 120000);
+    await log.waitFor(/"event":"level_start"/, 120000);
     for (let attempt = 0; attempt < 20 && log.count(/OnGameRun/) === 0; ++attempt) {
       await page.touchscreen.tap(195, 560);
       await new Promise((r) => setTimeout(r, 1000));
