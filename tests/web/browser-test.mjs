@@ -20,9 +20,23 @@ const runTimeout = Number(process.env.PAPERROUTE_WEB_TIMEOUT ?? 400) * 1000;
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
 
+// The analytics endpoint of the tests: refuses the first `refusals` posts, then takes them.
+const analytics = { refusals: 0, received: [] };
+
 function serve(dir) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    if (name === '/analytics' && request.method === 'POST') {
+      let body = '';
+      request.on('data', (chunk) => { body += chunk; });
+      request.on('end', () => {
+        const refused = analytics.refusals > 0;
+        if (refused) --analytics.refusals;
+        analytics.received.push({ body, refused });
+        response.writeHead(refused ? 503 : 204).end();
+      });
+      return;
+    }
     const file = path.join(dir, name === '/' ? 'index.html' : name);
     if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404).end();
@@ -137,6 +151,47 @@ test('a touch tap through the protocol starts the run on a fresh page', async ()
     await new Promise((r) => setTimeout(r, 1000));
   }
   check(log.count(/GameStateLogger: OnGameRun/) === 1, 'no tap started the run');
+  await context.close();
+});
+
+test('analytics: a refused post keeps its events in storage, the next post delivers them all', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(phone);
+  const log = watchConsole(page);
+  analytics.refusals = 1;
+  analytics.received = [];
+  const endpoint = encodeURIComponent(`${base}/analytics`);
+  await page.goto(`${base}/index.html?autoplay&seed=1&levels=1&state-hash&analytics=${endpoint}`);
+  await log.waitFor(/^run ended with status 0/);
+  check(log.count(/^analytics \{"event":"level_finish"/) === 1, 'no level_finish line in the console');
+  const queued = async () => page.evaluate(() => localStorage.getItem('paperroute:analytics') || '');
+  for (let i = 0; i < 50 && (await queued()) !== ''; ++i) await new Promise((r) => setTimeout(r, 200));
+  check((await queued()) === '', `events still queued after the run: ${await queued()}`);
+  const [first, ...rest] = analytics.received;
+  check(first && first.refused && first.body.includes('"event":"level_start"'), 'the first post was not the refused level_start');
+  const delivered = rest.filter((r) => !r.refused).map((r) => r.body).join('');
+  check(delivered.includes('"event":"level_start"') && delivered.includes('"event":"level_finish"'),
+    `the later posts did not deliver the kept event with the new one: ${delivered}`);
+  const starts = delivered.split('\n').filter((l) => l.includes('"event":"level_start"') && l.includes('"level_number":"1"'));
+  check(starts.length === 1, `level 1's start was delivered ${starts.length} times`);
+  await context.close();
+});
+
+test('a full or refused storage leaves the game playable with one console line', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(phone);
+  await page.evaluateOnNewDocument(() => {
+    Storage.prototype.setItem = function () { throw new DOMException('full', 'QuotaExceededError'); };
+  });
+  const log = watchConsole(page);
+  await page.goto(`${base}/index.html?autoplay&seed=1&levels=1&state-hash`);
+  const [, status] = await log.waitFor(/^run ended with status (\d+)/);
+  check(status === '0', `the run ended with status ${status}`);
+  check(log.count(/GameStateLogger: OnGameWin/) === 1, 'the level was not won');
+  const lines = log.lines.filter((l) => /storage is full or refused/.test(l));
+  check(lines.length === 1, `${lines.length} lines about the storage, not 1`);
   await context.close();
 });
 
