@@ -57,6 +57,12 @@ struct WebGame {
     std::vector<float> drawSeconds;      // building and drawing the picture
 };
 
+float Mean(const std::vector<float>& values) {
+    double total = 0;
+    for (float v : values) total += v;
+    return values.empty() ? 0.0f : static_cast<float>(total / static_cast<double>(values.size()));
+}
+
 float Median(std::vector<float> values) {
     if (values.empty()) return 0;
     const auto middle = values.begin() + static_cast<long>(values.size() / 2);
@@ -64,13 +70,15 @@ float Median(std::vector<float> values) {
     return *middle;
 }
 
-// Once the run ends: the medians of the game's work per frame, and the frames drawn per
-// second of real time.
+// Once the run ends: the game's work per frame, and the frames drawn per second of real
+// time. The page's clock ticks in steps of 0.1 ms or so: for the short simulated frames
+// the mean says more than the median.
 void PrintBrowserFigures(const WebGame& game) {
     double total = 0;
     for (float f : game.frameSeconds) total += f;
-    std::printf("browser frames %zu simulate-median-ms %.3f draw-median-ms %.3f drawn-fps %.1f\n",
-                game.simulateSeconds.size(), 1000.0 * Median(game.simulateSeconds), 1000.0 * Median(game.drawSeconds),
+    std::printf("browser frames %zu simulate-mean-ms %.4f simulate-median-ms %.3f draw-median-ms %.3f drawn-fps %.1f\n",
+                game.simulateSeconds.size(), 1000.0 * Mean(game.simulateSeconds), 1000.0 * Median(game.simulateSeconds),
+                1000.0 * Median(game.drawSeconds),
                 total > 0 ? static_cast<double>(game.frameSeconds.size()) / total : 0.0);
 }
 
