@@ -42,7 +42,10 @@ function serve(dir) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' });
+    // Cross-origin isolation gives the page's clock its fine steps (5 us, not 100 us), which
+    // the game's frame figures need.
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream',
+      'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' });
     fs.createReadStream(file).pipe(response);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
@@ -104,7 +107,7 @@ const browser = await puppeteer.launch({
   userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), 'paperroute-chromium-')),
   args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-quic',
     '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--autoplay-policy=no-user-gesture-required', '--disable-background-timer-throttling',
+    '--disable-background-timer-throttling',
     '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'],
 });
 const server = await serve(webDir);
@@ -151,6 +154,9 @@ test('a touch tap through the protocol starts the run on a fresh page', async ()
     await new Promise((r) => setTimeout(r, 1000));
   }
   check(log.count(/GameStateLogger: OnGameRun/) === 1, 'no tap started the run');
+  // Sound may only start with a gesture; the tap was one.
+  const audio = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none');
+  check(audio === 'running', `the page's audio is ${audio} after the tap`);
   await context.close();
 });
 
@@ -211,7 +217,7 @@ if (shotsDir) {
     await new Promise((r) => setTimeout(r, 4000));
     // A throw: the paper is in the air a moment after the tap.
     await page.touchscreen.tap(195, 420);
-    await new Promise((r) => setTimeout(r, 350));
+    await new Promise((r) => setTimeout(r, 200));
     await page.screenshot({ path: path.join(shotsDir, 'web-level1-phone.png') });
     await context.close();
   });
@@ -242,6 +248,8 @@ test('playable.html from a file: address with the network cut off wins level 1 u
   check(status === '0', `the run ended with status ${status}`);
   check(log.count(/GameStateLogger: OnGameWin/) === 1, `${log.count(/OnGameWin/)} wins, not 1`);
   check(requests.length === 0, `the playable asked for ${requests.join(', ')}`);
+  const figures = log.lines.find((l) => l.startsWith('browser frames'));
+  if (figures) console.log(`  ${figures}`);
   if (shotsDir) await page.screenshot({ path: path.join(shotsDir, 'web-playable-win.png') });
   await context.close();
 });
