@@ -155,7 +155,9 @@ test('a touch tap through the protocol starts the run on a fresh page', async ()
   }
   check(log.count(/GameStateLogger: OnGameRun/) === 1, 'no tap started the run');
   // Sound may only start with a gesture; the tap was one.
-  const audio = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none');
+  const audioState = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+  for (let i = 0; i < 20 && (await audioState()) !== 'running'; ++i) await new Promise((r) => setTimeout(r, 100));
+  const audio = await audioState();
   check(audio === 'running', `the page's audio is ${audio} after the tap`);
   await context.close();
 });
@@ -215,9 +217,9 @@ if (shotsDir) {
       await new Promise((r) => setTimeout(r, 1000));
     }
     await new Promise((r) => setTimeout(r, 4000));
-    // A throw: the paper is in the air a moment after the tap.
-    await page.touchscreen.tap(195, 420);
-    await new Promise((r) => setTimeout(r, 200));
+    // A throw at a target by the road: the paper is in the air a moment after the tap.
+    await page.touchscreen.tap(330, 300);
+    await new Promise((r) => setTimeout(r, 250));
     await page.screenshot({ path: path.join(shotsDir, 'web-level1-phone.png') });
     await context.close();
   });
