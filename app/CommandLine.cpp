@@ -366,7 +366,7 @@ std::string DecodeQueryPart(std::string_view part) {
 
 ParseResult ParseQueryString(std::string_view query) {
     static constexpr std::string_view kPageOptions[] = {"autoplay", "skill", "seed", "scene",      "frames",
-                                                        "levels",   "fps",   "reset", "state-hash"};
+                                                        "levels",   "fps",   "reset", "state-hash", "verbose", "quiet"};
     ParseResult result;
     std::vector<std::string> args;
     bool progress = false;

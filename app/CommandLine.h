@@ -62,7 +62,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args);
 // The browser page's query string ("autoplay&seed=1&levels=2&state-hash", without the '?')
 // read as the game's options of the same names: a flag as the flag, NAME=VALUE as the option
 // with its value. Only the options that make sense in a page are taken (autoplay, skill,
-// seed, scene, frames, levels, state-hash, fps, analytics=URL, and progress with or without
+// seed, scene, frames, levels, state-hash, fps, verbose, quiet, analytics=URL, and progress with or without
 // reset for the progress command); any other name is an error, as an unknown option is on
 // the command line.
 ParseResult ParseQueryString(std::string_view query);

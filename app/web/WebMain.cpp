@@ -12,6 +12,7 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/ProgressCommand.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderService.h"
 
@@ -133,6 +134,7 @@ int Run() {
         return 2;
     }
     Options& options = parsed.options;
+    Engine::Log::SetConsoleVerbosity(options.verbosity);
     options.contentDir = kContentDir;
     options.dataDir = kDataDir;
     if (options.command == Options::Command::Progress) {

@@ -122,7 +122,7 @@ test('two levels under autoplay win, print the state hash, and a reload keeps Pa
   const page = await context.newPage();
   await page.setViewport(phone);
   const log = watchConsole(page);
-  await page.goto(`${base}/index.html?autoplay&seed=1&levels=2&state-hash`);
+  await page.goto(`${base}/index.html?autoplay&seed=1&levels=2&state-hash&verbose`);
   const [, status] = await log.waitFor(/^run ended with status (\d+)/);
   check(status === '0', `the run ended with status ${status}`);
   check(log.count(/GameStateLogger: OnGameWin/) === 2, `${log.count(/OnGameWin/)} wins, not 2`);
@@ -144,7 +144,7 @@ test('a touch tap through the protocol starts the run on a fresh page', async ()
   const page = await context.newPage();
   await page.setViewport(phone);
   const log = watchConsole(page);
-  await page.goto(`${base}/index.html`);
+  await page.goto(`${base}/index.html?verbose`);
   await log.waitFor(/^first frame drawn/, 120000);
   check(log.count(/OnGameRun/) === 0, 'the run started before any tap');
   // The boot scene hands over to the first level; the tap must meet the level.
@@ -170,7 +170,7 @@ test('analytics: a refused post keeps its events in storage, the next post deliv
   analytics.refusals = 1;
   analytics.received = [];
   const endpoint = encodeURIComponent(`${base}/analytics`);
-  await page.goto(`${base}/index.html?autoplay&seed=1&levels=1&state-hash&analytics=${endpoint}`);
+  await page.goto(`${base}/index.html?autoplay&seed=1&levels=1&state-hash&verbose&analytics=${endpoint}`);
   await log.waitFor(/^run ended with status 0/);
   check(log.count(/^analytics \{"event":"level_finish"/) === 1, 'no level_finish line in the console');
   const queued = async () => page.evaluate(() => localStorage.getItem('paperroute:analytics') || '');
@@ -194,7 +194,7 @@ test('a full or refused storage leaves the game playable with one console line',
     Storage.prototype.setItem = function () { throw new DOMException('full', 'QuotaExceededError'); };
   });
   const log = watchConsole(page);
-  await page.goto(`${base}/index.html?autoplay&seed=1&levels=1&state-hash`);
+  await page.goto(`${base}/index.html?autoplay&seed=1&levels=1&state-hash&verbose`);
   const [, status] = await log.waitFor(/^run ended with status (\d+)/);
   check(status === '0', `the run ended with status ${status}`);
   check(log.count(/GameStateLogger: OnGameWin/) === 1, 'the level was not won');
@@ -210,7 +210,7 @@ if (shotsDir) {
     const page = await context.newPage();
     await page.setViewport({ ...phone, deviceScaleFactor: 2 });
     const log = watchConsole(page);
-    await page.goto(`${base}/index.html?seed=1`);
+    await page.goto(`${base}/index.html?seed=1&verbose`);
     await log.waitFor(/"event":"level_start"/, 120000);
     for (let attempt = 0; attempt < 20 && log.count(/OnGameRun/) === 0; ++attempt) {
       await page.touchscreen.tap(195, 560);
@@ -243,7 +243,7 @@ test('playable.html from a file: address with the network cut off wins level 1 u
   await page.setOfflineMode(true);
   const log = watchConsole(page);
   const started = Date.now();
-  await page.goto(`${pathToFileURL(path.join(webDir, 'playable.html')).href}?autoplay&seed=1&levels=1`);
+  await page.goto(`${pathToFileURL(path.join(webDir, 'playable.html')).href}?autoplay&seed=1&levels=1&verbose`);
   const [, firstFrame] = await log.waitFor(/^first frame drawn at (\d+) ms/, 120000);
   console.log(`  first frame drawn ${firstFrame} ms after the page began (${Date.now() - started} ms after the open)`);
   const [, status] = await log.waitFor(/^run ended with status (\d+)/);
