@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <limits>
 #include <stdexcept>
@@ -366,6 +368,74 @@ std::vector<CommandOptions> AllCommands() {
 }
 
 const char* Version() { return PAPERROUTE_VERSION; }
+
+namespace {
+
+// %XX and '+' of a query-string part decoded; a broken escape is kept as it stands.
+std::string DecodeQueryPart(std::string_view part) {
+    std::string text;
+    for (std::size_t i = 0; i < part.size(); ++i) {
+        unsigned value = 0;
+        const std::string_view digits = part.substr(i + 1, part[i] == '%' ? 2 : 0);
+        if (part[i] == '+') {
+            text += ' ';
+        } else if (digits.size() == 2 &&
+                   std::from_chars(digits.data(), digits.data() + 2, value, 16).ptr == digits.data() + 2) {
+            text += static_cast<char>(value);
+            i += 2;
+        } else {
+            text += part[i];
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+ParseResult ParseQueryString(std::string_view query) {
+    static constexpr std::string_view kPageOptions[] = {"autoplay", "skill", "seed", "scene",      "frames",
+                                                        "levels",   "fps",   "reset", "state-hash", "verbose", "quiet"};
+    ParseResult result;
+    std::vector<std::string> args;
+    bool progress = false;
+    std::string analytics;
+    while (!query.empty()) {
+        const std::size_t end = std::min(query.find('&'), query.size());
+        const std::string_view part = query.substr(0, end);
+        query.remove_prefix(std::min(end + 1, query.size()));
+        if (part.empty()) continue;
+        const std::size_t equals = part.find('=');
+        const std::string name = DecodeQueryPart(part.substr(0, equals));
+        const bool hasValue = equals != std::string_view::npos;
+        const std::string value = hasValue ? DecodeQueryPart(part.substr(equals + 1)) : std::string();
+        // The progress command, as "paperroute progress [--reset]".
+        if (name == "progress" && !hasValue) {
+            progress = true;
+            continue;
+        }
+        if (name == "analytics") {
+            if (value.empty()) return ParseResult{{}, "analytics needs a URL"};
+            analytics = value;
+            continue;
+        }
+        if (std::find(std::begin(kPageOptions), std::end(kPageOptions), name) == std::end(kPageOptions))
+            return ParseResult{{}, "unknown query option '" + name + "'"};
+        const std::string option = "--" + name;
+        const auto entry = std::find_if(PlayOptions().options.begin(), PlayOptions().options.end(),
+                                        [&](const Option<Options>& o) { return o.name == option; });
+        // A value goes where the option's own form puts it: after '=' or as the next word.
+        if (entry->argument == Argument::Attached && hasValue) {
+            args.push_back(option + "=" + value);
+        } else {
+            args.push_back(option);
+            if (hasValue) args.push_back(value);
+        }
+    }
+    if (progress) args.insert(args.begin(), "progress");
+    result = ParseCommandLine(args);
+    result.options.analyticsEndpoint = analytics;
+    return result;
+}
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     ParseResult result = ParseArguments(args);

@@ -56,6 +56,8 @@ struct Options {
     // Pixels the screen keeps for itself at the top and the bottom, as a phone's notch and
     // gesture bar do; unset: none.
     std::optional<std::pair<float, float>> safeArea;
+    // The browser's ?analytics=URL: where its analytics events are posted. Empty: nowhere.
+    std::string analyticsEndpoint;
 };
 
 struct ParseResult {
@@ -64,6 +66,13 @@ struct ParseResult {
 };
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
+// The browser page's query string ("autoplay&seed=1&levels=2&state-hash", without the '?')
+// read as the game's options of the same names: a flag as the flag, NAME=VALUE as the option
+// with its value. Only the options that make sense in a page are taken (autoplay, skill,
+// seed, scene, frames, levels, state-hash, fps, verbose, quiet, analytics=URL, and progress with or without
+// reset for the progress command); any other name is an error, as an unknown option is on
+// the command line.
+ParseResult ParseQueryString(std::string_view query);
 // The synopsis of every command and every option with its help, for --help.
 std::string Usage();
 // Prints "error: LINE" and one usage line for `command` (empty: the game) to stderr, which

@@ -48,6 +48,7 @@
 #include "engine/services/DeveloperConsole.h"
 #include "engine/services/Haptics.h"
 #include "engine/services/LaunchSettings.h"
+#include "engine/services/BrowserAnalytics.h"
 #include "engine/services/LocalAnalytics.h"
 #include "engine/services/SocialService.h"
 #include "engine/storage/Stores.h"
@@ -368,12 +369,18 @@ void GameSession::OpenStores(const InstallLayout& layout, const RecordingHeader&
     if (!writes) {
         runtime.AddService<ReplayAnalytics>();
     } else {
+#ifdef __EMSCRIPTEN__
+        // One thread in a page: each write keeps its copy in the page's storage at once
+        // (engine/storage/BrowserStorage.h), and analytics go to the console and the endpoint.
+        runtime.AddService<Engine::BrowserAnalytics>(options_.analyticsEndpoint);
+#else
         // Written from now on as one record per frame, off the main thread; the analytics
         // lines wait for the record they follow.
         stores.DeferWrites();
         analytics_ = &runtime.AddService<Engine::LocalAnalytics>(dataDir / "analytics.jsonl");
         analytics_->HoldBehind({[&stores] { return stores.Mark(); }, [&stores] { return stores.Landed(); }});
         runtime.AddService<SaveNotice>(runtime, stores);
+#endif
     }
     runtime.AddService<Engine::LocalSocial>();
 }
@@ -434,11 +441,11 @@ bool GameSession::Start() {
     return true;
 }
 
-void GameSession::Step() {
+void GameSession::Step(std::optional<float> realDelta) {
     if (!options_.headless && !options_.screenshot.empty() && LastFrame(options_, frame_))
         render_->RequestScreenshot(options_.screenshot.string());
     if (render_ && render_->DrawingHeld() && LastFrame(options_, frame_)) render_->HoldDrawing(false);
-    float delta = options_.headless ? kHeadlessFrame : clock_->Tick(runtime_->TargetFrameRate());
+    float delta = options_.headless ? kHeadlessFrame : realDelta ? *realDelta : clock_->Tick(runtime_->TargetFrameRate());
     if (const auto recorded = replayFrameTimes_.find(frame_ + 1); recorded != replayFrameTimes_.end()) delta = recorded->second;
     if (recorder_ && !options_.headless) recorder_->NoteFrameTime(frame_ + 1, delta);
     runtime_->Step(delta);
@@ -526,8 +533,7 @@ int GameSession::Play() {
         SaveNow();
         return 128 + signal;
     }
-    if (options_.fps) std::printf("%s\n", FrameRateLine(SummariseFrameRate(frameSeconds, kFpsWarmUpFrames)).c_str());
-    if (options_.stateHash) std::printf("%s\n", StateHashLine(*runtime_).c_str());
+    PrintRunSummary(frameSeconds);
     const bool saved = SaveNow();
     if (status_ != 0) return status_;
     // The picture is written whether or not the progress could be: it may be what shows why.
@@ -547,6 +553,12 @@ int GameSession::Play() {
         }
     }
     return saved && pictured ? 0 : 1;
+}
+
+void GameSession::PrintRunSummary(const std::vector<float>& frameSeconds) const {
+    if (options_.fps) std::printf("%s\n", FrameRateLine(SummariseFrameRate(frameSeconds, kFpsWarmUpFrames)).c_str());
+    if (options_.stateHash) std::printf("%s\n", StateHashLine(*runtime_).c_str());
+    std::fflush(stdout);
 }
 
 int RunGame(const Options& options) {

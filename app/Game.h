@@ -2,6 +2,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "app/CommandLine.h"
 
@@ -43,13 +45,18 @@ public:
     bool SaveNow();
     // Loads the start scene (the boot scene unless the options name one).
     bool Start();
-    // One frame: the fixed headless step, or the real time since the last frame.
-    void Step();
+    // One frame: the fixed headless step, or the real time since the last frame. A caller
+    // whose frames are paced by someone else (the browser's animation frames) gives the
+    // frame's length instead, and the session does not wait.
+    void Step(std::optional<float> realDelta = std::nullopt);
     // Whether the frame loop should stop (interrupted, window closed, level limit reached,
     // or, without a window, a scene the run needs could not be loaded: Status() is then 1).
     bool Finished() const;
     // The frame loop up to --frames, with the screenshot; returns the exit status.
     int Play();
+    // What a run prints when it ends (--fps over the given frame lengths, --state-hash);
+    // Play calls it, a loop of the caller's after its last frame.
+    void PrintRunSummary(const std::vector<float>& frameSeconds) const;
 
     Engine::Runtime& Runtime() { return *runtime_; }
     Autopilot* GetAutopilot() { return autopilot_; }

@@ -55,7 +55,9 @@ extern "C" void IgnoreAlsaMessage(const char*, int, const char*, int, const char
 // every device it probes and fails on ("cannot find card '0'", eight of them on a machine
 // without sound). The game says once that it runs without sound; the library stays quiet.
 // ALSA is loaded here the way SDL loads it, so the handler is in place when SDL looks.
+// The browser has no ALSA, and no dlopen without the compiler's dynamic linking.
 void QuietAlsa() {
+#ifndef __EMSCRIPTEN__
     static const bool done = [] {
         void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
         if (!alsa) return true;
@@ -64,6 +66,7 @@ void QuietAlsa() {
         return true;  // the library stays loaded, with the handler, for the life of the process
     }();
     (void)done;
+#endif
 }
 
 }  // namespace

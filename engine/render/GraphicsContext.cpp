@@ -3,7 +3,7 @@
 #include "engine/core/Error.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/render/detail/Gl.h"
 
 #include <cstdlib>
 #include <string_view>
@@ -54,9 +54,16 @@ GraphicsContext::GraphicsContext(const WindowOptions& options) : headless_(optio
     if (!headless_ && IsWindowlessDriver(SDL_GetCurrentVideoDriver()) && !std::getenv("SDL_VIDEODRIVER"))
         throw fail(std::string("no video device, SDL fell back to its '") + SDL_GetCurrentVideoDriver() + "' driver");
 
+#ifdef __EMSCRIPTEN__
+    // WebGL 2, which is OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -72,8 +79,10 @@ GraphicsContext::GraphicsContext(const WindowOptions& options) : headless_(optio
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) throw fail(SDL_GetError());
     if (SDL_GL_MakeCurrent(window_, context_) != 0) throw fail(SDL_GetError());
+#ifndef __EMSCRIPTEN__
     if (epoxy_gl_version() < 33)
         throw fail("OpenGL " + std::to_string(epoxy_gl_version()) + " is below the 3.3 core profile needed");
+#endif
     // Adaptive vsync when the driver has it, plain vsync otherwise; failure just means no vsync.
     if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!options.vsync) SDL_GL_SetSwapInterval(0);

@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace Engine {
@@ -19,6 +20,12 @@ RenderService::RenderService(Runtime& runtime, RenderServiceOptions options) : r
     if (options.offscreen) target_ = std::make_unique<RenderTarget>(options.size.x, options.size.y);
     resources_ = std::make_unique<RenderResources>();
     runtime_.SetScreenSize(glm::vec2(PixelSize()));
+    if (options.adaptiveQuality) governor_.emplace();
+}
+
+void RenderService::SetQuality(const RenderQuality& quality) {
+    quality_ = quality;
+    renderer_->SetAntiAliasing(quality.antiAliasing);
 }
 
 RenderService::~RenderService() {
@@ -33,10 +40,20 @@ RenderService::~RenderService() {
 glm::ivec2 RenderService::PixelSize() const { return target_ ? target_->Size() : context_->DrawableSize(); }
 
 void RenderService::OnRender() {
-    if (held_)
+    if (held_) {
         AgeLines(runtime_.GetTime().UnscaledTime());
-    else
-        RenderFrame();
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    if (governor_ && lastDrawn_ != std::chrono::steady_clock::time_point{} &&
+        governor_->Observe(std::chrono::duration<float>(start - lastDrawn_).count())) {
+        SetQuality(governor_->Quality());
+        Log::Info(std::string("Render quality: anti-aliasing ") + (quality_.antiAliasing ? "on" : "off") + ", shadows " +
+                  (quality_.shadows ? "on" : "off"));
+    }
+    lastDrawn_ = start;
+    RenderFrame();
+    lastRenderSeconds_ = std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
 }
 
 void RenderService::AddUiSource(UiSource& source) {
@@ -84,6 +101,7 @@ void RenderService::RenderFrame() {
     if (size.x <= 0 || size.y <= 0) return;  // a minimised window
     runtime_.SetScreenSize(glm::vec2(size));
     builder_.Build(runtime_, *resources_, frame_);
+    if (!quality_.shadows) frame_.shadows.enabled = false;
     AddLines(runtime_.GetTime().UnscaledTime());
     BuildUi(glm::vec2(size));
     try {

@@ -15,9 +15,13 @@
 #include <glm/glm.hpp>
 
 #include <memory>
+#include <chrono>
 #include <optional>
 #include <string>
+#include <optional>
 #include <vector>
+
+#include "engine/render/QualityGovernor.h"
 
 namespace Engine {
 
@@ -29,6 +33,13 @@ struct RenderServiceOptions {
     glm::ivec2 size{540, 960};  // portrait
     bool vsync = true;
     std::string title = "Paper Route";
+    // Let the measured frame times choose the quality (QualityGovernor.h). On by default
+    // in the browser, where the device is anybody's; the desktop draws at full quality.
+#ifdef __EMSCRIPTEN__
+    bool adaptiveQuality = true;
+#else
+    bool adaptiveQuality = false;
+#endif
 };
 
 // Draws the loaded scenes every frame (Service::OnRender, after every LateUpdate): the
@@ -49,7 +60,6 @@ public:
     RenderService& operator=(const RenderService&) = delete;
 
     void OnRender() override;
-
     // Builds and draws one frame now; OnRender calls it.
     void RenderFrame();
 
@@ -82,7 +92,13 @@ public:
     RenderResources& Resources() { return *resources_; }
     const Frame& LastFrame() const { return frame_; }
     const FrameStats& LastStats() const { return stats_; }
+    // What the frames are drawn with; fixed here, or chosen by the governor when adaptive.
+    void SetQuality(const RenderQuality& quality);
+    const RenderQuality& Quality() const { return quality_; }
     long FramesRendered() const { return framesRendered_; }
+    // How long the last RenderFrame took on the CPU's clock, building and drawing (a GPU
+    // that draws later is not waited for).
+    float LastRenderSeconds() const { return lastRenderSeconds_; }
 
 private:
     struct TimedLine {
@@ -111,6 +127,12 @@ private:
     std::string lastError_;
     long framesRendered_ = 0;
     bool held_ = false;
+    float lastRenderSeconds_ = 0;
+    // The real time between drawn frames, which the governor judges: the game's own frame
+    // length may be a fixed step.
+    std::chrono::steady_clock::time_point lastDrawn_{};
+    RenderQuality quality_;
+    std::optional<QualityGovernor> governor_;
 };
 
 }  // namespace Engine

@@ -109,6 +109,7 @@ struct Renderer::Impl {
     // What the 3D pass draws into when the driver multisamples; resolved into `scene`.
     std::optional<detail::MultisampleBuffer> sceneSamples;
     const int sampleCount = detail::SceneSampleCount();
+    bool antiAliasing = true;
     std::optional<detail::ShadowMap> shadowMap;
     bool sunShadows = false;  // this frame's shadow map is drawn and bound
     DrawList casters;
@@ -513,11 +514,12 @@ FrameStats Renderer::Impl::Render(Frame& frame, const UiLayer& ui, glm::ivec2 si
     stats.culledItems = static_cast<int>(frame.items.size()) - stats.visibleItems;
     drawList.Build(frame.items, cameraPosition);
 
-    if (!scene || scene->Size() != size) {
+    const bool multisample = antiAliasing && sampleCount > 1;
+    if (!scene || scene->Size() != size || multisample != sceneSamples.has_value()) {
         scene.reset();
         sceneSamples.reset();
         scene.emplace(size.x, size.y);
-        if (sampleCount > 1) sceneSamples.emplace(size, sampleCount);
+        if (multisample) sceneSamples.emplace(size, sampleCount);
     }
     const Viewport& v = frame.camera.viewport;
     const Viewport viewport = v.IsEmpty() ? Viewport{0, 0, size.x, size.y} : v;
@@ -612,6 +614,8 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
 FontLibrary& Renderer::Fonts() { return impl_->fonts; }
+void Renderer::SetAntiAliasing(bool on) { impl_->antiAliasing = on; }
+
 void Renderer::SetFontPath(std::string path, FontStyle style) {
     impl_->fonts.SetFontPath(style, std::move(path));
     impl_->atlasTextures.clear();  // the old atlases are gone; their GPU copies would only leak

@@ -35,6 +35,8 @@ public:
     // The text fonts; setting a path replaces DejaVu Sans for that style.
     FontLibrary& Fonts();
     void SetFontPath(std::string path, FontStyle style = FontStyle::Regular);
+    // Whether the 3D pass is multisampled where the driver can (it is by default).
+    void SetAntiAliasing(bool on);
 
     // Culls the frame's items (writing their `visible` flags), draws, and reports the
     // counts. Throws Engine::Error, before drawing anything, when text needs a font file

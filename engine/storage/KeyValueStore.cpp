@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/storage/BrowserStorage.h"
 #include "engine/storage/OwnFile.h"
 #include "engine/storage/SetAside.h"
 
@@ -77,7 +78,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
         if (const std::string line = ClaimOwnFile(file.string() + suffix, usable); !line.empty()) Log::Error(line);
         if (!usable) return fallBack("it is not a regular file");
     }
-
+    BrowserStorage::Restore(file);
     StoreConnectionResult result = OpenStoreConnection(file);
     if (result.failure == OpenFailure::Unreadable) {
         result.connection = {};  // the file must be closed before it moves
@@ -105,6 +106,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::ReadCopy(const std::filesystem::path& file, std::string& problem) {
+    BrowserStorage::Restore(file);
     std::error_code error;
     const auto status = std::filesystem::status(file, error);
     if (status.type() == std::filesystem::file_type::not_found) return InMemoryFor(file);
@@ -280,6 +282,8 @@ void KeyValueStore::Run(sqlite3_stmt* statement, std::string_view verb, std::opt
         reason = sqlite3_errmsg(connection_.db.get());
     else if (persistent_ && sqlite3_changes(connection_.db.get()) > 0 && FileHasMoved())
         reason = "the file was removed or replaced while in use, so this lasts for this session only";
+    else if (persistent_ && sqlite3_changes(connection_.db.get()) > 0)
+        return KeepInBrowser();
     else
         return;
     std::string what(verb);
@@ -293,6 +297,12 @@ void KeyValueStore::Run(sqlite3_stmt* statement, std::string_view verb, std::opt
 bool KeyValueStore::FileHasMoved() const {
     int moved = 0;
     return sqlite3_file_control(connection_.db.get(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
+}
+
+// One line for the page: the game goes on, its progress lasting until the page closes.
+void KeyValueStore::KeepInBrowser() {
+    if (BrowserStorage::Keep(file_, connection_.db.get()) == BrowserStorage::Kept::Refused)
+        Log::Error("Storage: the browser's storage is full or refused; progress is kept until the page closes");
 }
 
 std::string KeyValueStore::Describe() const { return file_.empty() ? "the in-memory store" : Quoted(file_); }

@@ -88,6 +88,8 @@ private:
     // Steps a write; a failure becomes one error log line naming what was tried.
     void Run(sqlite3_stmt* statement, std::string_view verb, std::optional<std::string_view> key);
     bool FileHasMoved() const;
+    // In the browser, a copy of the changed store for the page's storage (BrowserStorage.h).
+    void KeepInBrowser();
     std::string Describe() const;
 
     struct Deferred {

@@ -11,12 +11,15 @@ namespace {
 
 // Refuses to replace an existing target. RENAME_NOREPLACE makes that atomic; file systems
 // without it get a check-then-rename, which is good enough for a single game process.
+// The browser's C library has no renameat2 at all.
 bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error) {
+#ifndef __EMSCRIPTEN__
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) {
         error.assign(errno, std::generic_category());
         return false;
     }
+#endif
     if (std::filesystem::exists(std::filesystem::symlink_status(to))) {
         error = std::make_error_code(std::errc::file_exists);
         return false;

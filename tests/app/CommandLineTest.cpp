@@ -132,3 +132,62 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--safe-area", "8,4,2"}, "--safe-area needs two pixel counts TOP,BOTTOM from 0 to 10000, got '8,4,2'"}));
 
 }  // namespace
+
+namespace {
+
+using PaperRoute::ParseQueryString;
+
+TEST(QueryString, ReadsThePageOptionsAsTheirCommandLineForms) {
+    const auto result = ParseQueryString("autoplay&seed=1&levels=2&state-hash&scene=Level%5F2&frames=600&fps");
+    ASSERT_EQ(result.error, "");
+    const auto& o = result.options;
+    EXPECT_EQ(o.autoplay, PaperRoute::Options::Autoplay::Full);
+    EXPECT_EQ(o.seed, 1u);
+    EXPECT_EQ(o.levels, 2);
+    EXPECT_TRUE(o.stateHash);
+    EXPECT_EQ(o.scene, "Level_2");
+    EXPECT_EQ(o.frames, 600);
+    EXPECT_TRUE(o.fps);
+    EXPECT_EQ(o.analyticsEndpoint, "");
+    // An attached value stays attached; an option's next-word value follows it.
+    const auto human = ParseQueryString("autoplay=human&skill=0.25");
+    ASSERT_EQ(human.error, "");
+    EXPECT_EQ(human.options.autoplay, PaperRoute::Options::Autoplay::Human);
+    EXPECT_FLOAT_EQ(human.options.skill, 0.25f);
+}
+
+TEST(QueryString, AnalyticsEndpointAndTheProgressCommand) {
+    const auto analytics = ParseQueryString("analytics=http%3A%2F%2F127.0.0.1%3A9%2Fe%3Fa%3Db&&autoplay");
+    ASSERT_EQ(analytics.error, "");
+    EXPECT_EQ(analytics.options.analyticsEndpoint, "http://127.0.0.1:9/e?a=b");
+    EXPECT_EQ(analytics.options.autoplay, PaperRoute::Options::Autoplay::Full);
+    const auto progress = ParseQueryString("progress&reset");
+    ASSERT_EQ(progress.error, "");
+    EXPECT_EQ(progress.options.command, PaperRoute::Options::Command::Progress);
+    EXPECT_TRUE(progress.options.reset);
+    EXPECT_EQ(ParseQueryString("").error, "");
+}
+
+TEST(QueryString, RefusesWhatAPageCannotAskForInOneLine) {
+    const std::vector<std::pair<std::string, std::string>> pageOnly = {
+        {"data-dir=/tmp", "unknown query option 'data-dir'"},  // the page chooses its own folders
+        {"headless", "unknown query option 'headless'"},
+        {"analytics=", "analytics needs a URL"},
+    };
+    for (const auto& [query, error] : pageOnly) EXPECT_EQ(ParseQueryString(query).error, error) << query;
+    // A bad value is told exactly as the command line tells it.
+    const std::vector<std::pair<std::string, std::vector<std::string>>> asOnTheCommandLine = {
+        {"seed=x", {"--seed", "x"}},
+        {"levels", {"--levels"}},
+        {"seed=1%", {"--seed", "1%"}},  // a broken escape is kept as written
+        {"autoplay=fast", {"--autoplay=fast"}},
+        {"reset", {"--reset"}},
+    };
+    for (const auto& [query, args] : asOnTheCommandLine) {
+        const std::string error = ParseQueryString(query).error;
+        EXPECT_NE(error, "") << query;
+        EXPECT_EQ(error, ParseCommandLine(args).error) << query;
+    }
+}
+
+}  // namespace

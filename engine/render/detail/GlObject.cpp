@@ -1,6 +1,6 @@
 #include "engine/render/detail/GlObject.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/detail/Gl.h"
 
 #include <type_traits>
 

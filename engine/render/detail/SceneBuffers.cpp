@@ -51,7 +51,9 @@ void MultisampleBuffer::Resolve(GLuint target) const {
 
 ShadowMap::ShadowMap(int resolution) : resolution_(resolution), framebuffer_(NewFramebuffer()), depth_(MakeTexture()) {
     glBindTexture(GL_TEXTURE_2D, depth_.Id());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, resolution, resolution, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+    // A 24-bit depth texture is uploaded as unsigned ints: OpenGL ES (WebGL 2) accepts no
+    // other type for it, and desktop OpenGL takes the same.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, resolution, resolution, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                  nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -62,7 +64,9 @@ ShadowMap::ShadowMap(int resolution) : resolution_(resolution), framebuffer_(New
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.Id());
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_.Id(), 0);
-    glDrawBuffer(GL_NONE);
+    // The plural form: OpenGL ES has no glDrawBuffer.
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     CheckComplete("ShadowMap");
 }

@@ -2,7 +2,7 @@
 
 #include "engine/render/detail/GlObject.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/detail/Gl.h"
 
 #include <glm/glm.hpp>
 

@@ -3,7 +3,16 @@
 namespace Engine::detail {
 namespace {
 
+// Every shader is written once, in the common ground of GLSL 3.30 and GLSL ES 3.00; only its
+// first lines differ. ES wants a precision for floats and shadow samplers, and high
+// precision keeps the browser's shading and depth comparisons those of the desktop.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kHeader =
+    "#version 300 es\n"
+    "precision highp float;\nprecision highp int;\nprecision highp sampler2D;\nprecision highp sampler2DShadow;\n";
+#else
 constexpr const char* kHeader = "#version 330 core\n";
+#endif
 
 // Exponential fog shared by every pass that draws geometry.
 constexpr const char* kFog = R"(

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/render/detail/Gl.h"
 #include <glm/glm.hpp>
 
 #include <cstddef>
