@@ -139,7 +139,7 @@ test('two levels under autoplay win, print the state hash, and a reload keeps Pa
   await context.close();
 });
 
-test('a touch tap through the protocol starts the run on a fresh page', async () => {
+test('touch taps through the protocol press PLAY and start the run on a fresh page', async () => {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport(phone);
@@ -147,8 +147,14 @@ test('a touch tap through the protocol starts the run on a fresh page', async ()
   await page.goto(`${base}/index.html?verbose`);
   await log.waitFor(/^first frame drawn/, 120000);
   check(log.count(/OnGameRun/) === 0, 'the run started before any tap');
-  // The boot scene hands over to the first level; the tap must meet the level.
+  // A fresh player meets the home screen first: its PLAY button lies under this point of a
+  // portrait phone; then the level waits for the tap that starts the run.
+  for (let attempt = 0; attempt < 20 && log.count(/"event":"level_start"/) === 0; ++attempt) {
+    await page.touchscreen.tap(195, 567);
+    await new Promise((r) => setTimeout(r, 1000));
+  }
   await log.waitFor(/"event":"level_start"/, 120000);
+  check(log.count(/OnGameRun/) === 0, 'the tap on PLAY also started the run');
   for (let attempt = 0; attempt < 20 && log.count(/OnGameRun/) === 0; ++attempt) {
     await page.touchscreen.tap(195, 560);
     await new Promise((r) => setTimeout(r, 1000));
