@@ -4,11 +4,8 @@
 
 #include <emscripten.h>
 
-#include <chrono>
-#include <ctime>
-
 #include "engine/core/Log.h"
-#include "engine/core/Serialization.h"
+#include "engine/services/AnalyticsEventLine.h"
 
 namespace Engine {
 namespace {
@@ -44,15 +41,6 @@ EM_JS(void, PostQueue, (const char* endpoint), {
         .finally(function() { Module.analyticsPosting = false; });
 });
 
-std::string UtcNow() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
-}
-
 }  // namespace
 
 BrowserAnalytics::BrowserAnalytics(std::string endpoint) : endpoint_(std::move(endpoint)) {}
@@ -62,13 +50,7 @@ BrowserAnalytics::~BrowserAnalytics() {
 }
 
 void BrowserAnalytics::ReportEvent(std::string_view name, const AnalyticsParameters& parameters) {
-    nlohmann::ordered_json params = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : parameters) params[key] = value;
-    nlohmann::ordered_json event;
-    event["event"] = std::string(name);
-    event["params"] = std::move(params);
-    event["time"] = UtcNow();
-    pending_.push_back(event.dump());
+    pending_.push_back(AnalyticsEventLine(name, parameters));
     Log::Info("analytics " + pending_.back());
 }
 

@@ -4,26 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <ctime>
-
 #include "engine/core/Log.h"
-#include "engine/core/Serialization.h"
+#include "engine/services/AnalyticsEventLine.h"
 #include "engine/storage/OwnFile.h"
 
 namespace Engine {
-namespace {
-
-std::string UtcNow() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
-}
-
-}  // namespace
 
 LocalAnalytics::LocalAnalytics(std::filesystem::path file) : file_(std::move(file)) {}
 
@@ -87,13 +72,7 @@ bool LocalAnalytics::Open() {
 }
 
 void LocalAnalytics::ReportEvent(std::string_view name, const AnalyticsParameters& parameters) {
-    nlohmann::ordered_json params = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : parameters) params[key] = value;
-    nlohmann::ordered_json event;
-    event["event"] = std::string(name);
-    event["params"] = std::move(params);
-    event["time"] = UtcNow();
-    pending_.push_back(event.dump());
+    pending_.push_back(AnalyticsEventLine(name, parameters));
 }
 
 void LocalAnalytics::Send() {
