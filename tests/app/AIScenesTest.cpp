@@ -1,3 +1,4 @@
+// The AI sample scenes played by the game: gatherers, stockpile, beasts and the sample keys.
 #include <gtest/gtest.h>
 
 #include <algorithm>

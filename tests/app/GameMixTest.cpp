@@ -1,3 +1,4 @@
+// The game's sound mix over a level: effects that never clip and music that dips in slow motion.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Animation clips and controllers read from content files, and the lines a broken one writes.
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
 #include "tests/engine/anim/AnimFixture.h"

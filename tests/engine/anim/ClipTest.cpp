@@ -1,3 +1,4 @@
+// Animation clips: track sampling, clip events and a clip playing on a scene's hierarchy.
 #include <cmath>
 
 #include "tests/engine/anim/AnimFixture.h"

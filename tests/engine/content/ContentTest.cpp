@@ -1,3 +1,4 @@
+// Content files: scenes, templates, settings assets and the build list, and how bad ones are refused.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

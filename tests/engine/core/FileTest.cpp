@@ -1,3 +1,4 @@
+// The file helpers: reading a regular file (RegularFile) and replacing one whole (FileWrite).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>

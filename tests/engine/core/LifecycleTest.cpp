@@ -1,3 +1,4 @@
+// The component lifecycle: the order of the hooks, activation, deferred destroys and failing hooks.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// Object references (Ref) and type names (TypeName).
 #include <gtest/gtest.h>
 
 #include "engine/core/Runtime.h"

@@ -1,3 +1,4 @@
+// Rigid bodies and their colliders: gravity, kinematics, forces, explosions, refused values and bounds.
 #include <cmath>
 #include <functional>
 #include <string>

@@ -1,3 +1,4 @@
+// Contact hooks: collisions and triggers beginning and ending, delivered to both sides.
 #include <gmock/gmock.h>
 
 #include "engine/core/Log.h"

@@ -1,3 +1,4 @@
+// Physics read from content files: named layers, colliders and bodies in scenes and templates.
 #include <gmock/gmock.h>
 
 #include "engine/content/ContentLibrary.h"

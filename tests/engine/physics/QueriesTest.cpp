@@ -1,3 +1,4 @@
+// Physics queries: ray casts and sphere overlaps with their masks and debug lines.
 #include <algorithm>
 #include <cmath>
 

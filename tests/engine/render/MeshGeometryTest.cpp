@@ -1,3 +1,4 @@
+// Mesh geometry on the CPU: primitives, the mesh builder, mesh data checks and far builds.
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshDescription.h"
 #include "engine/render/Primitives.h"

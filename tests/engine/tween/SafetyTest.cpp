@@ -1,3 +1,4 @@
+// Tween safety: inert handles, dying targets, and callbacks that kill, create or fail mid-update.
 #include <array>
 #include <functional>
 #include <memory>

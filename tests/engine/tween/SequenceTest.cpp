@@ -1,3 +1,4 @@
+// Tween sequences: the timeline, loops, nesting, completion and killing.
 #include <string>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// Tween timing: duration, delay, loops, relative ends, time scale, update types and callbacks.
 #include <cmath>
 #include <limits>
 #include <vector>

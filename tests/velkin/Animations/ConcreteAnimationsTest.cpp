@@ -1,3 +1,4 @@
+// The concrete animations: movement, rotation, scale, punch and jump.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// The camera components: auto-follow of the rider, attaching to the main camera, priorities.
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -1,3 +1,4 @@
+// The interactors: once-only object interactors and the do-action-on-enter/key/start/tap components.
 #include <gmock/gmock.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// The transform behaviours: rotators, freezers, hooks, parent deattacher, face-to-camera, rotation ignorer.
 #include <gmock/gmock.h>
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Pausables: the hub and its members following the game states across scenes.
 #include <gmock/gmock.h>
 
 #include "tests/velkin/Fixture.h"

@@ -1,3 +1,4 @@
+// Components that react to game states: activity toggler, windows, switch-off, destroy-on-postgame.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// Collectables and the picker: pick-once, coins, the cure bonus and the magnet.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// The level's dressing: the entrance banner, win and lose effects, speed wind, the progress bar.
 #include <gmock/gmock.h>
 
 #include "engine/render/ParticleSystem.h"

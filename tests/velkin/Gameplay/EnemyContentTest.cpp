@@ -1,3 +1,4 @@
+// The shipped enemy and destructible templates: ragdolls, knock-outs, strikes, furniture and crates.
 #include <gmock/gmock.h>
 
 #include <memory>

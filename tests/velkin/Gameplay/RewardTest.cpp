@@ -1,3 +1,4 @@
+// The level reward and its claim: the sum, paying once, the coins and the popup.
 #include <gmock/gmock.h>
 
 #include <string>

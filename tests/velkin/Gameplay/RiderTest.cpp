@@ -1,3 +1,4 @@
+// The rider: the player, its movement and the hand, through a run, a win and a loss.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The gameplay settings asset and the shipped rider and paper templates that read it.
 #include <gtest/gtest.h>
 
 #include <filesystem>

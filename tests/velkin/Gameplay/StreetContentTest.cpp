@@ -1,3 +1,4 @@
+// The shipped street parts: their targets, the finish part, the celebration, and hits that pay.
 #include <gmock/gmock.h>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Targets (Aim) and the tracker of picked targets (AimProgressionTracker).
 #include <gmock/gmock.h>
 
 #include <string>

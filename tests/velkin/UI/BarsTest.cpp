@@ -1,3 +1,4 @@
+// Bars: fill bars, the health bar with its colour gradient, and dot views.
 #include <gmock/gmock.h>
 
 #include <vector>

@@ -1,3 +1,4 @@
+// Buttons: DButton's pointer events and interactivity, listeners, and the sprite button.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// The labels: money, level, reward, multiplier, FPS, random phrase and delivery subtitle.
 #include <gmock/gmock.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Screen helpers: the finish windows switcher, the tutorial, confetti, canvas children, safe zone.
 #include <gmock/gmock.h>
 
 #include "engine/core/Log.h"

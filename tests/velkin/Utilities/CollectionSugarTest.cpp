@@ -1,3 +1,4 @@
+// Collection sugar: enumerable helpers, transform sugar and the vector component writes.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

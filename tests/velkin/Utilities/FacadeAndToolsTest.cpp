@@ -1,3 +1,4 @@
+// The gameplay facade's player cache, the assets palette and the scene context.
 #include <gtest/gtest.h>
 
 #include "tests/velkin/Fixture.h"

@@ -1,3 +1,4 @@
+// Input sugar: DInput's pointer and keys, DSwipes' swipes, and DHaptic.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Lazy lookups of scene services and facades, and settings assets loaded by class name.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// DLog's coloured lines, DTime's clock, the FPS booster and the routine resolver.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

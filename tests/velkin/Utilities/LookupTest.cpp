@@ -1,3 +1,4 @@
+// The lookup sugar of SmartScript and the component extensions: searches, type tests, layers.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

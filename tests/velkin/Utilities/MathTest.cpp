@@ -1,3 +1,4 @@
+// Maths sugar: DMath's rounding, tolerances and angles, MathSugar's placement, range curves.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

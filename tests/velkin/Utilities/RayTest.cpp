@@ -1,3 +1,4 @@
+// Rays: DRay's single rays and fans, the ray sensor, and the debugger pause.
 #include <gmock/gmock.h>
 
 #include <cmath>
