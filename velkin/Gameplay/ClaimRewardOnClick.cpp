@@ -66,7 +66,7 @@ void ClaimRewardOnClick::Pay(float amount) {
 bool ClaimRewardOnClick::FlyRewardToCounter() {
     Pool* pool = _coinPool.Get();
     Gameplay::LevelReward* levelReward = _levelReward.Get();
-    auto* target = Find<FlyingUITarget>();
+    auto* target = Find<UI::FlyingUITarget>();
     Engine::Transform* from = _coinsFrom.Get();
     if (!from && _body.Get()) from = &_body->GetTransform();
     if (_isRewarded || !pool || !levelReward || !target || !from || _coinCount <= 0) return false;

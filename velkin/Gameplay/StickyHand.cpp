@@ -61,7 +61,7 @@ Engine::Routine StickyHandOwner::ShowHand() {
 void StickyHand::OnStart() {
     _camera = Engine::CameraComponent::Main();
     if (Player* player = Find<Player>()) _player = &player->GetTransform();
-    if (MainCanvasMark* canvas = Find<MainCanvasMark>()) GetTransform().SetParent(&canvas->GetTransform(), false);
+    if (UI::MainCanvasMark* canvas = Find<UI::MainCanvasMark>()) GetTransform().SetParent(&canvas->GetTransform(), false);
     _canvasGroup = Get<Engine::CanvasGroup>();
     if (Engine::CanvasGroup* group = _canvasGroup.Get()) group->SetAlpha(0);
     Engine::Runtime::Current().GetTime().SetTimeScale(1);

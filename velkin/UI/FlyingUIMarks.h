@@ -4,7 +4,7 @@
 #include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Utilities/SmartScript.h"
 
-namespace Velkin {
+namespace Velkin::UI {
 
 // Markers that exist only to be found by class.
 
@@ -26,4 +26,4 @@ public:
     static void Describe(Engine::TypeBuilder&) {}
 };
 
-}  // namespace Velkin
+}  // namespace Velkin::UI

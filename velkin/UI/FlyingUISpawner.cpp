@@ -31,7 +31,7 @@ void FlyingUISpawner::Describe(Engine::TypeBuilder& type) {
 
 void FlyingUISpawner::OnCreated() {
     _db = Utilities::LazySugar::FindLazy<Databases::GameProgressionDatabase>();
-    if (auto* target = Find<FlyingUITarget>()) _flyingTarget = Engine::Ref<Engine::Transform>(&target->GetTransform());
+    if (auto* target = Find<UI::FlyingUITarget>()) _flyingTarget = Engine::Ref<Engine::Transform>(&target->GetTransform());
     _camera = Find<Engine::CameraComponent>();
 }
 
@@ -53,7 +53,7 @@ void FlyingUISpawner::Spawn(const glm::vec3& position, int customCount) {
 
     // A counter placed after the spawner was created (a HUD loaded later) is found now.
     if (_flyingTarget.IsEmpty())
-        if (auto* found = Find<FlyingUITarget>()) _flyingTarget = Engine::Ref<Engine::Transform>(&found->GetTransform());
+        if (auto* found = Find<UI::FlyingUITarget>()) _flyingTarget = Engine::Ref<Engine::Transform>(&found->GetTransform());
     const Engine::Transform* target = _flyingTarget.Get();
     glm::vec2 destination = target ? glm::vec2(target->Position()) : glm::vec2(0.0f);
     if (target)

@@ -28,9 +28,9 @@ void RegisterScreenTypes(Engine::TypeRegistry& types) {
 
     // Flying reward icons.
     types.Register<FlyingUISpawner>();
-    types.Register<FlyingUITarget>();
-    types.Register<MoneyBarMark>();
-    types.Register<MainCanvasMark>();
+    types.Register<UI::FlyingUITarget>();
+    types.Register<UI::MoneyBarMark>();
+    types.Register<UI::MainCanvasMark>();
 
     // Screen helpers.
     types.Register<UI::UISettings>();

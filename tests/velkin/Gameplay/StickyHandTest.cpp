@@ -44,7 +44,7 @@ protected:
         scene->CreateObject("Camera").AddComponent<Engine::CameraComponent>().main = true;
         Engine::SceneObject& canvas = scene->CreateObject("HUD");
         canvas.AddComponent<Engine::Canvas>();
-        canvas.AddComponent<Velkin::MainCanvasMark>();
+        canvas.AddComponent<Velkin::UI::MainCanvasMark>();
         slowMotion = &scene->CreateObject("SlowMotion").AddComponent<Velkin::Gameplay::SlowMotionController>();
         Engine::SceneObject& target = scene->CreateObject("Gold target");
         target.GetTransform().SetPosition({0, 0, 10});

@@ -29,7 +29,7 @@ protected:
         camera.GetTransform().SetPosition({0, 0, -10});
         camera.AddComponent<Engine::CameraComponent>();
         target = &Element("MoneyIcon", Canvas(), {0.9f, 0.95f}, {80, 80});
-        target->AddComponent<FlyingUITarget>();
+        target->AddComponent<UI::FlyingUITarget>();
 
         Engine::SceneObject& icon = templates.CreateObject("Icon");
         icon.AddComponent<PoolMember>();
