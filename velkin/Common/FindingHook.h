@@ -3,11 +3,11 @@
 #include "velkin/Common/TransformHook.h"
 #include "velkin/Utilities/SmartScript.h"
 
-namespace Velkin {
+namespace Velkin::Common {
 
 // A TransformHook that, at start, follows the first T found in the scene, keeping the
 // offset it has to it at that moment. The game's rider follower is
-//   class PlayerHook : public FindingHook<Player> {};
+//   class PlayerHook : public Common::FindingHook<Player> {};
 template <class T>
 class FindingHook : public Common::TransformHook {
 protected:
@@ -17,4 +17,4 @@ protected:
     }
 };
 
-}  // namespace Velkin
+}  // namespace Velkin::Common

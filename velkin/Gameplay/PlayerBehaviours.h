@@ -11,6 +11,6 @@ namespace Velkin {
 
 class DoActionOnPlayerEnter : public DoActionOnEnter<Player> {};
 class SetActivityOnPlayerEnter : public SetActivityOnEnter<Player> {};
-class PlayerHook : public FindingHook<Player> {};
+class PlayerHook : public Common::FindingHook<Player> {};
 
 }  // namespace Velkin

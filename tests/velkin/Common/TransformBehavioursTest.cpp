@@ -244,7 +244,7 @@ TEST_F(TransformTest, AFindingHookKeepsTheOffsetItHadToWhatItFound) {
     Engine::SceneObject& rider = Object("Rider", {3, 0, 1});
     rider.AddComponent<Cyclist>();
     Engine::SceneObject& camera = Object("Camera", {3, 2, 1});
-    camera.AddComponent<Velkin::FindingHook<Cyclist>>();
+    camera.AddComponent<Velkin::Common::FindingHook<Cyclist>>();
     Frames(1);
     rider.GetTransform().SetPosition({3, 0, 40});
     Frames(1);
