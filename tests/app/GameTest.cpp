@@ -454,10 +454,10 @@ TEST_F(Game, TheLoseWindowNamesWhoCaughtTheRider) {
         PaperRoute::GameSession session(options);
         session.Runtime().GetService<Engine::Stores>().Save().SaveInt("PassedLevels", passed);
         ASSERT_TRUE(session.Start());
-        const Velkin::UI::CaughtBySubtitle* subtitle = nullptr;
+        const Velkin::Gameplay::CaughtBySubtitle* subtitle = nullptr;
         while (!session.Finished()) {
             session.Step();
-            subtitle = session.Runtime().Scenes().FindFirst<Velkin::UI::CaughtBySubtitle>();
+            subtitle = session.Runtime().Scenes().FindFirst<Velkin::Gameplay::CaughtBySubtitle>();
             if (subtitle && subtitle->IsActiveAndEnabled()) break;
         }
         ASSERT_TRUE(subtitle && subtitle->IsActiveAndEnabled()) << "the lose window opened";

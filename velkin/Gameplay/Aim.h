@@ -37,7 +37,7 @@ public:
     void Pick();
 
     // Shared with the tracker, which keeps it after the target is gone.
-    std::shared_ptr<const AimRecord> Record() const { return _record; }
+    std::shared_ptr<const Gameplay::AimRecord> Record() const { return _record; }
 
     static void Describe(Engine::TypeBuilder& type);
 
@@ -48,7 +48,7 @@ protected:
 private:
     void EnlargeFarHitSphere();
 
-    std::shared_ptr<AimRecord> _record = std::make_shared<AimRecord>();
+    std::shared_ptr<Gameplay::AimRecord> _record = std::make_shared<Gameplay::AimRecord>();
     int _calcReward = 0;
 };
 

@@ -7,15 +7,19 @@
 #include "velkin/Utilities/ILazy.h"
 #include "velkin/Utilities/SmartScript.h"
 
-namespace Velkin {
-
-class Aim;
+namespace Velkin::Gameplay {
 
 // What the tracker remembers of one target. It outlives the target, whose object is
 // removed the moment it is hit, so a picked target keeps counting as hit.
 struct AimRecord {
     bool isHit = false;
 };
+
+}  // namespace Velkin::Gameplay
+
+namespace Velkin {
+
+class Aim;
 
 // The scene's count of targets and of those already hit; found, or created, through the
 // lazy lookup. Only ever grows.
@@ -29,7 +33,7 @@ public:
     static void Describe(Engine::TypeBuilder&) {}
 
 private:
-    std::vector<std::shared_ptr<const AimRecord>> _aims;
+    std::vector<std::shared_ptr<const Gameplay::AimRecord>> _aims;
 };
 
 }  // namespace Velkin

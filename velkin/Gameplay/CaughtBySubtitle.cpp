@@ -4,7 +4,7 @@
 #include "velkin/Gameplay/Dog.h"
 #include "velkin/Gameplay/Enemy.h"
 
-namespace Velkin::UI {
+namespace Velkin::Gameplay {
 
 std::string CaughtBySubtitle::Text(Catcher catcher) {
     switch (catcher) {
@@ -29,4 +29,4 @@ void CaughtBySubtitle::OnEnabled() {
 
 void CaughtBySubtitle::Describe(Engine::TypeBuilder& type) { type.Field("_label", &CaughtBySubtitle::_label); }
 
-}  // namespace Velkin::UI
+}  // namespace Velkin::Gameplay

@@ -7,7 +7,7 @@
 #include "engine/ui/CanvasText.h"
 #include "velkin/Utilities/SmartScript.h"
 
-namespace Velkin::UI {
+namespace Velkin::Gameplay {
 
 // The lose window's subtitle: who reached the rider, read from the attackers when the
 // window opens, so a dog's bite is not blamed on the neighbours.
@@ -25,4 +25,4 @@ protected:
     void OnEnabled() override;
 };
 
-}  // namespace Velkin::UI
+}  // namespace Velkin::Gameplay

@@ -4,7 +4,7 @@
 #include "velkin/Gameplay/AimProgressionTracker.h"
 #include "velkin/Utilities/LazySugar.h"
 
-namespace Velkin::UI {
+namespace Velkin::Gameplay {
 
 std::string DeliverySubtitle::Text(int hit, int existing) {
     if (existing <= 0) return "The street is done!";
@@ -23,4 +23,4 @@ void DeliverySubtitle::OnEnabled() {
 
 void DeliverySubtitle::Describe(Engine::TypeBuilder& type) { type.Field("_label", &DeliverySubtitle::_label); }
 
-}  // namespace Velkin::UI
+}  // namespace Velkin::Gameplay

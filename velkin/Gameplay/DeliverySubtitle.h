@@ -7,7 +7,7 @@
 #include "engine/ui/CanvasText.h"
 #include "velkin/Utilities/SmartScript.h"
 
-namespace Velkin::UI {
+namespace Velkin::Gameplay {
 
 // The win window's subtitle: what the run delivered, read from the scene's target tracker
 // when the window opens, so a level won without a single hit does not praise every paper.
@@ -24,4 +24,4 @@ protected:
     void OnEnabled() override;
 };
 
-}  // namespace Velkin::UI
+}  // namespace Velkin::Gameplay

@@ -21,8 +21,8 @@ void RegisterHudTypes(Engine::TypeRegistry& types) {
     // What the HUD shows of the rider's run.
     types.Register<UI::LevelRewardLabel>();
     types.Register<LevelMultiplierLabel>();
-    types.Register<UI::DeliverySubtitle>();
-    types.Register<UI::CaughtBySubtitle>();
+    types.Register<Gameplay::DeliverySubtitle>();
+    types.Register<Gameplay::CaughtBySubtitle>();
     types.Register<Gameplay::HealthBar>();
 }
 

@@ -15,7 +15,7 @@ void RegisterRiderTypes(Engine::TypeRegistry& types) {
     types.Register<Gameplay::GameplaySettings>();
     types.Register<Player>();
     types.Register<PlayerMovement>();
-    types.Register<PlayerCameraMark>();
+    types.Register<Gameplay::PlayerCameraMark>();
     types.Register<PlayerShooting>();
     types.Register<Gameplay::Hand>();
     types.Register<Paper>();

@@ -9,7 +9,7 @@
 #include "velkin/Gameplay/Unit.h"
 #include "velkin/Utilities/ILazy.h"
 
-namespace Velkin {
+namespace Velkin::Gameplay {
 
 // The scene's list of the enemies present, for the AI: refreshed when the service is
 // created, enabled and started, and then every frame, so readers see the current frame's
@@ -47,7 +47,11 @@ private:
     std::vector<Engine::Ref<TEnemy>> _enemies;
 };
 
+}  // namespace Velkin::Gameplay
+
+namespace Velkin {
+
 // The scene's residents and dogs (a dog is an enemy too).
-class UnitHasher final : public UnitHasherOf<Enemy> {};
+class UnitHasher final : public Gameplay::UnitHasherOf<Enemy> {};
 
 }  // namespace Velkin

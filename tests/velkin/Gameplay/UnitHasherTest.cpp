@@ -13,7 +13,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
 
-class TestHasher final : public Velkin::UnitHasherOf<TestEnemy> {};
+class TestHasher final : public Velkin::Gameplay::UnitHasherOf<TestEnemy> {};
 
 class Hasher : public UnitsFixture {
 protected:

@@ -340,7 +340,7 @@ TEST(DeliverySubtitleText, SaysWhatTheRunDelivered) {
         {0, 0, "The street is done!"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Velkin::UI::DeliverySubtitle::Text(c.hit, c.existing), c.text) << c.hit << " of " << c.existing;
+        EXPECT_EQ(Velkin::Gameplay::DeliverySubtitle::Text(c.hit, c.existing), c.text) << c.hit << " of " << c.existing;
 }
 
 class DeliverySubtitleTest : public ScreensTest::Fixture {};
@@ -350,7 +350,7 @@ TEST_F(DeliverySubtitleTest, TheLineIsWrittenWhenTheWindowOpens) {
     text.SetText("Every paper delivered!");
     Engine::SceneObject& window = text.GetSceneObject();
     window.SetActive(false);
-    window.AddComponent<Velkin::UI::DeliverySubtitle>()._label = Engine::Ref<Engine::CanvasText>(&text);
+    window.AddComponent<Velkin::Gameplay::DeliverySubtitle>()._label = Engine::Ref<Engine::CanvasText>(&text);
     Frames(1);
     EXPECT_EQ(text.Text(), "Every paper delivered!") << "a closed window is left alone";
     window.SetActive(true);
