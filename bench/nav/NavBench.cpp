@@ -112,23 +112,23 @@ void BM_Machines100Gatherers10Beasts(benchmark::State& state) {
     Velkin::RegisterTypes(runtime.Types());
     Engine::Scene& scene = runtime.Scenes().ReplaceWithEmpty("Machines");
     scene.CreateObject("Ground").AddComponent<Engine::BoxCollider>().SetSize({60, 1, 60});
-    scene.CreateObject("StockPile").AddComponent<Velkin::StockPile>();
+    scene.CreateObject("StockPile").AddComponent<StockPile>();
     for (int i = 0; i < 20; ++i) {
         Engine::SceneObject& pile = scene.CreateObject("Pile");
         pile.GetTransform().SetPosition({-20.0f + (i % 5) * 10, 0, -20.0f + (i / 5) * 10});
-        pile.AddComponent<Velkin::GatherableResource>();
+        pile.AddComponent<GatherableResource>();
     }
     for (int i = 0; i < 100; ++i) {
         Engine::SceneObject& o = scene.CreateObject("Gatherer");
         o.GetTransform().SetPosition({-25.0f + (i % 10) * 5, 0, -25.0f + (i / 10) * 5});
         o.AddComponent<Engine::NavMeshAgent>().SetEnabled(false);
-        o.AddComponent<Velkin::Gatherer>();
+        o.AddComponent<Gatherer>();
     }
     for (int i = 0; i < 10; ++i) {
         Engine::SceneObject& o = scene.CreateObject("Beast");
         o.GetTransform().SetPosition({-25.0f + i * 5, 0, 28});
         o.AddComponent<Engine::NavMeshAgent>();
-        auto& beast = o.AddComponent<Velkin::Beast>();
+        auto& beast = o.AddComponent<Beast>();
         beast._destinations = {&scene.CreateObject("A").GetTransform(), &scene.CreateObject("B").GetTransform()};
     }
     for (int i = 0; i < 120; ++i) runtime.Step(1.0f / 60);

@@ -40,41 +40,41 @@ TEST_F(AIScenes, GatherersFillTheStockpileAndFleeFromTheBeasts) {
     PaperRoute::GameSession session(Headless("Gatherers", 3600));
     ASSERT_TRUE(session.Start());
     auto& scenes = session.Runtime().Scenes();
-    const auto gatherers = scenes.FindAll<Velkin::Gatherer>();
+    const auto gatherers = scenes.FindAll<Gatherer>();
     ASSERT_EQ(gatherers.size(), 4u);
-    const std::size_t shippedPiles = scenes.FindAll<Velkin::GatherableResource>().size();
+    const std::size_t shippedPiles = scenes.FindAll<GatherableResource>().size();
     EXPECT_GE(shippedPiles, 5u);
     int fled = 0;
     std::size_t mostPiles = shippedPiles;
     while (!session.Finished()) {
         session.Step();
-        for (const Velkin::Gatherer* g : gatherers)
-            fled += dynamic_cast<Velkin::Flee*>(g->Machine().CurrentState()) != nullptr;
-        std::vector<Velkin::GatherableResource*> piles;
+        for (const Gatherer* g : gatherers)
+            fled += dynamic_cast<Flee*>(g->Machine().CurrentState()) != nullptr;
+        std::vector<GatherableResource*> piles;
         for (Engine::Scene* scene : scenes.Loaded()) {
             for (const auto& object : scene->Objects())
-                if (object->GetComponent<Velkin::GatherableResource>()) piles.push_back(object->GetComponent<Velkin::GatherableResource>());
+                if (object->GetComponent<GatherableResource>()) piles.push_back(object->GetComponent<GatherableResource>());
         }
         mostPiles = std::max(mostPiles, piles.size());
     }
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
-    const Velkin::StockPile* stock = scenes.FindFirst<Velkin::StockPile>();
+    const StockPile* stock = scenes.FindFirst<StockPile>();
     ASSERT_NE(stock, nullptr);
     EXPECT_GT(stock->Gathered(), 50);
     EXPECT_EQ(stock->_stockpileText->Text(), std::to_string(stock->Gathered()) + "/" + std::to_string(stock->_maxHeld));
     EXPECT_GT(fled, 0) << "no gatherer met a beast";
     EXPECT_GT(mostPiles, shippedPiles) << "no load was dropped";
     std::set<std::pair<int, int>> cells;  // 4 x 4 m cells the gatherers stand in
-    for (const Velkin::Gatherer* g : gatherers) {
+    for (const Gatherer* g : gatherers) {
         const glm::vec3 p = g->GetTransform().Position();
         cells.insert({static_cast<int>(std::floor(p.x / 4)), static_cast<int>(std::floor(p.z / 4))});
     }
     EXPECT_GE(cells.size(), 2u) << "the gatherers are spread out";
     // The last frame, the one a screenshot keeps, shows a dropped load or a flight.
     bool fleeing = false;
-    for (const Velkin::Gatherer* g : gatherers) fleeing |= dynamic_cast<Velkin::Flee*>(g->Machine().CurrentState()) != nullptr;
+    for (const Gatherer* g : gatherers) fleeing |= dynamic_cast<Flee*>(g->Machine().CurrentState()) != nullptr;
     int dropped = 0;
-    for (const Velkin::GatherableResource* pile : scenes.FindAll<Velkin::GatherableResource>())
+    for (const GatherableResource* pile : scenes.FindAll<GatherableResource>())
         dropped += pile->GetSceneObject().Name() == "Dropped Wood";
     EXPECT_TRUE(fleeing || dropped > 0) << "fleeing " << fleeing << ", dropped piles " << dropped;
 }
@@ -87,9 +87,9 @@ TEST_F(AIScenes, TheStockpileFillsWithinTwoMinutesWhileTheBeastsHuntAndThenCeleb
     PaperRoute::GameSession session(Headless("Gatherers", 150 * 60));
     ASSERT_TRUE(session.Start());
     auto& scenes = session.Runtime().Scenes();
-    const auto hunters = scenes.FindAll<Velkin::BeastHunter>();
+    const auto hunters = scenes.FindAll<Velkin::AI::BeastHunter>();
     ASSERT_EQ(hunters.size(), 2u);
-    const Velkin::StockPileGoal* goal = scenes.FindFirst<Velkin::StockPileGoal>();
+    const Velkin::AI::StockPileGoal* goal = scenes.FindFirst<Velkin::AI::StockPileGoal>();
     ASSERT_NE(goal, nullptr);
     std::set<std::string> said;
     int huntingFrames = 0;
@@ -97,13 +97,13 @@ TEST_F(AIScenes, TheStockpileFillsWithinTwoMinutesWhileTheBeastsHuntAndThenCeleb
     while (!session.Finished() && !goal->Reached()) {
         session.Step();
         ++frames;
-        for (const Velkin::BeastHunter* hunter : hunters) huntingFrames += hunter->IsHunting();
-        for (const Velkin::Gatherer* g : scenes.FindAll<Velkin::Gatherer>())
+        for (const Velkin::AI::BeastHunter* hunter : hunters) huntingFrames += hunter->IsHunting();
+        for (const Gatherer* g : scenes.FindAll<Gatherer>())
             for (const Engine::CanvasText* text : g->GetSceneObject().GetComponentsInChildren<Engine::CanvasText>())
                 said.insert(text->Text());
     }
     EXPECT_TRUE(goal->Reached()) << "after " << frames / 60 << " s the stockpile holds "
-                                 << scenes.FindFirst<Velkin::StockPile>()->Gathered();
+                                 << scenes.FindFirst<StockPile>()->Gathered();
     EXPECT_LE(frames, 140 * 60);
     EXPECT_GT(huntingFrames, 60) << "the beasts hunted";
     for (const char* words : {"Chopping", "Carrying home", "Fleeing!"}) EXPECT_TRUE(said.contains(words)) << words;

@@ -12,14 +12,14 @@ namespace Velkin {
 
 void AIBase::OnCreated() {
     Core::GameStateMachineUser::OnCreated();
-    if (AI::GeneralAISettings::InstanceOrDefaults().fsmDebugEnabled) CreateStateLabel();
+    if (::AI::GeneralAISettings::InstanceOrDefaults().fsmDebugEnabled) CreateStateLabel();
     InitStateMachine();
 }
 
 void AIBase::OnUpdate() {
-    if (!AI::GeneralAISettings::InstanceOrDefaults().isAIEnabled || !_fsm) return;
+    if (!::AI::GeneralAISettings::InstanceOrDefaults().isAIEnabled || !_fsm) return;
     _fsm->Tick();
-    if (AI::GeneralAISettings::InstanceOrDefaults().fsmDebugEnabled) DisplayFsmInfo();
+    if (::AI::GeneralAISettings::InstanceOrDefaults().fsmDebugEnabled) DisplayFsmInfo();
     if (_tickDelay < 0) {
         Tick();
         return;
@@ -34,7 +34,7 @@ void AIBase::OnUpdate() {
 void AIBase::OnGameFinish() { SetEnabled(false); }
 
 void AIBase::CreateStateLabel() {
-    const auto& prefab = AI::GeneralAISettings::InstanceOrDefaults().debugCanvasPrefab;
+    const auto& prefab = ::AI::GeneralAISettings::InstanceOrDefaults().debugCanvasPrefab;
     // Without a usable label the AI still runs; it only cannot show its state.
     if (prefab.IsEmpty()) {
         Engine::Log::Error("GeneralAISettings.debugCanvasPrefab is not set, so '" + GetSceneObject().Name() + "' can't show its state.");

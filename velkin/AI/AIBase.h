@@ -23,7 +23,7 @@ class AIBase : public Core::GameStateMachineUser {
 public:
     float _tickDelay = 1;  // seconds between two Tick calls; negative: every frame
 
-    Velkin::StateMachine* Fsm() const { return _fsm.get(); }
+    ::StateMachine* Fsm() const { return _fsm.get(); }
 
     static void Describe(Engine::TypeBuilder& type);
 
@@ -51,7 +51,7 @@ protected:
         return nullptr;
     }
 
-    std::unique_ptr<Velkin::StateMachine> _fsm;
+    std::unique_ptr<::StateMachine> _fsm;
     Engine::Ref<Engine::CanvasText> _stateLabel;
     float _timeOfNextTick = 0;
 

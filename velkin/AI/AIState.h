@@ -2,8 +2,6 @@
 
 #include <string>
 
-namespace Velkin {
-
 // One state of an AI's StateMachine.
 class AIState {
 public:
@@ -22,5 +20,3 @@ private:
     // A human-readable label, shown above the AI in debug mode.
     std::string _commentary;
 };
-
-}  // namespace Velkin

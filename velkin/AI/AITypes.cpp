@@ -17,7 +17,7 @@
 namespace Velkin {
 
 void RegisterAITypes(Engine::TypeRegistry& types) {
-    types.Register<AI::GeneralAISettings>();
+    types.Register<::AI::GeneralAISettings>();
     types.Register<SampleAI>();
     types.Register<Gatherer>();
     types.Register<GatherableResource>();
@@ -27,9 +27,9 @@ void RegisterAITypes(Engine::TypeRegistry& types) {
     types.Register<WoodDropper>();
     types.Register<GatheredText>();
     types.Register<LookAtCamera>();
-    types.Register<BeastHunter>();
-    types.Register<GathererStateLabel>();
-    types.Register<StockPileGoal>();
+    types.Register<AI::BeastHunter>();
+    types.Register<AI::GathererStateLabel>();
+    types.Register<AI::StockPileGoal>();
 }
 
 }  // namespace Velkin

@@ -8,11 +8,9 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "velkin/Utilities/SmartScript.h"
 
-namespace Velkin {
-
 // Patrols its waypoints in order, round and round, on its navigation agent; gatherers
 // flee from it.
-class Beast : public Utilities::SmartScript {
+class Beast : public Velkin::Utilities::SmartScript {
 public:
     std::vector<Engine::Ref<Engine::Transform>> _destinations;
 
@@ -28,5 +26,3 @@ private:
     Engine::Ref<Engine::NavMeshAgent> _navMeshAgent;
     int _index = 0;
 };
-
-}  // namespace Velkin

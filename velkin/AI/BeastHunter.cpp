@@ -9,7 +9,7 @@
 #include "velkin/AI/Beast.h"
 #include "velkin/AI/Gatherer.h"
 
-namespace Velkin {
+namespace Velkin::AI {
 
 BeastHunter::Chase::Chase(BeastHunter& owner, Engine::CharacterController& cc)
     : MoveTowardsTargetState(
@@ -60,7 +60,7 @@ void BeastHunter::Patrol(bool on) {
 void BeastHunter::InitStateMachine() {
     _agent = Engine::Ref<Engine::NavMeshAgent>(Get<Engine::NavMeshAgent>());
     _animator = Engine::Ref<Engine::Animator>(Get<Engine::Animator>());
-    _fsm = std::make_unique<Velkin::StateMachine>(0.0f);
+    _fsm = std::make_unique<::StateMachine>(0.0f);
     const auto since = [this] { _stateSince = Now(); };
     _patrol = std::make_unique<LambdaState>([this, since] { since(), Patrol(true); }, nullptr, nullptr, "Patrolling");
     _rest = std::make_unique<LambdaState>(
@@ -101,4 +101,4 @@ void BeastHunter::Describe(Engine::TypeBuilder& type) {
         .Field("_gallop", &BeastHunter::_gallop);
 }
 
-}  // namespace Velkin
+}  // namespace Velkin::AI

@@ -13,10 +13,10 @@
 #include "velkin/AI/LambdaState.h"
 #include "velkin/AI/MoveTowardsTargetState.h"
 
-namespace Velkin {
-
 class Beast;
 class Gatherer;
+
+namespace Velkin::AI {
 
 // A beast that hunts: it patrols its waypoints (its Beast component), and when a gatherer
 // comes within `_huntRange` it leaves the path and runs at the nearest one with the hunter
@@ -65,4 +65,4 @@ private:
     float _stateSince = 0;
 };
 
-}  // namespace Velkin
+}  // namespace Velkin::AI

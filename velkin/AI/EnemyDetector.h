@@ -6,11 +6,9 @@
 #include "velkin/AI/Beast.h"
 #include "velkin/Utilities/SmartScript.h"
 
-namespace Velkin {
-
 // Remembers the beast that came into the gatherer's trigger; 3 s of game time after a
 // beast leaves it the record is cleared, whichever beast is recorded by then.
-class EnemyDetector : public Utilities::SmartScript {
+class EnemyDetector : public Velkin::Utilities::SmartScript {
 public:
     static constexpr float kForgetDelay = 3;
 
@@ -26,5 +24,3 @@ private:
 
     Engine::Ref<Beast> _detectedBeast;
 };
-
-}  // namespace Velkin

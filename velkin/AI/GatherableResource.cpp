@@ -5,8 +5,6 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshService.h"
 
-namespace Velkin {
-
 bool GatherableResource::Take() {
     if (_available < 1) return false;
     --_available;
@@ -34,5 +32,3 @@ void GatherableResource::Describe(Engine::TypeBuilder& type) {
     type.Field("_totalAvailable", &GatherableResource::_totalAvailable)
         .Method("SnapToNavMesh", &GatherableResource::SnapToNavMesh);
 }
-
-}  // namespace Velkin

@@ -3,11 +3,9 @@
 #include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Utilities/SmartScript.h"
 
-namespace Velkin {
-
 // A pile of units that gatherers take one by one. It shrinks with what is left and
 // switches its object off when empty.
-class GatherableResource : public Utilities::SmartScript {
+class GatherableResource : public Velkin::Utilities::SmartScript {
 public:
     int _totalAvailable = 20;
 
@@ -29,5 +27,3 @@ private:
 
     int _available = 0;
 };
-
-}  // namespace Velkin

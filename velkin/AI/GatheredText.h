@@ -4,10 +4,8 @@
 #include "engine/ui/CanvasText.h"
 #include "velkin/Utilities/SmartScript.h"
 
-namespace Velkin {
-
 // Shows the load of the gatherer it sits under.
-class GatheredText : public Utilities::SmartScript {
+class GatheredText : public Velkin::Utilities::SmartScript {
 protected:
     void OnCreated() override { _text = Engine::Ref<Engine::CanvasText>(Get<Engine::CanvasText>()); }
     void OnStart() override;
@@ -15,5 +13,3 @@ protected:
 private:
     Engine::Ref<Engine::CanvasText> _text;
 };
-
-}  // namespace Velkin

@@ -8,8 +8,6 @@
 #include "velkin/AI/GathererStates.h"
 #include "velkin/AI/WoodDropper.h"
 
-namespace Velkin {
-
 Gatherer::Gatherer() = default;
 Gatherer::~Gatherer() = default;
 
@@ -94,5 +92,3 @@ void Gatherer::ReportMissing(Missing what) {
 }
 
 void Gatherer::Describe(Engine::TypeBuilder& type) { type.Field("_maxCarried", &Gatherer::_maxCarried); }
-
-}  // namespace Velkin

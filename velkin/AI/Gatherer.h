@@ -13,8 +13,6 @@
 #include "velkin/Common/Event.h"
 #include "velkin/Utilities/SmartScript.h"
 
-namespace Velkin {
-
 class EnemyDetector;
 class SearchForResource;
 class MoveToSelectedResource;
@@ -26,16 +24,16 @@ class Flee;
 // A worker: walks to one of the nearest piles, harvests it until its load is full or the
 // pile is gone, carries the load to the stockpile and unloads it, and searches again. A
 // beast in range makes it drop its load as a new pile and flee.
-class Gatherer : public Utilities::SmartScript {
+class Gatherer : public Velkin::Utilities::SmartScript {
 public:
     Gatherer();
     ~Gatherer() override;
 
-    Common::Event<int> OnGatheredChanged;
+    Velkin::Common::Event<int> OnGatheredChanged;
     int _maxCarried = 20;
 
     Engine::Ref<GatherableResource> Target;
-    Engine::Ref<Velkin::StockPile> StockPile;
+    Engine::Ref<::StockPile> StockPile;
 
     int Gathered() const { return _gathered; }
     bool IsFull() const { return _gathered >= _maxCarried; }
@@ -70,5 +68,3 @@ private:
     std::unique_ptr<Flee> _flee;
     bool _reported[2] = {false, false};
 };
-
-}  // namespace Velkin

@@ -15,8 +15,6 @@
 // The small components around the gatherer: the beast, the detector, the dropper and the
 // two display helpers.
 
-namespace Velkin {
-
 void Beast::OnUpdate() {
     Engine::NavMeshAgent* agent = _navMeshAgent.Get();
     if (!agent || _destinations.empty() || agent->RemainingDistance() >= 1) return;
@@ -80,5 +78,3 @@ void LookAtCamera::OnLateUpdate() {
 void Beast::Describe(Engine::TypeBuilder& type) { type.Field("_destinations", &Beast::_destinations); }
 
 void WoodDropper::Describe(Engine::TypeBuilder& type) { type.Field("_prefab", &WoodDropper::_prefab); }
-
-}  // namespace Velkin

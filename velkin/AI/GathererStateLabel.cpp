@@ -5,7 +5,7 @@
 #include "velkin/AI/Gatherer.h"
 #include "velkin/AI/GathererStates.h"
 
-namespace Velkin {
+namespace Velkin::AI {
 
 std::string GathererStateLabel::Text(const AIState* state) {
     if (dynamic_cast<const SearchForResource*>(state)) return "Looking for wood";
@@ -34,4 +34,4 @@ void GathererStateLabel::OnLateUpdate() {
 
 void GathererStateLabel::Describe(Engine::TypeBuilder&) {}
 
-}  // namespace Velkin
+}  // namespace Velkin::AI

@@ -7,10 +7,10 @@
 #include "engine/ui/CanvasText.h"
 #include "velkin/Utilities/SmartScript.h"
 
-namespace Velkin {
-
 class AIState;
 class Gatherer;
+
+namespace Velkin::AI {
 
 // Says over a gatherer's head what it is doing, in words ("Chopping", "Fleeing!"), from
 // the state its machine is in; the label is the first text under this object.
@@ -31,4 +31,4 @@ private:
     const AIState* _shown = nullptr;
 };
 
-}  // namespace Velkin
+}  // namespace Velkin::AI

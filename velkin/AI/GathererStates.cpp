@@ -14,8 +14,6 @@
 #include "velkin/AI/Gatherer.h"
 #include "velkin/Utilities/DMath.h"
 
-namespace Velkin {
-
 namespace {
 
 float GameTime() { return Engine::Runtime::Current().GetTime().GameTime(); }
@@ -51,7 +49,7 @@ GatherableResource* SearchForResource::ChooseOneOfTheNearestResources(int pickFr
     std::stable_sort(piles.begin(), piles.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     if (piles.size() > static_cast<std::size_t>(pickFromNearest)) piles.resize(pickFromNearest);
     // Each of the nearest gets a random key and the smallest key wins.
-    for (auto& entry : piles) entry.first = static_cast<float>(Utilities::DMath::Random(0, INT_MAX));
+    for (auto& entry : piles) entry.first = static_cast<float>(Velkin::Utilities::DMath::Random(0, INT_MAX));
     std::stable_sort(piles.begin(), piles.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return piles.empty() ? nullptr : piles.front().second;
 }
@@ -143,5 +141,3 @@ void Flee::OnExit() {
     }
     if (Engine::Animator* animator = _animator.Get()) animator->SetBool(kFlee, false);
 }
-
-}  // namespace Velkin

@@ -10,8 +10,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "velkin/AI/AIState.h"
 
-namespace Velkin {
-
 class Gatherer;
 class GatherableResource;
 class EnemyDetector;
@@ -120,5 +118,3 @@ private:
     Engine::Ref<Engine::ParticleSystem> _particleSystem;
     float _initialSpeed = 0;
 };
-
-}  // namespace Velkin

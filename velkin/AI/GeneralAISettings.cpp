@@ -2,7 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 
-namespace Velkin::AI {
+namespace AI {
 
 void GeneralAISettings::Describe(Engine::TypeBuilder& type) {
     type.Field("isAIEnabled", &GeneralAISettings::isAIEnabled)
@@ -12,4 +12,4 @@ void GeneralAISettings::Describe(Engine::TypeBuilder& type) {
         .Field("farAwayCheckDelay", &GeneralAISettings::farAwayCheckDelay);
 }
 
-}  // namespace Velkin::AI
+}  // namespace AI

@@ -5,10 +5,10 @@
 #include "engine/core/TypeBuilderFwd.h"
 #include "velkin/Utils/SingletonData.h"
 
-namespace Velkin::AI {
+namespace AI {
 
 // Master switches of the AI toolkit.
-class GeneralAISettings : public Utilities::SingletonData<GeneralAISettings> {
+class GeneralAISettings : public Velkin::Utilities::SingletonData<GeneralAISettings> {
 public:
     bool isAIEnabled = true;
     bool fsmDebugEnabled = false;
@@ -27,4 +27,4 @@ public:
     static void Describe(Engine::TypeBuilder& type);
 };
 
-}  // namespace Velkin::AI
+}  // namespace AI

@@ -4,11 +4,9 @@
 #include "engine/core/Transform.h"
 #include "velkin/Utilities/SmartScript.h"
 
-namespace Velkin {
-
 // Turns its object every frame to look along the line from the main camera to it, so a
 // world-space label reads the way the camera looks.
-class LookAtCamera : public Utilities::SmartScript {
+class LookAtCamera : public Velkin::Utilities::SmartScript {
 protected:
     void OnCreated() override { FindCamera(); }
     void OnLateUpdate() override;
@@ -19,5 +17,3 @@ private:
 
     Engine::Ref<Engine::Transform> _cameraTransform;
 };
-
-}  // namespace Velkin

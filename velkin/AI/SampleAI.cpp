@@ -30,7 +30,7 @@ std::function<bool()> KeyWentDown(Engine::Key key) {
 }  // namespace
 
 void SampleAI::InitStateMachine() {
-    _fsm = std::make_unique<Velkin::StateMachine>(0.0f);
+    _fsm = std::make_unique<::StateMachine>(0.0f);
     const auto paced = [this](std::string name, int pace, const float& speed) {
         auto watch = WatchFrameTime(name);
         return std::make_unique<LambdaState>([this, pace] { EnterPace(pace); },

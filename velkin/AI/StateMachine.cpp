@@ -2,8 +2,6 @@
 
 #include "engine/core/Runtime.h"
 
-namespace Velkin {
-
 const std::vector<StateMachine::Transition> StateMachine::EmptyTransitions{};
 
 void StateMachine::Tick() {
@@ -42,5 +40,3 @@ const StateMachine::Transition* StateMachine::GetTransition() const {
         if (current[i].From() == _currentState && current[i].Condition()()) return &current[i];
     return nullptr;
 }
-
-}  // namespace Velkin

@@ -7,8 +7,6 @@
 
 #include "velkin/AI/AIState.h"
 
-namespace Velkin {
-
 // Switches between AI states by guarded transitions. Ordinary transitions are filed under
 // the class of their from-state, so every state of one class shares one list (the from
 // check keeps them apart); transitions from any state are looked at first. With a
@@ -58,5 +56,3 @@ private:
     float _decisionDelay;
     float _timeOfNextPossibleDecision = 0;
 };
-
-}  // namespace Velkin

@@ -7,8 +7,6 @@
 #include "engine/render/CameraComponent.h"
 #include "velkin/UI/UiScreenPoint.h"
 
-namespace Velkin {
-
 void StockPile::OnEnabled() {
     _gathered = 0;
     Add();
@@ -29,12 +27,10 @@ void StockPile::OnLateUpdate() {
     const glm::vec3 screen = camera->WorldToScreenPoint(GetTransform().Position());
     // Behind the camera there is no point on the screen to follow.
     if (screen.z <= 0) return;
-    if (const auto local = UI::UiScreenPoint::LocalPositionFor(text->GetTransform(), {screen.x, screen.y}))
+    if (const auto local = Velkin::UI::UiScreenPoint::LocalPositionFor(text->GetTransform(), {screen.x, screen.y}))
         text->GetTransform().SetLocalPosition(*local);
 }
 
 void StockPile::Describe(Engine::TypeBuilder& type) {
     type.Field("_stockpileText", &StockPile::_stockpileText).Field("_maxHeld", &StockPile::_maxHeld);
 }
-
-}  // namespace Velkin

@@ -8,11 +8,9 @@
 #include "engine/ui/CanvasText.h"
 #include "velkin/Utilities/SmartScript.h"
 
-namespace Velkin {
-
 // Where gatherers unload: counts the units, shows "count/capacity" on a label kept over
 // the pile on screen, and fills its animation by the animator's "Pct".
-class StockPile : public Utilities::SmartScript {
+class StockPile : public Velkin::Utilities::SmartScript {
 public:
     static constexpr std::string_view kPct = "Pct";
 
@@ -33,5 +31,3 @@ private:
     Engine::Ref<Engine::Animator> _animator;
     int _gathered = 0;
 };
-
-}  // namespace Velkin

@@ -3,7 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "velkin/Utilities/ActivationSugar.h"
 
-namespace Velkin {
+namespace Velkin::AI {
 
 void StockPileGoal::OnStart() { _stockPile = Engine::Ref<StockPile>(Get<StockPile>()); }
 
@@ -16,4 +16,4 @@ void StockPileGoal::OnUpdate() {
 
 void StockPileGoal::Describe(Engine::TypeBuilder& type) { type.Field("_celebration", &StockPileGoal::_celebration); }
 
-}  // namespace Velkin
+}  // namespace Velkin::AI

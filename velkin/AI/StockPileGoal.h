@@ -6,7 +6,7 @@
 #include "velkin/AI/StockPile.h"
 #include "velkin/Utilities/SmartScript.h"
 
-namespace Velkin {
+namespace Velkin::AI {
 
 // The field's goal: once the stockpile holds its capacity, `_celebration` is switched on
 // (confetti, a banner, a sound) and stays on. Looks at the StockPile on its own object.
@@ -27,4 +27,4 @@ private:
     bool _reached = false;
 };
 
-}  // namespace Velkin
+}  // namespace Velkin::AI

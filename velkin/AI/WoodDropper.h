@@ -7,10 +7,8 @@
 #include "velkin/AI/GatherableResource.h"
 #include "velkin/Utilities/SmartScript.h"
 
-namespace Velkin {
-
 // Turns a dropped load into a new pile on the ground (one per scene).
-class WoodDropper : public Utilities::SmartScript {
+class WoodDropper : public Velkin::Utilities::SmartScript {
 public:
     Engine::Ref<GatherableResource> _prefab;
 
@@ -19,5 +17,3 @@ public:
 
     static void Describe(Engine::TypeBuilder& type);
 };
-
-}  // namespace Velkin

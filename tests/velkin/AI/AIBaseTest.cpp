@@ -28,7 +28,7 @@ public:
 
 protected:
     void InitStateMachine() override {
-        _fsm = std::make_unique<Velkin::StateMachine>();
+        _fsm = std::make_unique<::StateMachine>();
         _state = std::make_unique<Velkin::LambdaState>([this] { ++machineTicks; }, "");
         _fsm->SetState(*_state);
     }

@@ -28,7 +28,7 @@ protected:
         Ground();
     }
 
-    Velkin::Gatherer& MakeGatherer(glm::vec3 at, bool walks = true) {
+    Gatherer& MakeGatherer(glm::vec3 at, bool walks = true) {
         Engine::SceneObject& o = scene->CreateObject("Gatherer");
         o.GetTransform().SetPosition(at);
         if (walks) o.AddComponent<Engine::NavMeshAgent>();
@@ -36,47 +36,47 @@ protected:
         trigger.SetRadius(3);
         trigger.SetTrigger(true);
         o.AddComponent<Engine::Rigidbody>().SetKinematic(true);
-        return o.AddComponent<Velkin::Gatherer>();
+        return o.AddComponent<Gatherer>();
     }
-    Velkin::GatherableResource& MakePile(glm::vec3 at, int total = 20) {
+    GatherableResource& MakePile(glm::vec3 at, int total = 20) {
         Engine::SceneObject& o = scene->CreateObject("Pile");
         o.GetTransform().SetPosition(at);
-        auto pile = std::make_unique<Velkin::GatherableResource>();
+        auto pile = std::make_unique<GatherableResource>();
         pile->_totalAvailable = total;
-        return static_cast<Velkin::GatherableResource&>(o.AddComponent(std::move(pile)));
+        return static_cast<GatherableResource&>(o.AddComponent(std::move(pile)));
     }
-    Velkin::StockPile& MakeStockPile(glm::vec3 at) {
+    StockPile& MakeStockPile(glm::vec3 at) {
         Engine::SceneObject& o = scene->CreateObject("StockPile");
         o.GetTransform().SetPosition(at);
-        return o.AddComponent<Velkin::StockPile>();
+        return o.AddComponent<StockPile>();
     }
     void MakeDropper() {
-        auto& dropper = scene->CreateObject("WoodDropper").AddComponent<Velkin::WoodDropper>();
-        dropper._prefab = runtime.Content()->FindTemplate("Pile")->GetComponent<Velkin::GatherableResource>();
+        auto& dropper = scene->CreateObject("WoodDropper").AddComponent<WoodDropper>();
+        dropper._prefab = runtime.Content()->FindTemplate("Pile")->GetComponent<GatherableResource>();
     }
     Engine::SceneObject& MakeBeast(glm::vec3 at) {
         Engine::SceneObject& o = scene->CreateObject("Beast");
         o.GetTransform().SetPosition(at);
         o.AddComponent<Engine::SphereCollider>().SetRadius(0.5f);
         o.AddComponent<Engine::Rigidbody>().SetKinematic(true);
-        o.AddComponent<Velkin::Beast>();
+        o.AddComponent<Beast>();
         return o;
     }
-    std::vector<Velkin::GatherableResource*> Piles() {
-        std::vector<Velkin::GatherableResource*> piles;
+    std::vector<GatherableResource*> Piles() {
+        std::vector<GatherableResource*> piles;
         scene->CollectComponents(piles);
         return piles;
     }
     template <class S>
-    static bool In(const Velkin::Gatherer& g) {
+    static bool In(const Gatherer& g) {
         return dynamic_cast<S*>(g.Machine().CurrentState()) != nullptr;
     }
 };
 
 TEST_F(GathererTest, FillsTwentyFromOnePileInAboutTwentyThirdsOfASecondThenUnloadsOneAFrame) {
-    Velkin::GatherableResource& pile = MakePile({4, 0, 0});
-    Velkin::StockPile& stock = MakeStockPile({-4, 0, 0});
-    Velkin::Gatherer& gatherer = MakeGatherer({0, 0, 0});
+    GatherableResource& pile = MakePile({4, 0, 0});
+    StockPile& stock = MakeStockPile({-4, 0, 0});
+    Gatherer& gatherer = MakeGatherer({0, 0, 0});
     EXPECT_EQ(stock.Gathered(), 1) << "an enabled stockpile shows 1";
 
     float firstUnit = -1, full = -1;
@@ -96,8 +96,8 @@ TEST_F(GathererTest, FillsTwentyFromOnePileInAboutTwentyThirdsOfASecondThenUnloa
     EXPECT_TRUE(pile.IsDepleted());
 
     // Walk back, then one unit a frame.
-    while (!In<Velkin::PlaceResourcesInStockpile>(gatherer) && runtime.GetTime().GameTime() < full + 10) Frames(1);
-    ASSERT_TRUE(In<Velkin::PlaceResourcesInStockpile>(gatherer));
+    while (!In<PlaceResourcesInStockpile>(gatherer) && runtime.GetTime().GameTime() < full + 10) Frames(1);
+    ASSERT_TRUE(In<PlaceResourcesInStockpile>(gatherer));
     int before = stock.Gathered();
     for (int i = 0; i < 5; ++i) {
         Frames(1);
@@ -107,17 +107,17 @@ TEST_F(GathererTest, FillsTwentyFromOnePileInAboutTwentyThirdsOfASecondThenUnloa
     Frames(30);
     EXPECT_EQ(stock.Gathered(), 21);
     EXPECT_EQ(gatherer.Gathered(), 0);
-    EXPECT_TRUE(In<Velkin::SearchForResource>(gatherer));
+    EXPECT_TRUE(In<SearchForResource>(gatherer));
 }
 
 TEST_F(GathererTest, AGathererThatCannotMoveGoesBackToSearchAfterMoreThanASecond) {
     MakePile({5, 0, 0});
-    Velkin::Gatherer& gatherer = MakeGatherer({0, 0, 0});
+    Gatherer& gatherer = MakeGatherer({0, 0, 0});
     gatherer.GetSceneObject().GetComponent<Engine::NavMeshAgent>()->speed = 0;
     std::vector<std::pair<std::string, float>> entered;
     for (int i = 0; i < 60 * 3; ++i) {
         Frames(1);
-        const std::string now = In<Velkin::MoveToSelectedResource>(gatherer) ? "move" : In<Velkin::SearchForResource>(gatherer) ? "search" : "other";
+        const std::string now = In<MoveToSelectedResource>(gatherer) ? "move" : In<SearchForResource>(gatherer) ? "search" : "other";
         if (entered.empty() || entered.back().first != now) entered.emplace_back(now, runtime.GetTime().GameTime());
     }
     ASSERT_GE(entered.size(), 4u);
@@ -131,16 +131,16 @@ TEST_F(GathererTest, AGathererThatCannotMoveGoesBackToSearchAfterMoreThanASecond
 
 TEST_F(GathererTest, ABeastBackWithinThreeSecondsIsForgottenWhenTheFirstTimerRunsOut) {
     // Without legs, so only the beast's moves make and break the contact.
-    Velkin::Gatherer& gatherer = MakeGatherer({0, 0, 0}, false);
+    Gatherer& gatherer = MakeGatherer({0, 0, 0}, false);
     Engine::SceneObject& beast = MakeBeast({10, 0, 0});
-    Velkin::EnemyDetector& detector = *gatherer.Detector();
+    EnemyDetector& detector = *gatherer.Detector();
     Frames(5);
     EXPECT_FALSE(detector.EnemyInRange());
 
     beast.GetTransform().SetPosition({1, 0, 0});
     Frames(5);
     EXPECT_TRUE(detector.EnemyInRange());
-    EXPECT_TRUE(In<Velkin::Flee>(gatherer));
+    EXPECT_TRUE(In<Flee>(gatherer));
 
     beast.GetTransform().SetPosition({10, 0, 0});
     Frames(3);
@@ -154,7 +154,7 @@ TEST_F(GathererTest, ABeastBackWithinThreeSecondsIsForgottenWhenTheFirstTimerRun
     Seconds(0.2f);
     EXPECT_FALSE(detector.EnemyInRange()) << "forgotten though in range";
     Frames(2);
-    EXPECT_TRUE(In<Velkin::SearchForResource>(gatherer));
+    EXPECT_TRUE(In<SearchForResource>(gatherer));
     Seconds(2);
     EXPECT_FALSE(detector.EnemyInRange()) << "until the next contact";
 
@@ -173,8 +173,8 @@ TEST_F(GathererTest, FleeingDropsTheLoadAsAPileAndRunsFastAwayFromTheBeast) {
     };
     for (const Case c : {Case{0, false}, Case{5, true}}) {
         SCOPED_TRACE(c.load);
-        Velkin::GatherableResource& source = MakePile({20, 0, 20}, 40);  // out of the way
-        Velkin::Gatherer& gatherer = MakeGatherer({0, 0, 0});
+        GatherableResource& source = MakePile({20, 0, 20}, 40);  // out of the way
+        Gatherer& gatherer = MakeGatherer({0, 0, 0});
         gatherer.Target = &source;
         for (int i = 0; i < c.load; ++i) gatherer.TakeFromTarget();
         ASSERT_EQ(gatherer.Gathered(), c.load);
@@ -183,7 +183,7 @@ TEST_F(GathererTest, FleeingDropsTheLoadAsAPileAndRunsFastAwayFromTheBeast) {
 
         beast.GetTransform().SetPosition({1.5f, 0, 0});
         Frames(3);
-        ASSERT_TRUE(In<Velkin::Flee>(gatherer));
+        ASSERT_TRUE(In<Flee>(gatherer));
         EXPECT_EQ(gatherer.Gathered(), 0);
         const auto piles = Piles();
         ASSERT_EQ(piles.size(), pilesBefore + (c.dropped ? 1 : 0));
@@ -193,20 +193,20 @@ TEST_F(GathererTest, FleeingDropsTheLoadAsAPileAndRunsFastAwayFromTheBeast) {
             EXPECT_EQ(piles.back()->GetTransform().LocalScale(), glm::vec3(1)) << "a dropped pile is not resized";
         }
         auto& agent = *gatherer.GetSceneObject().GetComponent<Engine::NavMeshAgent>();
-        EXPECT_EQ(agent.speed, Velkin::Flee::FLEE_SPEED);
+        EXPECT_EQ(agent.speed, Flee::FLEE_SPEED);
         Seconds(1);
         EXPECT_LT(gatherer.GetTransform().Position().x, -2) << "away from the beast";
 
         Engine::DestroyImmediate(beast);  // gone without leaving the trigger: the record empties
         Frames(2);
-        EXPECT_TRUE(In<Velkin::SearchForResource>(gatherer) || In<Velkin::MoveToSelectedResource>(gatherer));
+        EXPECT_TRUE(In<SearchForResource>(gatherer) || In<MoveToSelectedResource>(gatherer));
         EXPECT_EQ(agent.speed, 3.5f) << "the speed it had";
         Engine::DestroyImmediate(gatherer.GetSceneObject());
     }
 }
 
 TEST_F(GathererTest, AHalfHarvestedPileIsDrawnAtHalfSize) {
-    Velkin::GatherableResource& pile = MakePile({0, 0, 5});
+    GatherableResource& pile = MakePile({0, 0, 5});
     for (int i = 0; i < 10; ++i) ASSERT_TRUE(pile.Take());
     EXPECT_EQ(pile.GetTransform().LocalScale(), glm::vec3(0.5f));
     pile.SetAvailable(1);
@@ -217,8 +217,8 @@ TEST_F(GathererTest, AHalfHarvestedPileIsDrawnAtHalfSize) {
 }
 
 TEST_F(GathererTest, WithoutADropperOrAStockPileItSaysSoOnceAndKeepsItsLoad) {
-    Velkin::GatherableResource& source = MakePile({0, 0, 0.5f}, 40);
-    Velkin::Gatherer& gatherer = MakeGatherer({0, 0, 0});
+    GatherableResource& source = MakePile({0, 0, 0.5f}, 40);
+    Gatherer& gatherer = MakeGatherer({0, 0, 0});
     gatherer.Target = &source;
     for (int i = 0; i < 20; ++i) gatherer.TakeFromTarget();
     Engine::LogCapture log;
@@ -228,7 +228,7 @@ TEST_F(GathererTest, WithoutADropperOrAStockPileItSaysSoOnceAndKeepsItsLoad) {
     // Full at the pile (the harvest's first tick takes one more), it heads for the
     // stockpile the scene lacks and stays loaded.
     Frames(30);
-    EXPECT_TRUE(In<Velkin::ReturnToStockpile>(gatherer));
+    EXPECT_TRUE(In<ReturnToStockpile>(gatherer));
     const int load = gatherer.Gathered();
     EXPECT_GE(load, 20);
     Frames(60);
@@ -239,10 +239,10 @@ TEST_F(GathererTest, WithoutADropperOrAStockPileItSaysSoOnceAndKeepsItsLoad) {
 }
 
 TEST_F(GathererTest, SearchPicksAmongTheFiveNearestPilesThatAreNotEmpty) {
-    std::vector<Velkin::GatherableResource*> piles;
+    std::vector<GatherableResource*> piles;
     for (int i = 0; i < 8; ++i) piles.push_back(&MakePile({2.0f + i, 0, 0}));
     piles[1]->SetAvailable(0);  // empty, though near
-    Velkin::Gatherer& gatherer = MakeGatherer({0, 0, 0});
+    Gatherer& gatherer = MakeGatherer({0, 0, 0});
     std::vector<int> picked(piles.size(), 0);
     for (int round = 0; round < 300; ++round) {
         gatherer.SearchState().Tick();
@@ -257,10 +257,10 @@ TEST_F(GathererTest, SearchPicksAmongTheFiveNearestPilesThatAreNotEmpty) {
 
 TEST_F(GathererTest, SearchFindsNothingWhenEveryPileIsEmpty) {
     MakePile({3, 0, 0}).SetAvailable(0);
-    Velkin::Gatherer& gatherer = MakeGatherer({0, 0, 0});
+    Gatherer& gatherer = MakeGatherer({0, 0, 0});
     Frames(10);
     EXPECT_TRUE(gatherer.Target.IsEmpty());
-    EXPECT_TRUE(In<Velkin::SearchForResource>(gatherer));
+    EXPECT_TRUE(In<SearchForResource>(gatherer));
 }
 
 }  // namespace

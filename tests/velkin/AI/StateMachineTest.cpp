@@ -19,7 +19,7 @@ struct Journal {
     std::vector<std::string> lines;
 };
 
-class JournalState : public Velkin::AIState {
+class JournalState : public AIState {
 public:
     JournalState(Journal& journal, std::string name) : journal_(journal), name_(std::move(name)) {}
     void OnEnter() override { journal_.lines.push_back("enter " + name_); }
@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(Machine, ChangesOnTheFirstTrueTransitionAndTheNewStateTicksAtOnce) {
-    Velkin::StateMachine machine;
+    StateMachine machine;
     bool go = false;
     machine.AddTransition(a, b, [&] { return go; });
     machine.SetState(a);
@@ -57,7 +57,7 @@ TEST_F(Machine, ChangesOnTheFirstTrueTransitionAndTheNewStateTicksAtOnce) {
 }
 
 TEST_F(Machine, ADecisionDelayRefusesAChangeUntilItHasPassed) {
-    Velkin::StateMachine machine(2);
+    StateMachine machine(2);
     bool go = false;
     machine.AddTransition(a, b, [&] { return go; });
     machine.SetState(a);  // at game time 0, so the next change may come at 2
@@ -76,7 +76,7 @@ TEST_F(Machine, ADecisionDelayRefusesAChangeUntilItHasPassed) {
 }
 
 TEST_F(Machine, AnAnyTransitionToTheCurrentStateShadowsItsOwnTransitions) {
-    Velkin::StateMachine machine;
+    StateMachine machine;
     int ownChecks = 0;
     machine.AddAnyTransition(a, [] { return true; });
     machine.AddTransition(a, b, [&] {
@@ -91,7 +91,7 @@ TEST_F(Machine, AnAnyTransitionToTheCurrentStateShadowsItsOwnTransitions) {
 }
 
 TEST_F(Machine, StatesOfOneClassShareTheirListButOnlyTheirOwnTransitionsFire) {
-    Velkin::StateMachine machine;
+    StateMachine machine;
     Velkin::LambdaState first([] {}, "first"), second([] {}, "second");
     machine.AddTransition(first, a, [] { return true; });
     machine.SetState(second);
@@ -103,7 +103,7 @@ TEST_F(Machine, StatesOfOneClassShareTheirListButOnlyTheirOwnTransitionsFire) {
 }
 
 TEST_F(Machine, ATransitionOfANewClassIsSeenOnlyOnceThatClassIsEnteredAgain) {
-    Velkin::StateMachine machine;
+    StateMachine machine;
     machine.SetState(c);
     machine.AddTransition(c, a, [] { return true; });  // the first list of C's class
     machine.Tick();
@@ -115,7 +115,7 @@ TEST_F(Machine, ATransitionOfANewClassIsSeenOnlyOnceThatClassIsEnteredAgain) {
 }
 
 TEST_F(Machine, ConditionsAreEvaluatedInOrderUntilOneHolds) {
-    Velkin::StateMachine machine;
+    StateMachine machine;
     std::vector<std::string> asked;
     auto cond = [&](std::string name, bool value) {
         return [&asked, name, value] {
@@ -138,7 +138,7 @@ TEST_F(Machine, LambdaStatesRunTheActionsGivenAndSkipTheAbsentOnes) {
     Velkin::LambdaState full([&] { calls.push_back("enter"); }, [&] { calls.push_back("tick"); },
                              [&] { calls.push_back("exit"); }, "Full");
     Velkin::LambdaState bare(nullptr, nullptr, nullptr);
-    Velkin::StateMachine machine;
+    StateMachine machine;
     machine.SetState(full);
     machine.Tick();
     machine.SetState(bare);
