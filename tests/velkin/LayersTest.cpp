@@ -1,9 +1,11 @@
 // The layers of velkin/ as the #include lines of the tree draw them, held to the order that
 // velkin/Layers.txt states: no edge up or sideways, no folder outside the order, no cycle of
-// includes between files.
+// includes between files; and the namespaces of its classes, held to their folders and to
+// the list of exceptions in docs/engine.md.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -139,6 +142,170 @@ std::string Joined(const std::vector<std::string>& lines) {
     return text;
 }
 
+// A class of velkin/ and the namespace it is declared in ("" for none).
+struct Declared {
+    std::string file;  // "velkin/Gameplay/Aim.h"
+    std::string space;
+    std::string name;
+};
+
+// The text with comments, string and character literals and preprocessor lines blanked,
+// so that the braces and words left are the code's.
+std::string CodeOf(const std::string& text) {
+    std::string code(text.size(), ' ');
+    std::size_t i = 0;
+    bool lineStart = true;
+    while (i < text.size()) {
+        const char c = text[i];
+        const auto skipTo = [&](const std::string& end) {
+            const std::size_t at = text.find(end, i);
+            i = at == std::string::npos ? text.size() : at + end.size();
+        };
+        if (c == '\n') {
+            code[i++] = '\n';
+            lineStart = true;
+            continue;
+        }
+        if (lineStart && c == '#') {
+            while (i < text.size() && (text[i] != '\n' || text[i - 1] == '\\')) ++i;
+            continue;
+        }
+        if (c != ' ' && c != '\t') lineStart = false;
+        if (text.compare(i, 2, "//") == 0) {
+            while (i < text.size() && text[i] != '\n') ++i;
+        } else if (text.compare(i, 2, "/*") == 0) {
+            skipTo("*/");
+        } else if (text.compare(i, 2, "R\"") == 0) {
+            const std::size_t open = text.find('(', i);
+            skipTo(")" + text.substr(i + 2, open - i - 2) + "\"");
+        } else if (c == '"' || (c == '\'' && (i == 0 || !std::isalnum(static_cast<unsigned char>(text[i - 1]))))) {
+            for (++i; i < text.size() && text[i] != c; ++i)
+                if (text[i] == '\\') ++i;
+            ++i;
+        } else {
+            code[i] = c;
+            ++i;
+        }
+    }
+    return code;
+}
+
+// The classes, structs and enumerations a file declares at namespace scope. Forward
+// declarations, nested classes, the unnamed namespace and the engine's own namespaces
+// (where a header specialises an engine template or declares an engine class ahead) are
+// left out.
+std::vector<Declared> DeclarationsOf(const std::string& file, const std::string& text) {
+    static const std::regex token(R"re(namespace\s+([\w:]*)\s*\{|\b(?:class|struct|union|enum)\s+(?:class\s+|struct\s+)?(\w+)\b(?!\s*::)|[{};])re");
+    const std::string code = CodeOf(text);
+    std::vector<Declared> found;
+    std::vector<std::string> scopes;  // a namespace's name, "(unnamed)", or "" for a block
+    std::string pending;
+    for (auto it = std::sregex_iterator(code.begin(), code.end(), token); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        const bool atNamespaceScope =
+            std::none_of(scopes.begin(), scopes.end(), [](const std::string& s) { return s.empty(); });
+        if (m[0].str().rfind("namespace", 0) == 0) {
+            scopes.push_back(m[1].length() ? m[1].str() : "(unnamed)");
+            pending.clear();
+        } else if (m[2].matched) {
+            if (atNamespaceScope) pending = m[2];
+        } else if (m[0] == "{") {
+            if (!pending.empty() && atNamespaceScope) {
+                std::string space;
+                for (const std::string& s : scopes) space += (space.empty() ? "" : "::") + s;
+                const bool skipped = space.find("(unnamed)") != std::string::npos || space.rfind("Engine", 0) == 0 ||
+                                     space.rfind("std", 0) == 0;
+                if (!skipped) found.push_back({file, space, pending});
+            }
+            scopes.push_back("");
+            pending.clear();
+        } else if (m[0] == "}") {
+            if (!scopes.empty()) scopes.pop_back();
+            pending.clear();
+        } else {
+            pending.clear();
+        }
+    }
+    return found;
+}
+
+std::vector<Declared> ReadDeclarations(const fs::path& root) {
+    std::vector<Declared> found;
+    for (const auto& entry : fs::recursive_directory_iterator(root / "velkin")) {
+        const std::string extension = entry.path().extension().string();
+        if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp")) continue;
+        std::ifstream file(entry.path());
+        std::stringstream text;
+        text << file.rdbuf();
+        for (Declared& d : DeclarationsOf(fs::relative(entry.path(), root).generic_string(), text.str()))
+            found.push_back(std::move(d));
+    }
+    return found;
+}
+
+// The guide's table of the classes whose namespace is not their folder's:
+//   | `velkin/Gameplay` | `Velkin` | `Aim`, `Finish` |      ("none" for no namespace)
+// found under its header row "| Folder | Namespace | Classes |".
+// (folder, namespace, class) -> the line of the guide that names it
+using Exceptions = std::map<std::tuple<std::string, std::string, std::string>, int>;
+
+Exceptions ReadExceptions(std::istream& guide, std::vector<std::string>& problems) {
+    static const std::regex quoted("`([^`]*)`");
+    Exceptions exceptions;
+    bool inTable = false;
+    std::string line;
+    for (int number = 1; std::getline(guide, line); ++number) {
+        if (line.rfind("| Folder | Namespace | Classes |", 0) == 0) {
+            inTable = true;
+            continue;
+        }
+        if (!inTable || line.rfind("|---", 0) == 0) continue;
+        if (line.rfind("|", 0) != 0) break;
+        std::vector<std::string> cells;
+        std::stringstream row(line.substr(1));
+        for (std::string cell; std::getline(row, cell, '|');) cells.push_back(cell);
+        std::smatch folder, space;
+        if (cells.size() < 3 || !std::regex_search(cells[0], folder, quoted) || folder[1].str().rfind("velkin/", 0) != 0 ||
+            !(std::regex_search(cells[1], space, quoted) || cells[1].find("none") != std::string::npos)) {
+            problems.push_back("docs/engine.md:" + std::to_string(number) +
+                               ": expected | `velkin/FOLDER` | `NAMESPACE` or none | `Class`, ... |");
+            continue;
+        }
+        const std::string name = space.empty() ? "" : space[1].str();
+        const std::string& classes = cells[2];
+        for (auto it = std::sregex_iterator(classes.begin(), classes.end(), quoted); it != std::sregex_iterator(); ++it)
+            exceptions.emplace(std::make_tuple(folder[1].str().substr(7), name, (*it)[1].str()), number);
+    }
+    if (!inTable) problems.push_back("docs/engine.md has no table | Folder | Namespace | Classes |");
+    return exceptions;
+}
+
+std::vector<std::string> CheckNamespaces(const std::vector<Declared>& declared, const Exceptions& exceptions) {
+    std::vector<std::string> problems;
+    std::set<Exceptions::key_type> seen;
+    for (const Declared& d : declared) {
+        const std::string folder = FolderOf(d.file);
+        const std::string own = folder.empty() ? "Velkin" : "Velkin::" + folder;
+        if (d.space == own) continue;
+        const auto key = std::make_tuple(folder, d.space, d.name);
+        if (exceptions.count(key)) {
+            seen.insert(key);
+            continue;
+        }
+        problems.push_back(d.file + ": " + d.name + " is in " + (d.space.empty() ? "no namespace" : d.space) +
+                           ", not in its folder's " + own +
+                           " (a class whose description names another is listed in docs/engine.md)");
+    }
+    for (const auto& [key, line] : exceptions)
+        if (!seen.count(key)) {
+            const auto& [folder, space, name] = key;
+            problems.push_back("docs/engine.md:" + std::to_string(line) + ": " + name + " is listed in " +
+                               (space.empty() ? "no namespace" : space) + " under velkin/" + folder +
+                               ", but no file there declares it so");
+        }
+    return problems;
+}
+
 TEST(IncludeGraph, TheTreeKeepsToTheStatedLayers) {
     const fs::path root = PAPERROUTE_SOURCE_DIR;
     std::ifstream file(root / "velkin/Layers.txt");
@@ -190,6 +357,71 @@ TEST(IncludeGraph, AMalformedOrderIsReported) {
     ASSERT_EQ(problems.size(), 2u) << Joined(problems);
     EXPECT_NE(problems[0].find(":3: a framework layer above the game"), std::string::npos);
     EXPECT_NE(problems[1].find(":4: expected"), std::string::npos);
+}
+
+TEST(Namespaces, EveryClassIsInItsFoldersNamespaceOrTheGuideListsIt) {
+    const fs::path root = PAPERROUTE_SOURCE_DIR;
+    std::ifstream guide(root / "docs/engine.md");
+    ASSERT_TRUE(guide) << "docs/engine.md is missing";
+    std::vector<std::string> problems;
+    const Exceptions exceptions = ReadExceptions(guide, problems);
+    const std::vector<Declared> declared = ReadDeclarations(root);
+    ASSERT_GT(declared.size(), 200u) << "the tree was not read";
+    for (const std::string& problem : CheckNamespaces(declared, exceptions)) problems.push_back(problem);
+    EXPECT_TRUE(problems.empty()) << Joined(problems);
+}
+
+// What the reader takes for a class at namespace scope, and the check's two faults: a
+// class outside its folder's namespace that the guide does not list, and a listed class
+// that no file declares so.
+TEST(Namespaces, PlantedFilesAndAListAreReadAndCheckedBothWays) {
+    const std::string header = R"(#pragma once
+#define BRACE {
+namespace Engine { class Collision; }
+template <>
+struct Engine::FieldCodec<int> { static void Load(); };
+namespace Velkin::Low {
+// class Commented {
+class Own final : public Base { struct Nested {}; };
+struct Ahead;
+template <class T>
+class Held {};
+enum class Kind : int { A, B };
+inline const char* Text() { return "class Quoted {"; }
+}  // namespace Velkin::Low
+namespace Velkin {
+namespace {
+class Hidden {};
+}
+class Listed {};
+class Unlisted {};
+}  // namespace Velkin
+class Bare {};
+)";
+    std::vector<std::string> names;
+    for (const Declared& d : DeclarationsOf("velkin/Low/A.h", header)) names.push_back(d.space + " " + d.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Velkin::Low Own", "Velkin::Low Held", "Velkin::Low Kind",
+                                               "Velkin Listed", "Velkin Unlisted", " Bare"}));
+
+    std::istringstream guide("Text.\n\n| Folder | Namespace | Classes |\n|---|---|---|\n"
+                             "| `velkin/Low` | `Velkin` | `Listed`, `Gone` |\n| `velkin/Low` | none | `Bare` |\n\nMore text.\n");
+    std::vector<std::string> unused;
+    const Exceptions exceptions = ReadExceptions(guide, unused);
+    EXPECT_TRUE(unused.empty()) << Joined(unused);
+    const std::vector<std::string> problems = CheckNamespaces(DeclarationsOf("velkin/Low/A.h", header), exceptions);
+    ASSERT_EQ(problems.size(), 2u) << Joined(problems);
+    EXPECT_NE(problems[0].find("velkin/Low/A.h: Unlisted is in Velkin, not in its folder's Velkin::Low"), std::string::npos)
+        << problems[0];
+    EXPECT_NE(problems[1].find("docs/engine.md:5: Gone is listed in Velkin under velkin/Low"), std::string::npos)
+        << problems[1];
+}
+
+TEST(Namespaces, AMalformedRowOfTheListIsReported) {
+    std::istringstream guide("| Folder | Namespace | Classes |\n|---|---|---|\n| Low | `Velkin` | `A` |\n");
+    std::vector<std::string> problems;
+    ReadExceptions(guide, problems);
+    ASSERT_EQ(problems.size(), 1u) << Joined(problems);
+    EXPECT_NE(problems[0].find("docs/engine.md:3: expected"), std::string::npos) << problems[0];
 }
 
 }  // namespace
