@@ -16,7 +16,7 @@ ContentLibrary::ContentLibrary(std::filesystem::path root, const TypeRegistry& t
     const auto file = root_ / "build.json";
     const std::string display = Display(file);
     const Json build = ReadJson(file, display);
-    FileReader reader(display, types_, *this);
+    ContentDetail::FileReader reader(display, types_, *this);
     if (!build.is_object() || !build.contains("scenes")) reader.Fail("an object with \"scenes\": [names], boot scene first");
     LoadContext::Step step(reader, "scenes");
     const Json& scenes = build["scenes"];
@@ -115,7 +115,7 @@ ContentLibrary::TemplateLookup ContentLibrary::LookUpTemplate(std::string_view n
         }
     } done{*this, key};
     const Reading reading(*this, display);
-    FileReader reader(display, types_, *this);
+    ContentDetail::FileReader reader(display, types_, *this);
     reader.SetCollecting(collect_);
     SceneObject& root = reader.ReadTemplate(json, templates_);
     templateRoots_.emplace(key, &root);
@@ -145,19 +145,19 @@ SceneObject& ContentLibrary::LoadTemplate(std::string_view name) {
 }
 
 void ContentLibrary::ReadScene(const Json& json, const std::string& displayName, Scene& scene) {
-    FileReader reader(displayName, types_, *this);
+    ContentDetail::FileReader reader(displayName, types_, *this);
     reader.SetCollecting(collect_);
     reader.ReadScene(json, scene);
 }
 
 SceneObject& ContentLibrary::ReadTemplate(const Json& json, const std::string& displayName, Scene& store) {
-    FileReader reader(displayName, types_, *this);
+    ContentDetail::FileReader reader(displayName, types_, *this);
     reader.SetCollecting(collect_);
     return reader.ReadTemplate(json, store);
 }
 
 std::unique_ptr<Object> ContentLibrary::ReadAsset(const Json& json, const std::string& displayName, const TypeInfo& type) {
-    FileReader reader(displayName, types_, *this);
+    ContentDetail::FileReader reader(displayName, types_, *this);
     reader.SetCollecting(collect_);
     return reader.ReadAsset(json, type);
 }

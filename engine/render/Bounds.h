@@ -29,7 +29,7 @@ struct Bounds {
     // Inline and in vector registers: culling runs it for every item of every frame.
     Bounds Transformed(const glm::mat4& matrix) const {
         if (IsEmpty()) return *this;
-        using namespace detail;
+        using namespace RenderDetail;
         // Centre/extent form: the new half-size is |M| applied to the old one, which avoids
         // transforming all eight corners. The centre sums in the order glm's M * v does.
         const glm::vec3 c = Center(), h = Size() * 0.5f;

@@ -18,7 +18,7 @@ public:
     // frustum's corners, never drops one that shows.
     bool Intersects(const Bounds& box) const {
         if (box.IsEmpty()) return false;
-        using namespace detail;
+        using namespace RenderDetail;
         // The corner furthest along each plane normal lies |n| . halfSize beyond the centre;
         // if even it is behind a plane, the box is out. Four planes per vector and no early
         // exit: most boxes pass all six planes anyway.
@@ -33,8 +33,8 @@ private:
     // Four planes by component, one per lane; the two lanes past the sixth plane have a
     // zero normal and a positive offset, which every box passes.
     struct Lanes {
-        detail::Float4 nx, ny, nz, d;
-        detail::Float4 ax, ay, az;  // |n|: how far a box's half size reaches along it
+        RenderDetail::Float4 nx, ny, nz, d;
+        RenderDetail::Float4 ax, ay, az;  // |n|: how far a box's half size reaches along it
     };
     std::array<Lanes, 2> lanes_;
 };

@@ -9,25 +9,25 @@
 namespace Engine {
 
 Mesh::Mesh(const MeshData& data)
-    : vao_(detail::MakeVertexArray()),
-      vertices_(detail::MakeBuffer()),
-      indices_(detail::MakeBuffer()),
+    : vao_(RenderDetail::MakeVertexArray()),
+      vertices_(RenderDetail::MakeBuffer()),
+      indices_(RenderDetail::MakeBuffer()),
       bounds_(data.bounds),
       indexCount_(static_cast<int>(data.indices.size())) {
     if (bounds_.IsEmpty())
         for (const auto& p : data.positions) bounds_.Encapsulate(p);
-    std::vector<detail::MeshVertex> vertices(data.positions.size());
+    std::vector<RenderDetail::MeshVertex> vertices(data.positions.size());
     for (std::size_t i = 0; i < vertices.size(); ++i)
         vertices[i] = {data.positions[i], data.normals[i], data.uvs[i], data.colors[i]};
 
     glBindVertexArray(vao_.Id());
     glBindBuffer(GL_ARRAY_BUFFER, vertices_.Id());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(detail::MeshVertex)), vertices.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(RenderDetail::MeshVertex)), vertices.data(),
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.Id());
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
-    detail::SetMeshVertexAttributes();
+    RenderDetail::SetMeshVertexAttributes();
     glBindVertexArray(0);
 }
 

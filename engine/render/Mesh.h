@@ -29,9 +29,9 @@ public:
     explicit Mesh(const MeshData& valid);
 
 private:
-    detail::GlVertexArray vao_;
-    detail::GlBuffer vertices_;
-    detail::GlBuffer indices_;
+    RenderDetail::GlVertexArray vao_;
+    RenderDetail::GlBuffer vertices_;
+    RenderDetail::GlBuffer indices_;
     Bounds bounds_;
     std::shared_ptr<const Mesh> far_;
     int indexCount_ = 0;

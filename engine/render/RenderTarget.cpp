@@ -13,10 +13,10 @@ RenderTarget::RenderTarget(int width, int height) : size_(width, height) {
         throw Error("RenderTarget: size " + std::to_string(width) + "x" + std::to_string(height) + " is out of range");
     GLuint id = 0;
     glGenFramebuffers(1, &id);
-    framebuffer_ = detail::GlFramebuffer(id);
-    color_ = detail::MakeTexture();
+    framebuffer_ = RenderDetail::GlFramebuffer(id);
+    color_ = RenderDetail::MakeTexture();
     glGenRenderbuffers(1, &id);
-    depth_ = detail::GlRenderbuffer(id);
+    depth_ = RenderDetail::GlRenderbuffer(id);
 
     glBindTexture(GL_TEXTURE_2D, color_.Id());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);

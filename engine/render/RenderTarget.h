@@ -20,9 +20,9 @@ public:
 
 private:
     glm::ivec2 size_;
-    detail::GlFramebuffer framebuffer_;
-    detail::GlTexture color_;
-    detail::GlRenderbuffer depth_;
+    RenderDetail::GlFramebuffer framebuffer_;
+    RenderDetail::GlTexture color_;
+    RenderDetail::GlRenderbuffer depth_;
 };
 
 }  // namespace Engine

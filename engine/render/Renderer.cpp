@@ -19,7 +19,7 @@
 namespace Engine {
 namespace {
 
-using detail::ShaderProgram;
+using RenderDetail::ShaderProgram;
 
 constexpr std::size_t kKindCount = 6;
 // Batches of the view tested instance by instance against the sun's box or distance; past
@@ -29,7 +29,7 @@ constexpr std::uint32_t kMostInstanceTests = 8;
 bool ReceivesSunShadows(ShaderKind kind) { return kind == ShaderKind::Lit || kind == ShaderKind::Character; }
 
 // Streams CPU data into a buffer each frame, growing it only when needed.
-void Upload(GLenum target, const detail::GlBuffer& buffer, const void* data, std::size_t bytes, std::size_t& capacity) {
+void Upload(GLenum target, const RenderDetail::GlBuffer& buffer, const void* data, std::size_t bytes, std::size_t& capacity) {
     glBindBuffer(target, buffer.Id());
     if (bytes > capacity) {
         capacity = std::max(bytes, capacity * 2);
@@ -81,41 +81,41 @@ struct Renderer::Impl {
     // The lit kinds again without the shadow-map lookups: for frames without sun shadows and
     // for batches lying wholly past the shadow distance, where the shadow has faded out.
     std::array<std::optional<ShaderProgram>, kKindCount> unshadowedPrograms;
-    ShaderProgram spriteProgram{"sprite", detail::SpriteVertexSource(), detail::SpriteFragmentSource()};
-    ShaderProgram lineProgram{"line", detail::LineVertexSource(), detail::LineFragmentSource()};
-    ShaderProgram skyProgram{"sky", detail::FullscreenVertexSource(), detail::SkyFragmentSource()};
-    ShaderProgram gradeProgram{"grade", detail::FullscreenVertexSource(), detail::GradeFragmentSource()};
-    ShaderProgram uiProgram{"ui", detail::UiVertexSource(), detail::UiFragmentSource()};
-    ShaderProgram shadowProgram{"shadow", detail::ShadowVertexSource(), detail::ShadowFragmentSource()};
+    ShaderProgram spriteProgram{"sprite", RenderDetail::SpriteVertexSource(), RenderDetail::SpriteFragmentSource()};
+    ShaderProgram lineProgram{"line", RenderDetail::LineVertexSource(), RenderDetail::LineFragmentSource()};
+    ShaderProgram skyProgram{"sky", RenderDetail::FullscreenVertexSource(), RenderDetail::SkyFragmentSource()};
+    ShaderProgram gradeProgram{"grade", RenderDetail::FullscreenVertexSource(), RenderDetail::GradeFragmentSource()};
+    ShaderProgram uiProgram{"ui", RenderDetail::UiVertexSource(), RenderDetail::UiFragmentSource()};
+    ShaderProgram shadowProgram{"shadow", RenderDetail::ShadowVertexSource(), RenderDetail::ShadowFragmentSource()};
 
     std::shared_ptr<Texture> white = std::make_shared<Texture>(Image(1, 1, {255, 255, 255, 255}), false);
     std::shared_ptr<Texture> softSpot = std::make_shared<Texture>(SoftSpot());
-    detail::GlVertexArray emptyVao = detail::MakeVertexArray();
-    detail::GlBuffer instanceBuffer = detail::MakeBuffer();
+    RenderDetail::GlVertexArray emptyVao = RenderDetail::MakeVertexArray();
+    RenderDetail::GlBuffer instanceBuffer = RenderDetail::MakeBuffer();
     std::size_t instanceCapacity = 0;
 
-    detail::GlVertexArray spriteVao = detail::MakeVertexArray();
-    detail::GlBuffer spriteBuffer = detail::MakeBuffer();
+    RenderDetail::GlVertexArray spriteVao = RenderDetail::MakeVertexArray();
+    RenderDetail::GlBuffer spriteBuffer = RenderDetail::MakeBuffer();
     std::size_t spriteCapacity = 0;
-    detail::GlVertexArray lineVao = detail::MakeVertexArray();
-    detail::GlBuffer lineBuffer = detail::MakeBuffer();
+    RenderDetail::GlVertexArray lineVao = RenderDetail::MakeVertexArray();
+    RenderDetail::GlBuffer lineBuffer = RenderDetail::MakeBuffer();
     std::size_t lineCapacity = 0;
-    detail::GlVertexArray uiVao = detail::MakeVertexArray();
-    detail::GlBuffer uiVertices = detail::MakeBuffer();
-    detail::GlBuffer uiIndices = detail::MakeBuffer();
+    RenderDetail::GlVertexArray uiVao = RenderDetail::MakeVertexArray();
+    RenderDetail::GlBuffer uiVertices = RenderDetail::MakeBuffer();
+    RenderDetail::GlBuffer uiIndices = RenderDetail::MakeBuffer();
     std::size_t uiVertexCapacity = 0, uiIndexCapacity = 0;
 
     std::optional<RenderTarget> scene;  // the 3D image before grading, sized to the output
     // What the 3D pass draws into when the driver multisamples; resolved into `scene`.
-    std::optional<detail::MultisampleBuffer> sceneSamples;
-    const int sampleCount = detail::SceneSampleCount();
+    std::optional<RenderDetail::MultisampleBuffer> sceneSamples;
+    const int sampleCount = RenderDetail::SceneSampleCount();
     bool antiAliasing = true;
-    std::optional<detail::ShadowMap> shadowMap;
+    std::optional<RenderDetail::ShadowMap> shadowMap;
     bool sunShadows = false;  // this frame's shadow map is drawn and bound
     DrawList casters;
-    detail::GlBuffer casterBuffer = detail::MakeBuffer();
+    RenderDetail::GlBuffer casterBuffer = RenderDetail::MakeBuffer();
     std::size_t casterCapacity = 0;
-    std::unordered_map<std::uint64_t, detail::GlTexture> atlasTextures;  // by FontAtlas::Serial
+    std::unordered_map<std::uint64_t, RenderDetail::GlTexture> atlasTextures;  // by FontAtlas::Serial
 
     DrawList drawList;
     UiGeometry uiGeometry;
@@ -153,11 +153,11 @@ struct Renderer::Impl {
 
 Renderer::Impl::Impl() {
     for (std::size_t kind = 0; kind < kKindCount; ++kind) {
-        meshPrograms[kind].emplace("mesh", detail::MeshVertexSource(),
-                                   detail::MeshFragmentSource(static_cast<ShaderKind>(kind)));
+        meshPrograms[kind].emplace("mesh", RenderDetail::MeshVertexSource(),
+                                   RenderDetail::MeshFragmentSource(static_cast<ShaderKind>(kind)));
         if (ReceivesSunShadows(static_cast<ShaderKind>(kind)))
-            unshadowedPrograms[kind].emplace("mesh", detail::MeshVertexSource(),
-                                             detail::MeshFragmentSource(static_cast<ShaderKind>(kind), false));
+            unshadowedPrograms[kind].emplace("mesh", RenderDetail::MeshVertexSource(),
+                                             RenderDetail::MeshFragmentSource(static_cast<ShaderKind>(kind), false));
     }
 
     glBindVertexArray(spriteVao.Id());
@@ -245,11 +245,11 @@ int Renderer::Impl::DrawShadowMap(const Frame& frame, long& triangles) {
         // Every caster draws its far build: each part of it lies within the full build's
         // surface (chords of the same curves), so a surface never falls into the shadow of
         // its own cheaper shape, and the outline differs by a texel or two.
-        const auto draw = [&](const DrawBatch& batch, const detail::GlBuffer& buffer) {
+        const auto draw = [&](const DrawBatch& batch, const RenderDetail::GlBuffer& buffer) {
             const Mesh& mesh = batch.mesh->FarMesh();
             glBindVertexArray(mesh.VertexArray());
             glBindBuffer(GL_ARRAY_BUFFER, buffer.Id());
-            detail::SetInstanceAttributes(batch.firstInstance * sizeof(glm::mat4));
+            RenderDetail::SetInstanceAttributes(batch.firstInstance * sizeof(glm::mat4));
             glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount(), GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(batch.instanceCount));
             ++draws;
@@ -353,7 +353,7 @@ int Renderer::Impl::DrawMeshes(const Frame& frame, long& triangles) {
         }
         glBindVertexArray(batch.mesh->VertexArray());
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer.Id());
-        detail::SetInstanceAttributes(batch.firstInstance * sizeof(glm::mat4));
+        RenderDetail::SetInstanceAttributes(batch.firstInstance * sizeof(glm::mat4));
         glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->IndexCount(), GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(batch.instanceCount));
         ++draws;
@@ -468,7 +468,7 @@ int Renderer::Impl::DrawLines(const Frame& frame) {
 GLuint Renderer::Impl::AtlasTexture(const FontAtlas& atlas) {
     auto [it, added] = atlasTextures.try_emplace(atlas.Serial());
     if (added) {
-        it->second = detail::MakeTexture();
+        it->second = RenderDetail::MakeTexture();
         glBindTexture(GL_TEXTURE_2D, it->second.Id());
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.AtlasWidth(), atlas.AtlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,

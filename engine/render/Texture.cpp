@@ -7,7 +7,7 @@
 
 namespace Engine {
 
-Texture::Texture(const Image& image, bool smooth) : texture_(detail::MakeTexture()), width_(image.width), height_(image.height) {
+Texture::Texture(const Image& image, bool smooth) : texture_(RenderDetail::MakeTexture()), width_(image.width), height_(image.height) {
     if (image.IsEmpty()) throw Error("Texture: the image is empty");
     glBindTexture(GL_TEXTURE_2D, texture_.Id());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -24,7 +24,7 @@ public:
     unsigned Id() const { return texture_.Id(); }
 
 private:
-    detail::GlTexture texture_;
+    RenderDetail::GlTexture texture_;
     int width_ = 0;
     int height_ = 0;
     bool placeholder_ = false;

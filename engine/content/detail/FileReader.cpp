@@ -5,7 +5,7 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/Instantiate.h"
 
-namespace Engine {
+namespace Engine::ContentDetail {
 namespace {
 
 constexpr std::string_view kTemplateKey = "template";
@@ -508,4 +508,4 @@ void FileReader::Resolve(PendingReference& ref) {
     }
 }
 
-}  // namespace Engine
+}  // namespace Engine::ContentDetail

@@ -12,8 +12,10 @@
 #include "engine/core/TypeRegistry.h"
 
 namespace Engine {
-
 class ContentLibrary;
+}
+
+namespace Engine::ContentDetail {
 
 // Reads one content file into objects. References by id are collected while reading
 // and settled at the end, when every object of the file exists; any problem throws
@@ -83,4 +85,4 @@ private:
     bool templateRoot_ = false;  // the next object read is a template file's root
 };
 
-}  // namespace Engine
+}  // namespace Engine::ContentDetail

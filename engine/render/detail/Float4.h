@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace Engine::detail {
+namespace Engine::RenderDetail {
 
 // Four floats in one vector register (SSE on x86, NEON on ARM) through the compiler's
 // vector extension. Each lane does the plain IEEE operation, so a formula written lane-wise
@@ -25,4 +25,4 @@ inline Float4 Abs(Float4 v) { return std::bit_cast<Float4>(std::bit_cast<Mask4>(
 
 inline bool AnyLane(Mask4 m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
 
-}  // namespace Engine::detail
+}  // namespace Engine::RenderDetail

@@ -4,7 +4,7 @@
 
 #include <type_traits>
 
-namespace Engine::detail {
+namespace Engine::RenderDetail {
 
 static_assert(std::is_same_v<GlName, GLuint>, "GlName must be GLuint");
 
@@ -31,4 +31,4 @@ GlTexture MakeTexture() {
     return GlTexture(id);
 }
 
-}  // namespace Engine::detail
+}  // namespace Engine::RenderDetail

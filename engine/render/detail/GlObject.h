@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <utility>
 
-namespace Engine::detail {
+namespace Engine::RenderDetail {
 
 // A GL object name. The same type as GLuint (GlObject.cpp checks), spelled without the GL
 // header so that public render headers holding GL objects do not hand it to every includer.
@@ -55,4 +55,4 @@ GlBuffer MakeBuffer();
 GlVertexArray MakeVertexArray();
 GlTexture MakeTexture();
 
-}  // namespace Engine::detail
+}  // namespace Engine::RenderDetail

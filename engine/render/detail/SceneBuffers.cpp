@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-namespace Engine::detail {
+namespace Engine::RenderDetail {
 namespace {
 
 GlFramebuffer NewFramebuffer() {
@@ -77,4 +77,4 @@ int SceneSampleCount() {
     return std::clamp(static_cast<int>(most), 1, 4);
 }
 
-}  // namespace Engine::detail
+}  // namespace Engine::RenderDetail

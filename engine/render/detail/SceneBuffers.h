@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-namespace Engine::detail {
+namespace Engine::RenderDetail {
 
 // Multisampled colour and depth the 3D pass draws into; Resolve averages the samples into
 // a plain framebuffer (the grading pass reads that one's texture).
@@ -45,4 +45,4 @@ private:
 // Samples up to 4 where the driver offers them: 1 means no multisampling.
 int SceneSampleCount();
 
-}  // namespace Engine::detail
+}  // namespace Engine::RenderDetail

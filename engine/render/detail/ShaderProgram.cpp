@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace Engine::detail {
+namespace Engine::RenderDetail {
 namespace {
 
 std::string InfoLog(GLuint object, bool isProgram) {
@@ -59,4 +59,4 @@ GLint ShaderProgram::Location(const char* name) const {
     return it->second;
 }
 
-}  // namespace Engine::detail
+}  // namespace Engine::RenderDetail

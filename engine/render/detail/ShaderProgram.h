@@ -10,7 +10,7 @@
 #include <string_view>
 #include <unordered_map>
 
-namespace Engine::detail {
+namespace Engine::RenderDetail {
 
 // A linked GLSL program with its uniform locations looked up once each.
 class ShaderProgram {
@@ -33,4 +33,4 @@ private:
     mutable std::unordered_map<std::string, GLint> locations_;
 };
 
-}  // namespace Engine::detail
+}  // namespace Engine::RenderDetail

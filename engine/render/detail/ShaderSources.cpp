@@ -1,6 +1,6 @@
 #include "engine/render/detail/ShaderSources.h"
 
-namespace Engine::detail {
+namespace Engine::RenderDetail {
 namespace {
 
 // Every shader is written once, in the common ground of GLSL 3.30 and GLSL ES 3.00; only its
@@ -337,4 +337,4 @@ void main() {
 )";
 }
 
-}  // namespace Engine::detail
+}  // namespace Engine::RenderDetail

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace Engine::detail {
+namespace Engine::RenderDetail {
 
 // GLSL 3.30 sources. The mesh passes share one source, specialised per kind by #defines.
 std::string MeshVertexSource();
@@ -23,4 +23,4 @@ std::string GradeFragmentSource();
 std::string UiVertexSource();
 std::string UiFragmentSource();
 
-}  // namespace Engine::detail
+}  // namespace Engine::RenderDetail

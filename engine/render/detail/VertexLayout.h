@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-namespace Engine::detail {
+namespace Engine::RenderDetail {
 
 // Attribute locations shared by every shader of the mesh passes.
 enum Attribute : GLuint { kPosition = 0, kNormal = 1, kUv = 2, kColor = 3, kModel = 4 /* 4..7, per instance */ };
@@ -40,4 +40,4 @@ inline void SetInstanceAttributes(std::size_t offset) {
     }
 }
 
-}  // namespace Engine::detail
+}  // namespace Engine::RenderDetail
