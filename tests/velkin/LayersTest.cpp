@@ -176,8 +176,10 @@ std::string CodeOf(const std::string& text) {
         } else if (text.compare(i, 2, "/*") == 0) {
             skipTo("*/");
         } else if (text.compare(i, 2, "R\"") == 0) {
-            const std::size_t open = text.find('(', i);
-            skipTo(")" + text.substr(i + 2, open - i - 2) + "\"");
+            // R"delimiter( ... )delimiter"; the delimiter is at most 16 characters.
+            const std::size_t open = std::min(text.find('(', i + 2), text.size());
+            const std::string delimiter(text, i + 2, std::min<std::size_t>(open - (i + 2), 16));
+            skipTo(")" + delimiter + "\"");
         } else if (c == '"' || (c == '\'' && (i == 0 || !std::isalnum(static_cast<unsigned char>(text[i - 1]))))) {
             for (++i; i < text.size() && text[i] != c; ++i)
                 if (text[i] == '\\') ++i;
@@ -388,6 +390,7 @@ template <class T>
 class Held {};
 enum class Kind : int { A, B };
 inline const char* Text() { return "class Quoted {"; }
+inline const char* Raw() { return R"x(class InRaw { ")x"; }
 }  // namespace Velkin::Low
 namespace Velkin {
 namespace {
