@@ -8,6 +8,7 @@
 #include "app/Game.h"
 #include "app/LevelLimit.h"
 #include "app/ProgressCommand.h"
+#include "app/StateHash.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderSettings.h"
@@ -20,6 +21,7 @@
 #include "velkin/Gameplay/Dog.h"
 #include "velkin/Gameplay/Enemy.h"
 #include "velkin/Gameplay/CaughtBySubtitle.h"
+#include "velkin/Gameplay/PauseController.h"
 #include "velkin/Gameplay/ShopScreen.h"
 
 using ::testing::ElementsAre;
@@ -293,6 +295,40 @@ TEST_F(Game, AScriptedVisitToTheShopThenAPausedLevelKeepsThePurchases) {
     // 100 left after the shop, and level 1's reward and targets on top.
     const float money = std::stof(record.substr(record.find(R"("Money":)") + 8));
     EXPECT_GT(money, 100.0f + 55.0f);
+}
+
+// A pause freezes the whole level: over the paused frames nothing of it changes, not even
+// what runs on real time (the pause button's press animation, flying papers, the money
+// counter's punch), and after the resume play goes on from there.
+TEST_F(Game, APausedLevelStandsStillUntilItResumes) {
+    auto options = Headless("Level_1", 0);
+    options.seed = 1;
+    options.inputFile = dir.Write("pause.txt",
+                                  "20 tap 270 420\n50 tap 300 520\n80 tap 240 470\n100 tap 280 430\n"
+                                  "118 tap 43 895\n"    // pause
+                                  "300 tap 270 605\n");  // RESUME
+    PaperRoute::GameSession session(options);
+    ASSERT_TRUE(session.Start());
+    const auto stepTo = [&](long frame) {
+        while (session.Frame() < frame) session.Step();
+    };
+    const auto paused = [&] {
+        const auto* pause = session.Runtime().Scenes().FindFirst<Velkin::Gameplay::PauseController>();
+        return pause && pause->IsPaused();
+    };
+    stepTo(121);
+    ASSERT_TRUE(paused());
+    const std::uint64_t atPause = PaperRoute::StateHash(session.Runtime());
+    const float gameTime = session.Runtime().GetTime().GameTime();
+    for (const long frame : {122L, 150L, 240L, 299L}) {
+        stepTo(frame);
+        EXPECT_EQ(PaperRoute::StateHash(session.Runtime()), atPause) << "frame " << frame;
+    }
+    EXPECT_EQ(session.Runtime().GetTime().GameTime(), gameTime);
+    stepTo(330);
+    EXPECT_FALSE(paused());
+    EXPECT_NE(PaperRoute::StateHash(session.Runtime()), atPause) << "play goes on after the resume";
+    EXPECT_GT(session.Runtime().GetTime().GameTime(), gameTime);
 }
 
 // Coins along the street pay on top of what the targets and the level reward pay. Both
