@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <set>
 
@@ -9,6 +11,9 @@
 #include "app/LevelLimit.h"
 #include "app/ProgressCommand.h"
 #include "app/StateHash.h"
+#include "engine/audio/AudioService.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderSettings.h"
@@ -16,6 +21,7 @@
 #include "engine/storage/Stores.h"
 #include "tests/app/ShippedContent.h"
 #include "tests/support/TempDir.h"
+#include "velkin/Audio/CrossSceneAudio.h"
 #include "velkin/Databases/GameProgressionDatabase.h"
 #include "velkin/Gameplay/Collectable.h"
 #include "velkin/Gameplay/Dog.h"
@@ -329,6 +335,105 @@ TEST_F(Game, APausedLevelStandsStillUntilItResumes) {
     EXPECT_FALSE(paused());
     EXPECT_NE(PaperRoute::StateHash(session.Runtime()), atPause) << "play goes on after the resume";
     EXPECT_GT(session.Runtime().GetTime().GameTime(), gameTime);
+}
+
+// The music as a player hears it across scenes: the home screen's track hands over to the
+// street's as level 1 starts (each fading over 1.5 s, equal power, so the mix keeps its
+// loudness), a restarted level keeps the street track going, and back home the menu track
+// takes over again. Measured on the silent back end, the sounds muted by the player.
+TEST_F(Game, TheMusicHandsOverBetweenTheMenuAndTheStreet) {
+    auto options = Headless("", 0);
+    Engine::KeyValueStore::Open(options.dataDir / "preferences.db")->SaveInt("SoundOn", 0);
+    options.home = true;
+    options.inputFile = dir.Write("play.txt", "90 tap 270 315\n");  // PLAY
+    PaperRoute::GameSession session(options);
+    ASSERT_TRUE(session.Start());
+    Engine::Runtime& runtime = session.Runtime();
+    auto& audio = runtime.GetService<Engine::AudioService>();
+    struct Track {
+        std::string clip;
+        float volume;
+    };
+    const auto tracks = [&] {
+        std::vector<Track> playing;
+        for (const Engine::AudioSource* source : runtime.Scenes().FindAll<Engine::AudioSource>())
+            if (source->group == Engine::AudioGroup::Music && source->IsPlaying())
+                playing.push_back({source->Clip()->Name(), source->volume});
+        return playing;
+    };
+    const auto names = [&] {
+        std::vector<std::string> out;
+        for (const Track& t : tracks()) out.push_back(t.clip);
+        return out;
+    };
+    // The mix's loudness over each frame stepped, as the sound card would get it.
+    std::vector<float> loudness;
+    const auto frames = [&](int count) {
+        std::vector<float> mix(Engine::Synth::kSampleRate / 60);
+        for (int i = 0; i < count; ++i) {
+            session.Step();
+            audio.RenderMix(mix);
+            double sum = 0;
+            for (const float v : mix) sum += double(v) * v;
+            loudness.push_back(float(std::sqrt(sum / double(mix.size()))));
+        }
+    };
+    // The quietest and the loudest half second from frame `from` on: a tune has its rests,
+    // a single frame says little.
+    const auto band = [&](std::size_t from, std::size_t to) {
+        float low = 1e9f, high = 0;
+        for (std::size_t start = from; start + 30 <= to; start += 30) {
+            double sum = 0;
+            for (std::size_t i = start; i < start + 30; ++i) sum += double(loudness[i]) * loudness[i];
+            const float rms = float(std::sqrt(sum / 30));
+            low = std::min(low, rms);
+            high = std::max(high, rms);
+        }
+        return std::pair{low, high};
+    };
+
+    frames(89);
+    ASSERT_EQ(runtime.Scenes().Active().Name(), "Boot");
+    EXPECT_THAT(names(), ElementsAre("SoundMusicMenu"));
+    const auto [homeLow, homeHigh] = band(0, loudness.size());
+    while (runtime.Scenes().Active().Name() != "Level_1" && session.Frame() < 200) frames(1);
+    ASSERT_EQ(runtime.Scenes().Active().Name(), "Level_1");
+    const std::size_t handover = loudness.size();
+    frames(45);
+    const std::vector<Track> halfway = tracks();
+    ASSERT_EQ(halfway.size(), 2u) << "both tracks sound while they change over";
+    const auto volumeOf = [&](const std::string& clip) {
+        const auto it = std::find_if(halfway.begin(), halfway.end(), [&](const Track& t) { return t.clip == clip; });
+        return it == halfway.end() ? -1.0f : it->volume;
+    };
+    // As shares of what each plays at on its own.
+    const float street = volumeOf("SoundMusic") / 0.32f, menu = volumeOf("SoundMusicMenu") / 0.3f;
+    EXPECT_GT(street, 0.3f);
+    EXPECT_GT(menu, 0.3f);
+    EXPECT_NEAR(street * street + menu * menu, 1.0f, 0.02f) << "equal power";
+    frames(60);
+    EXPECT_THAT(names(), ElementsAre("SoundMusic"));
+    EXPECT_FLOAT_EQ(tracks()[0].volume, 0.32f);
+    const auto [changeLow, changeHigh] = band(handover, handover + 90);
+    frames(90);
+    const auto [streetLow, streetHigh] = band(loudness.size() - 120, loudness.size());
+    EXPECT_GT(changeLow, 0.5f * std::min(homeLow, streetLow)) << "no gap in the music";
+    EXPECT_LT(changeHigh, 1.5f * std::max(homeHigh, streetHigh)) << "no doubling either";
+
+    const auto* music = runtime.Scenes().FindFirst<Velkin::Audio::CrossSceneAudio>();
+    ASSERT_NE(music, nullptr);
+    const Engine::Ref<const Engine::SceneObject> kept(music->GetSceneObject());
+    runtime.Scenes().Load("Level_1");
+    frames(120);
+    EXPECT_FALSE(kept.IsEmpty()) << "a restart keeps the street track's player";
+    EXPECT_THAT(names(), ElementsAre("SoundMusic"));
+
+    runtime.Scenes().Load("Boot");
+    frames(45);
+    EXPECT_THAT(names(), ::testing::UnorderedElementsAre("SoundMusicMenu", "SoundMusic"));
+    frames(60);
+    EXPECT_THAT(names(), ElementsAre("SoundMusicMenu"));
+    EXPECT_TRUE(kept.IsEmpty()) << "the street track went once it had faded";
 }
 
 // Coins along the street pay on top of what the targets and the level reward pay. Both
