@@ -74,6 +74,7 @@ Tween TweenService::DelayedCall(float delay, TweenCallback callback, bool unscal
 
 int TweenService::KillAll(bool complete) { return core_->KillAll(complete); }
 void TweenService::Clear() { core_->Clear(); }
+std::vector<Tween> TweenService::PausePlaying() { return core_->PausePlaying(); }
 int TweenService::ActiveCount() const { return core_->AliveCount(); }
 
 void TweenService::SetDefaultEase(Ease ease) {

@@ -90,6 +90,11 @@ public:
     // Kills everything quietly (no callbacks) and gives the pooled memory back. Handles
     // made before stay inactive.
     void Clear();
+    // Pauses every playing tween and delayed call (one nested in a sequence goes with its
+    // sequence) and hands back their handles, so that exactly these can be played again:
+    // a game's pause holds what was in motion, real-time tweens too, while tweens made
+    // meanwhile (the pause screen's own) run.
+    std::vector<Tween> PausePlaying();
     int ActiveCount() const;
     void ManualUpdate(float delta, float unscaledDelta);
     void ManualUpdate(float delta) { ManualUpdate(delta, delta); }

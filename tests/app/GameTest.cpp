@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <set>
 
@@ -8,6 +10,10 @@
 #include "app/Game.h"
 #include "app/LevelLimit.h"
 #include "app/ProgressCommand.h"
+#include "app/StateHash.h"
+#include "engine/audio/AudioService.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderSettings.h"
@@ -15,11 +21,13 @@
 #include "engine/storage/Stores.h"
 #include "tests/app/ShippedContent.h"
 #include "tests/support/TempDir.h"
+#include "velkin/Audio/CrossSceneAudio.h"
 #include "velkin/Databases/GameProgressionDatabase.h"
 #include "velkin/Gameplay/Collectable.h"
 #include "velkin/Gameplay/Dog.h"
 #include "velkin/Gameplay/Enemy.h"
 #include "velkin/Gameplay/CaughtBySubtitle.h"
+#include "velkin/Gameplay/PauseController.h"
 #include "velkin/Gameplay/ShopScreen.h"
 
 using ::testing::ElementsAre;
@@ -293,6 +301,139 @@ TEST_F(Game, AScriptedVisitToTheShopThenAPausedLevelKeepsThePurchases) {
     // 100 left after the shop, and level 1's reward and targets on top.
     const float money = std::stof(record.substr(record.find(R"("Money":)") + 8));
     EXPECT_GT(money, 100.0f + 55.0f);
+}
+
+// A pause freezes the whole level: over the paused frames nothing of it changes, not even
+// what runs on real time (the pause button's press animation, flying papers, the money
+// counter's punch), and after the resume play goes on from there.
+TEST_F(Game, APausedLevelStandsStillUntilItResumes) {
+    auto options = Headless("Level_1", 0);
+    options.seed = 1;
+    options.inputFile = dir.Write("pause.txt",
+                                  "20 tap 270 420\n50 tap 300 520\n80 tap 240 470\n100 tap 280 430\n"
+                                  "118 tap 43 895\n"    // pause
+                                  "300 tap 270 605\n");  // RESUME
+    PaperRoute::GameSession session(options);
+    ASSERT_TRUE(session.Start());
+    const auto stepTo = [&](long frame) {
+        while (session.Frame() < frame) session.Step();
+    };
+    const auto paused = [&] {
+        const auto* pause = session.Runtime().Scenes().FindFirst<Velkin::Gameplay::PauseController>();
+        return pause && pause->IsPaused();
+    };
+    stepTo(121);
+    ASSERT_TRUE(paused());
+    const std::uint64_t atPause = PaperRoute::StateHash(session.Runtime());
+    const float gameTime = session.Runtime().GetTime().GameTime();
+    for (const long frame : {122L, 150L, 240L, 299L}) {
+        stepTo(frame);
+        EXPECT_EQ(PaperRoute::StateHash(session.Runtime()), atPause) << "frame " << frame;
+    }
+    EXPECT_EQ(session.Runtime().GetTime().GameTime(), gameTime);
+    stepTo(330);
+    EXPECT_FALSE(paused());
+    EXPECT_NE(PaperRoute::StateHash(session.Runtime()), atPause) << "play goes on after the resume";
+    EXPECT_GT(session.Runtime().GetTime().GameTime(), gameTime);
+}
+
+// The music as a player hears it across scenes: the home screen's track hands over to the
+// street's as level 1 starts (each fading over 1.5 s, equal power, so the mix keeps its
+// loudness), a restarted level keeps the street track going, and back home the menu track
+// takes over again. Measured on the silent back end, the sounds muted by the player.
+TEST_F(Game, TheMusicHandsOverBetweenTheMenuAndTheStreet) {
+    auto options = Headless("", 0);
+    Engine::KeyValueStore::Open(options.dataDir / "preferences.db")->SaveInt("SoundOn", 0);
+    options.home = true;
+    options.inputFile = dir.Write("play.txt", "90 tap 270 315\n");  // PLAY
+    PaperRoute::GameSession session(options);
+    ASSERT_TRUE(session.Start());
+    Engine::Runtime& runtime = session.Runtime();
+    auto& audio = runtime.GetService<Engine::AudioService>();
+    struct Track {
+        std::string clip;
+        float volume;
+    };
+    const auto tracks = [&] {
+        std::vector<Track> playing;
+        for (const Engine::AudioSource* source : runtime.Scenes().FindAll<Engine::AudioSource>())
+            if (source->group == Engine::AudioGroup::Music && source->IsPlaying())
+                playing.push_back({source->Clip()->Name(), source->volume});
+        return playing;
+    };
+    const auto names = [&] {
+        std::vector<std::string> out;
+        for (const Track& t : tracks()) out.push_back(t.clip);
+        return out;
+    };
+    // The mix's loudness over each frame stepped, as the sound card would get it.
+    std::vector<float> loudness;
+    const auto frames = [&](int count) {
+        std::vector<float> mix(Engine::Synth::kSampleRate / 60);
+        for (int i = 0; i < count; ++i) {
+            session.Step();
+            audio.RenderMix(mix);
+            double sum = 0;
+            for (const float v : mix) sum += double(v) * v;
+            loudness.push_back(float(std::sqrt(sum / double(mix.size()))));
+        }
+    };
+    // The quietest and the loudest half second from frame `from` on: a tune has its rests,
+    // a single frame says little.
+    const auto band = [&](std::size_t from, std::size_t to) {
+        float low = 1e9f, high = 0;
+        for (std::size_t start = from; start + 30 <= to; start += 30) {
+            double sum = 0;
+            for (std::size_t i = start; i < start + 30; ++i) sum += double(loudness[i]) * loudness[i];
+            const float rms = float(std::sqrt(sum / 30));
+            low = std::min(low, rms);
+            high = std::max(high, rms);
+        }
+        return std::pair{low, high};
+    };
+
+    frames(89);
+    ASSERT_EQ(runtime.Scenes().Active().Name(), "Boot");
+    EXPECT_THAT(names(), ElementsAre("SoundMusicMenu"));
+    const auto [homeLow, homeHigh] = band(0, loudness.size());
+    while (runtime.Scenes().Active().Name() != "Level_1" && session.Frame() < 200) frames(1);
+    ASSERT_EQ(runtime.Scenes().Active().Name(), "Level_1");
+    const std::size_t handover = loudness.size();
+    frames(45);
+    const std::vector<Track> halfway = tracks();
+    ASSERT_EQ(halfway.size(), 2u) << "both tracks sound while they change over";
+    const auto volumeOf = [&](const std::string& clip) {
+        const auto it = std::find_if(halfway.begin(), halfway.end(), [&](const Track& t) { return t.clip == clip; });
+        return it == halfway.end() ? -1.0f : it->volume;
+    };
+    // As shares of what each plays at on its own.
+    const float street = volumeOf("SoundMusic") / 0.32f, menu = volumeOf("SoundMusicMenu") / 0.3f;
+    EXPECT_GT(street, 0.3f);
+    EXPECT_GT(menu, 0.3f);
+    EXPECT_NEAR(street * street + menu * menu, 1.0f, 0.02f) << "equal power";
+    frames(60);
+    EXPECT_THAT(names(), ElementsAre("SoundMusic"));
+    EXPECT_FLOAT_EQ(tracks()[0].volume, 0.32f);
+    const auto [changeLow, changeHigh] = band(handover, handover + 90);
+    frames(90);
+    const auto [streetLow, streetHigh] = band(loudness.size() - 120, loudness.size());
+    EXPECT_GT(changeLow, 0.5f * std::min(homeLow, streetLow)) << "no gap in the music";
+    EXPECT_LT(changeHigh, 1.5f * std::max(homeHigh, streetHigh)) << "no doubling either";
+
+    const auto* music = runtime.Scenes().FindFirst<Velkin::Audio::CrossSceneAudio>();
+    ASSERT_NE(music, nullptr);
+    const Engine::Ref<const Engine::SceneObject> kept(music->GetSceneObject());
+    runtime.Scenes().Load("Level_1");
+    frames(120);
+    EXPECT_FALSE(kept.IsEmpty()) << "a restart keeps the street track's player";
+    EXPECT_THAT(names(), ElementsAre("SoundMusic"));
+
+    runtime.Scenes().Load("Boot");
+    frames(45);
+    EXPECT_THAT(names(), ::testing::UnorderedElementsAre("SoundMusicMenu", "SoundMusic"));
+    frames(60);
+    EXPECT_THAT(names(), ElementsAre("SoundMusicMenu"));
+    EXPECT_TRUE(kept.IsEmpty()) << "the street track went once it had faded";
 }
 
 // Coins along the street pay on top of what the targets and the level reward pay. Both

@@ -2,6 +2,7 @@
 #include "velkin/Audio/AudioData.h"
 #include "velkin/Audio/AudioPlayer.h"
 #include "velkin/Audio/CrossSceneAudio.h"
+#include "velkin/Audio/MusicHandover.h"
 #include "velkin/Audio/SlowMotionDuck.h"
 #include "velkin/FrameworkTypes.h"
 
@@ -12,6 +13,7 @@ void RegisterAudioTypes(Engine::TypeRegistry& types) {
     types.Register<Audio::AudioPlayer>();
     types.Register<Audio::CrossSceneAudio>();
     types.Register<Audio::SlowMotionDuck>();
+    types.Register<Audio::MusicHandover>();
 }
 
 }  // namespace Velkin

@@ -31,6 +31,9 @@ void SlowMotionDuck::OnUpdate() {
     Engine::AudioSource* source = source_.Get();
     if (!source) return;
     const Engine::Time& time = Engine::Runtime::Current().GetTime();
+    // Stopped time is a pause, not the deepest slow motion: the dip holds where it is (the
+    // pause lowers the music itself) and goes on after.
+    if (time.TimeScale() <= 0.0f) return;
     const float target = TargetShare(time.TimeScale());
     const float step = std::min(1.0f, time.UnscaledDeltaTime() * std::max(_fadeRate, 0.0f));
     const float next = share_ + (target - share_) * step;

@@ -12,7 +12,8 @@ namespace Velkin::Audio {
 // full volume through an attack or a blast. It follows the engine's time scale rather
 // than any one controller: whatever slows the game ducks the music, in every scene the
 // music survives into. The dip eases in real time, so a jump of the time scale (a win
-// sets it straight back to 1) is heard as a short swell, never a step.
+// sets it straight back to 1) is heard as a short swell, never a step. A time scale of 0
+// (a pause) holds the dip where it stands.
 class SlowMotionDuck : public Engine::Component {
 public:
     // The share of the source's volume left at the deepest slow motion.

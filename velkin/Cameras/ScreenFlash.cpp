@@ -22,7 +22,9 @@ void ScreenFlash::Flash(float alpha) {
 
 void ScreenFlash::OnUpdate() {
     if (_alpha <= 0.0f) return;
-    const float fall = _fadeTime > 0.0f ? _peak * Engine::Runtime::Current().GetTime().UnscaledDeltaTime() / _fadeTime : _peak;
+    const Engine::Time& time = Engine::Runtime::Current().GetTime();
+    if (time.TimeScale() <= 0.0f) return;  // a pause holds the flash where it is
+    const float fall = _fadeTime > 0.0f ? _peak * time.UnscaledDeltaTime() / _fadeTime : _peak;
     _alpha = std::max(0.0f, _alpha - fall);
     Show();
 }

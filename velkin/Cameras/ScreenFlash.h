@@ -9,7 +9,7 @@ namespace Velkin::Cameras {
 
 // A flash of the whole view (an explosion's light): the full-screen graphic on this object
 // lights up to the asked strength and fades out over `_fadeTime` real seconds, so slow
-// motion after a blast does not hold the screen white.
+// motion after a blast does not hold the screen white; stopped time (a pause) holds it.
 class ScreenFlash : public Engine::Component {
 public:
     float _fadeTime = 0.25f;

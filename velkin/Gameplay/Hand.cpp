@@ -37,7 +37,9 @@ void Hand::OnUpdate() {
     const SlowMotionController* slowMotion = _slowMotion.Get();
     const glm::vec3 wanted = slowMotion && slowMotion->IsGreying() ? _attackDip : glm::vec3(0);
     if (wanted == _dipApplied) return;
-    const float dt = Engine::Runtime::Current().GetTime().UnscaledDeltaTime();
+    const Engine::Time& time = Engine::Runtime::Current().GetTime();
+    if (time.TimeScale() <= 0.0f) return;  // paused: the dip goes on where it stopped
+    const float dt = time.UnscaledDeltaTime();
     const glm::vec3 step = glm::mix(_dipApplied, wanted, std::min(dt * _dipRate, 1.0f));
     // Relative to wherever the rider put the hand: only the dip itself is this component's.
     const glm::vec3 next = glm::distance(step, wanted) < 1e-3f ? wanted : step;

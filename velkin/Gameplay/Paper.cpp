@@ -9,6 +9,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "velkin/Common/FadeoutLifetimer.h"
 #include "velkin/Utilities/DMath.h"
 
 namespace Velkin {
@@ -77,6 +78,9 @@ void Paper::MakeDynamic() {
 void Paper::OnCollisionBegin(const Engine::Collision&) {
     MakeDynamic();
     Engine::Destroy(GetSceneObject(), _lifetimeAfterTouch);
+    // A fade the template keeps switched off until the paper lands, timed to end with the
+    // removal above, so a spent paper vanishes instead of popping away.
+    if (auto* fade = Get<Common::FadeoutLifetimer>(); fade && !fade->Enabled()) fade->SetEnabled(true);
 }
 
 Paper* Paper::Of(const Engine::Collision& collision) {

@@ -14,7 +14,9 @@ namespace Velkin {
 // One thrown newspaper. It flies guided (a jump tween to the aimed point) or free (a
 // force along the camera ray) until its first contact, then falls as an ordinary body.
 // It stays a live hit for a tenth of a second of game time after that, so whatever it
-// bounces into afterwards is not knocked out by a paper that has already landed.
+// bounces into afterwards is not knocked out by a paper that has already landed. A
+// FadeoutLifetimer on the paper, switched off in content, is switched on at the first
+// contact, so that the paper fades away as its time after touching runs out.
 class Paper : public Utilities::SmartScript {
 public:
     // A jump throw's flight time, in seconds of game time per unit of distance.

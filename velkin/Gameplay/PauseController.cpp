@@ -42,6 +42,8 @@ void PauseController::OnGamePause() {
     _paused = true;
     _timeScaleBefore = runtime.GetTime().TimeScale();
     runtime.GetTime().SetTimeScale(0);
+    // Before the window opens, so that its own animations are not among them.
+    if (auto* tweens = runtime.FindService<Engine::TweenService>()) _heldTweens = tweens->PausePlaying();
     if (auto* audio = runtime.FindService<Engine::AudioService>()) {
         audio->SetGroupPaused(Engine::AudioGroup::Sound, true);
         audio->SetGroupVolume(Engine::AudioGroup::Music, audio->GroupVolume(Engine::AudioGroup::Music) * _musicWhilePaused);
@@ -59,6 +61,9 @@ void PauseController::Unfreeze() {
     _paused = false;
     Engine::Runtime& runtime = Engine::Runtime::Current();
     runtime.GetTime().SetTimeScale(_timeScaleBefore);
+    // Handles of tweens that ended meanwhile are empty and play nothing.
+    for (const Engine::Tween& tween : _heldTweens) tween.Play();
+    _heldTweens.clear();
     if (auto* audio = runtime.FindService<Engine::AudioService>()) audio->SetGroupPaused(Engine::AudioGroup::Sound, false);
     GameOptions::ApplyAll();
 }

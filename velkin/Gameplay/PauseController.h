@@ -1,10 +1,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilderFwd.h"
+#include "engine/tween/Tween.h"
 #include "velkin/Core/GameStateMachineUser.h"
 #include "velkin/UI/ButtonListener.h"
 
@@ -12,10 +14,11 @@ namespace Velkin::Gameplay {
 
 // Pauses a running level: the HUD's pause button or the Escape key push PauseState, which
 // stops game time (so physics, slow motion, scaled tweens and routines stand still and the
-// pausables go off), holds the sounds where they are, lowers the music and opens the pause
-// window; a
-// resume pushes RunningState and puts back the time scale it found, so play goes on from
-// the very frame it stopped. Money and progress are stored as they change, so closing the
+// pausables go off), holds every tween in motion, real-time ones too (a button's press, a
+// punch of the money counter, delayed calls), holds the sounds where they are, lowers the
+// music and opens the pause window, whose own tweens run. A resume pushes RunningState,
+// plays the held tweens on and puts back the time scale it found, so play goes on from the
+// very frame it stopped. Money and progress are stored as they change, so closing the
 // window while paused loses nothing.
 class PauseController : public Core::GameStateMachineUser {
 public:
@@ -45,6 +48,7 @@ private:
 
     float _timeScaleBefore = 1;
     bool _paused = false;
+    std::vector<Engine::Tween> _heldTweens;
 };
 
 class PauseOnClick : public UI::ButtonListener {

@@ -11,6 +11,7 @@
 #include "velkin/UI/LevelLabel.h"
 #include "velkin/UI/MoneyLabel.h"
 #include "velkin/UI/RandomPhraseLabel.h"
+#include "velkin/UI/SafeAreaTopInset.h"
 #include "velkin/UI/SafeZoneOffsetY.h"
 #include "velkin/UI/Tutorial.h"
 #include "velkin/UI/UISettings.h"
@@ -39,6 +40,7 @@ void RegisterScreenTypes(Engine::TypeRegistry& types) {
     types.Register<UI::CanvasChild>();
     types.Register<UI::DefaultFontInjection>();
     types.Register<SafeZoneOffsetY>();
+    types.Register<UI::SafeAreaTopInset>();
     types.Register<FastConfettiMaker>();
 }
 

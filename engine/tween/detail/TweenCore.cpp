@@ -195,6 +195,20 @@ int TweenCore::KillAll(bool complete) {
     return killed;
 }
 
+std::vector<Tween> TweenCore::PausePlaying() {
+    SweepScope sweep(*this);
+    std::vector<Tween> paused;
+    const std::uint32_t count = pool_.Size();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        Hot& h = pool_.hot[i];
+        if (!(h.flags & kAlive) || (h.flags & (kNested | kKilling)) || !(h.flags & kPlaying)) continue;
+        Unlane(i);
+        pool_.hot[i].flags &= ~kPlaying;
+        paused.push_back(HandleOf(i));
+    }
+    return paused;
+}
+
 void TweenCore::Clear() {
     CallScope call(*this);
     const std::uint32_t count = pool_.Size();

@@ -130,6 +130,7 @@ public:
     // --- all tweens (TweenCore.cpp)
     int KillAll(bool complete);
     void Clear();
+    std::vector<Tween> PausePlaying();
 
     // --- one frame of one update list (UpdatePass.cpp)
     void UpdateList(UpdateType type, float delta, float unscaledDelta);

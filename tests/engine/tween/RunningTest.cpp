@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/tween/TweenService.h"
 #include "tests/engine/tween/TweenFixture.h"
 
 namespace {
@@ -78,6 +79,33 @@ TEST_F(RunningTest, ScaledAndUnscaledTweensKeepTheirOwnTime) {
     Frames(2);
     EXPECT_FLOAT_EQ(scaled, 0.375f);
     EXPECT_FLOAT_EQ(unscaled, 0.75f);
+}
+
+// A game's pause holds whatever moves, real-time tweens and delayed calls too, and plays
+// exactly those on again: one its owner had paused stays paused, one nested in a sequence
+// goes with the sequence, and one made while paused runs.
+TEST_F(RunningTest, PausePlayingHoldsWhatMovedAndHandsBackOnlyThat) {
+    float scaled = 0, unscaled = 0, stopped = 0, nested = 0, later = 0;
+    int calls = 0;
+    Linear(scaled, 1, 1);
+    Linear(unscaled, 1, 1).SetUnscaledTime();
+    Linear(stopped, 1, 1).Pause();
+    Tweens::NewSequence().Append(Linear(nested, 1, 1));
+    Tweens::DelayedCall(0.5f, [&] { ++calls; });
+    Frames(2);
+    const std::vector<Tween> held = Engine::TweenService::Require().PausePlaying();
+    EXPECT_EQ(held.size(), 4u) << "the scaled, the unscaled, the sequence and the delayed call";
+    Linear(later, 1, 1).SetUnscaledTime();
+    Frames(4);
+    for (const float v : {scaled, unscaled, nested}) EXPECT_FLOAT_EQ(v, 0.25f);
+    EXPECT_EQ(calls, 0);
+    EXPECT_FLOAT_EQ(later, 0.5f);
+    for (const Tween& t : held) t.Play();
+    Frames(2);
+    for (const float v : {scaled, unscaled, nested}) EXPECT_FLOAT_EQ(v, 0.5f);
+    EXPECT_EQ(calls, 1) << "the delayed call went on from where it stood";
+    EXPECT_FLOAT_EQ(stopped, 0.0f);
+    EXPECT_FLOAT_EQ(later, 0.75f);
 }
 
 // One tween's setter pauses, kills, completes and re-eases the others in the middle of a

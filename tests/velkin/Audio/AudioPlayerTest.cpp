@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <set>
@@ -15,6 +17,7 @@
 #include "velkin/Audio/AudioData.h"
 #include "velkin/Audio/AudioPlayer.h"
 #include "velkin/Audio/CrossSceneAudio.h"
+#include "velkin/Audio/MusicHandover.h"
 
 using namespace Velkin::Audio;
 
@@ -206,6 +209,58 @@ TEST_F(Players, TheMusicCarriesOnAcrossALevelLoadWithOneInstance) {
     Frames(2);
     EXPECT_EQ(runtime.Scenes().FindAll<CrossSceneAudio>().size(), 1u);
     EXPECT_EQ(audio.PlayingCount(), 1u);
+}
+
+// A scene with another track takes the music over: the one playing fades out (a pause
+// holds the fade where it stands) and goes, the new one fades in. Music placed without a
+// handover of its own gives way at once.
+TEST_F(Players, AnotherTrackTakesOverByFadingWhileAPauseHoldsTheFade) {
+    const auto scene = [](const char* track, bool handover) {
+        return std::string(R"({"objects": [{"name": "Music", "components": [
+            {"type": "AudioSource", "volume": 0.5, "loop": true, "playOnCreation": false, "group": "Music"},)") +
+               (handover ? R"({"type": "MusicHandover", "_fadeTime": 1},)" : "") +
+               R"({"type": "CrossSceneAudio", "audioResource": {"asset": ")" + track + R"("}, "playOnStart": true}]}]})";
+    };
+    UseContent({{"resources/Song.json", R"({"type": "AudioClip", "sound": "music"})"},
+                {"resources/Tune.json", R"({"type": "AudioClip", "sound": "music"})"},
+                {"resources/Songs.json", R"({"type": "AudioData", "clips": [{"asset": "Song"}]})"},
+                {"resources/Tunes.json", R"({"type": "AudioData", "clips": [{"asset": "Tune"}]})"},
+                {"scenes/Old.json", scene("Songs", false)},
+                {"scenes/Street.json", scene("Tunes", true)},
+                {"scenes/Menu.json", scene("Songs", true)}},
+               {"Old", "Street", "Menu"});
+    using Volumes = std::vector<std::pair<std::string, float>>;
+    const auto volumes = [&] {
+        Volumes out;
+        for (const Engine::AudioSource* source : runtime.Scenes().FindAll<Engine::AudioSource>())
+            if (source->IsPlaying()) out.emplace_back(source->Clip()->Name(), source->volume);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    ASSERT_TRUE(runtime.Scenes().LoadNow("Old"));
+    Frames(2);
+    EXPECT_EQ(volumes(), (Volumes{{"Song", 0.5f}})) << "the first scene's music starts as set";
+    ASSERT_TRUE(runtime.Scenes().LoadNow("Street"));
+    Frames(1);
+    ASSERT_EQ(volumes().size(), 1u) << "the old music could not fade: it went at once";
+    EXPECT_EQ(volumes()[0].first, "Tune");
+    EXPECT_LT(volumes()[0].second, 0.05f) << "and the new one fades in";
+    Frames(60);
+    EXPECT_EQ(volumes(), (Volumes{{"Tune", 0.5f}}));
+
+    ASSERT_TRUE(runtime.Scenes().LoadNow("Menu"));
+    Frames(30);
+    const Volumes halfway = volumes();
+    ASSERT_EQ(halfway.size(), 2u);
+    EXPECT_NEAR(halfway[0].second, halfway[1].second, 0.03f) << "equal shares half way";
+    EXPECT_NEAR(halfway[0].second, 0.5f * std::sqrt(0.5f), 0.03f);
+    runtime.GetTime().SetTimeScale(0);
+    Frames(120);
+    EXPECT_EQ(volumes(), halfway) << "a pause holds the fade";
+    runtime.GetTime().SetTimeScale(1);
+    Frames(32);
+    EXPECT_EQ(volumes(), (Volumes{{"Song", 0.5f}}));
+    EXPECT_EQ(runtime.Scenes().FindAll<CrossSceneAudio>().size(), 1u);
 }
 
 }  // namespace

@@ -113,6 +113,22 @@ TEST_F(Ducking, TheMusicDipsSmoothlyInSlowMotionAndComesBackHoweverTimeReturns) 
     }
 }
 
+// A pause stops time altogether; that is not the deepest slow motion: the dip stays where
+// it stood and goes on after the resume.
+TEST_F(Ducking, APauseHoldsTheDipWhereItStands) {
+    controller->RequestUntimedSlowMotion(attacker);
+    Hear(6);
+    const float share = duck->Share();
+    ASSERT_LT(share, 1.0f);
+    const float timeScale = runtime.GetTime().TimeScale();
+    runtime.GetTime().SetTimeScale(0);
+    Hear(60);
+    EXPECT_FLOAT_EQ(duck->Share(), share);
+    runtime.GetTime().SetTimeScale(timeScale);
+    Hear(6);
+    EXPECT_LT(duck->Share(), share);
+}
+
 TEST_F(Ducking, ADuckWithoutASourceDoesNothing) {
     Engine::SceneObject& bare = scene->CreateObject("Bare");
     SlowMotionDuck& lonely = bare.AddComponent<SlowMotionDuck>();

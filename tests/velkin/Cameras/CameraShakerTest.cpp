@@ -176,6 +176,9 @@ TEST_F(Shakers, AnImpactWithAFlashLightsTheScreenWhichFadesInRealTime) {
     effect.SetActive(true);
     EXPECT_FLOAT_EQ(image.GetColor().a, 0.6f);
 
+    runtime.GetTime().SetTimeScale(0);
+    Seconds(1);
+    EXPECT_FLOAT_EQ(image.GetColor().a, 0.6f) << "a pause (time stopped) holds the flash";
     runtime.GetTime().SetTimeScale(0.1f);
     Seconds(0.25f);
     EXPECT_NEAR(image.GetColor().a, 0.3f, 0.02f) << "half faded after half the fade, whatever the time scale";

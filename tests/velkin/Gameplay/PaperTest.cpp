@@ -6,6 +6,8 @@
 #include <glm/geometric.hpp>
 
 #include "tests/velkin/Gameplay/RiderFixture.h"
+#include "engine/render/MeshRenderer.h"
+#include "velkin/Common/FadeoutLifetimer.h"
 #include "velkin/Gameplay/Paper.h"
 
 namespace VelkinTest {
@@ -152,6 +154,44 @@ TEST_F(PaperTest, AfterItsFirstContactThePaperGoesDeadThenAway) {
         StepFor(0.1f);
         EXPECT_TRUE(object.IsEmpty());
     }
+}
+
+// As the paper templates have it: a FadeoutLifetimer switched off until the first contact,
+// its lifetime that of the paper after touching, so the mesh fades out and is gone together.
+TEST_F(PaperTest, ALandedPaperFadesOutAndIsGoneWhenItsTimeAfterTouchingEnds) {
+    Wall(3);
+    Paper& paper = MakePaper();
+    paper._lifetimeAfterTouch = 1;
+    Engine::SceneObject& object = paper.GetSceneObject();
+    const Engine::Ref<Engine::SceneObject> ref(object);
+    auto& mesh = object.AddComponent<Engine::MeshRenderer>();
+    object.SetActive(false);
+    auto& fade = object.AddComponent<Velkin::Common::FadeoutLifetimer>();
+    fade.lifetime = {1, 1};
+    fade.startFadeoutTime = 0.5f;
+    fade.SetEnabled(false);
+    object.SetActive(true);
+    const auto alpha = [&] { return mesh.DrawnMaterial(0).BaseColor().a; };
+    Frames(1);
+    paper.Init({0, 0, 1});
+    StepFor(0.1f);
+    EXPECT_FALSE(fade.Enabled()) << "still flying";
+
+    ASSERT_TRUE(StepUntil([&] { return paper._rb->UseGravity(); }));
+    const float touched = Now();
+    EXPECT_TRUE(fade.Enabled());
+    StepFor(touched + 0.45f - Now());
+    EXPECT_EQ(alpha(), 1.0f) << "whole for the first half second";
+    StepFor(0.3f);
+    EXPECT_GT(alpha(), 0.0f);
+    EXPECT_LT(alpha(), 1.0f);
+    float last = alpha();
+    while (!ref.IsEmpty() && Now() < touched + 1.5f) {
+        last = alpha();
+        runtime.Step(0.01f);
+    }
+    EXPECT_TRUE(ref.IsEmpty());
+    EXPECT_LT(last, 0.05f) << "all but transparent as it goes";
 }
 
 TEST_F(PaperTest, AStraightThrowPushesAlongTheDirectionAndPointsOrTumbles) {

@@ -10,6 +10,7 @@
 #include "velkin/UI/CanvasChild.h"
 #include "velkin/UI/FastConfettiMaker.h"
 #include "velkin/UI/GameFinishWindowsSwitcher.h"
+#include "velkin/UI/SafeAreaTopInset.h"
 #include "velkin/UI/SafeZoneOffsetY.h"
 #include "velkin/UI/Tutorial.h"
 
@@ -159,6 +160,31 @@ TEST_F(ScreenHelpers, SafeZoneOffsetMovesUpOnlyWhenTheSafeAreaIsShorterThanTheSc
         EXPECT_FLOAT_EQ(object.GetTransform().Position().y, c.expectedY) << c.topInset;
         EXPECT_FLOAT_EQ(object.GetTransform().Position().x, 1);
         Engine::DestroyImmediate(object);
+    }
+}
+
+// The top row leaves the cut-out by exactly its pixels, whatever the canvas's scale: on a
+// half-size screen 80 pixels are 160 canvas units. The bottom inset is not its business.
+TEST_F(ScreenHelpers, SafeAreaTopInsetMovesATopRowDownByTheTopInsetInScreenPixels) {
+    struct Case {
+        glm::vec2 screen;
+        Engine::SafeAreaInsets insets;
+        float pixelsDown;
+    };
+    for (const Case c : {Case{{1080, 1920}, {}, 0}, Case{{1080, 1920}, {.top = 80}, 80},
+                         Case{{540, 960}, {.top = 80, .bottom = 40}, 80}, Case{{540, 960}, {.bottom = 40}, 0}}) {
+        runtime.SetScreenSize(c.screen);
+        ui->SetSafeAreaInsets(c.insets);
+        Engine::SceneObject& row = Element("Top Row", Canvas(), {0.5f, 1.0f});
+        row.GetComponent<Engine::RectTransform>()->SetAnchoredPosition({0, -60});
+        ui->Layout();
+        const float before = row.GetComponent<Engine::RectTransform>()->LaidOutRect().min.y;
+        row.AddComponent<UI::SafeAreaTopInset>();
+        Frames(1);
+        ui->Layout();
+        EXPECT_FLOAT_EQ(before - row.GetComponent<Engine::RectTransform>()->LaidOutRect().min.y, c.pixelsDown)
+            << c.screen.x << " wide, top " << c.insets.top;
+        Engine::DestroyImmediate(row);
     }
 }
 
