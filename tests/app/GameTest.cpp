@@ -286,11 +286,19 @@ TEST_F(Game, AScriptedVisitToTheShopThenAPausedLevelKeepsThePurchases) {
                                   "180 tap 100 72\n220 tap 102 185\n250 tap 94 550\n"     // HOME, LEVELS, level 1
                                   "450 tap 43 895\n520 tap 270 605\n");  // pause, RESUME
     Engine::LogCapture log;
+    std::vector<std::string> visited;
     {
         PaperRoute::GameSession session(options);
-        ASSERT_EQ(session.Play(), 0);
+        ASSERT_TRUE(session.Start());
+        while (!session.Finished()) {
+            session.Step();
+            const std::string& scene = session.Runtime().Scenes().Active().Name();
+            if (visited.empty() || visited.back() != scene) visited.push_back(scene);
+        }
         EXPECT_EQ(session.GetLevelLimit()->Ended(), 1);
     }
+    // Level 1 is won, and the run stops as the next one opens.
+    EXPECT_THAT(visited, ElementsAre("Boot", "Shop", "Boot", "Level_1", "Level_2")) << "home, shop, home, level 1";
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
     EXPECT_THAT(log.Details(), ::testing::IsSupersetOf({"GameStateLogger: OnGamePause", "GameStateLogger: OnGameWin"}));
     std::string record;

@@ -8,6 +8,7 @@
 #include "velkin/UI/FlyingUIMarks.h"
 #include "velkin/UI/FlyingUISpawner.h"
 #include "velkin/UI/GameFinishWindowsSwitcher.h"
+#include "velkin/UI/KeepClearOfLabels.h"
 #include "velkin/UI/LevelLabel.h"
 #include "velkin/UI/MoneyLabel.h"
 #include "velkin/UI/RandomPhraseLabel.h"
@@ -26,6 +27,7 @@ void RegisterScreenTypes(Engine::TypeRegistry& types) {
     types.Register<UI::MoneyLabel>();
     types.Register<UI::RandomPhraseLabel>();
     types.Register<UI::Dot>();
+    types.Register<UI::KeepClearOfLabels>();
 
     // Flying reward icons.
     types.Register<FlyingUISpawner>();
