@@ -365,6 +365,11 @@ void Scene::Adopt(Scene& from, SceneObject& root) {
     for (SceneObject* object : subtree) {
         auto owned = std::find_if(from.objects_.begin(), from.objects_.end(), [object](const auto& p) { return p.get() == object; });
         if (owned == from.objects_.end()) continue;
+        // A canvas that changes scenes may change places in the drawing order.
+        if (object->InUi()) {
+            from.UiChanged();
+            UiChanged();
+        }
         objects_.push_back(std::move(*owned));
         from.objects_.erase(owned);
         std::vector<Component*> moved;

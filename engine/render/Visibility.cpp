@@ -59,8 +59,10 @@ void VisibilityService::Send(SceneObject& object, bool visible) {
 bool VisibilityService::HasHooks(const MeshRenderer& renderer) {
     const auto& components = renderer.GetSceneObject().Components();
     const Component* last = components.empty() ? nullptr : components.back().get();
-    if (renderer.hooksCheckedLearned_ == learned_ && renderer.hooksCheckedCount_ == components.size() &&
-        renderer.hooksCheckedLast_ == last)
+    // Learning more only ever finds hooks missing: a verdict of none holds until the
+    // components change.
+    if (renderer.hooksCheckedCount_ == components.size() && renderer.hooksCheckedLast_ == last &&
+        (!renderer.hasVisibilityHooks_ || renderer.hooksCheckedLearned_ == learned_))
         return renderer.hasVisibilityHooks_;
     constexpr std::uint8_t kBoth = ComponentHooks::kBecameVisible | ComponentHooks::kBecameInvisible;
     bool hooks = false;
