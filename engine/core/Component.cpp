@@ -23,11 +23,16 @@ const std::string& Component::Name() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (owner_) owner_->UiChanged();
     if (!owner_ || !owner_->ActiveInHierarchy() || !owner_->GetScene().HooksRun()) return;
     if (enabled)
         owner_->GetScene().ActivateComponent(*this);
     else
         owner_->GetScene().DeactivateComponent(*this);
+}
+
+void Component::UiChanged() const {
+    if (owner_) owner_->UiChanged();
 }
 
 bool Component::IsActiveAndEnabled() const {

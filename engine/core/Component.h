@@ -60,6 +60,8 @@ public:
     bool IsInvoking(std::string_view method) const;
 
 protected:
+    // For UI components' setters of what layout reads: see Scene::UiVersion.
+    void UiChanged() const;
     // Called by the constructors of the classes ComponentKind names.
     void AddKinds(std::uint8_t kinds) { kinds_ = static_cast<std::uint8_t>(kinds_ | kinds); }
 
@@ -77,8 +79,10 @@ protected:
     virtual void OnCollisionEnd(const Collision&) {}
     virtual void OnTriggerBegin(Collider&) {}
     virtual void OnTriggerEnd(Collider&) {}
-    virtual void OnBecameVisible() {}
-    virtual void OnBecameInvisible() {}
+    // Likewise: visibility tests skip objects whose classes have neither (see
+    // VisibilityService).
+    virtual void OnBecameVisible() { missingHooks_ = static_cast<std::uint8_t>(missingHooks_ | kNoBecameVisible); }
+    virtual void OnBecameInvisible() { missingHooks_ = static_cast<std::uint8_t>(missingHooks_ | kNoBecameInvisible); }
     virtual void OnApplicationQuit() {}
     virtual void OnDestroyed() {}
 
@@ -87,7 +91,13 @@ private:
     friend class Scene;
     friend class ComponentHooks;
 
-    enum : std::uint8_t { kNoUpdate = 1 << 0, kNoFixedUpdate = 1 << 1, kNoLateUpdate = 1 << 2 };
+    enum : std::uint8_t {
+        kNoUpdate = 1 << 0,
+        kNoFixedUpdate = 1 << 1,
+        kNoLateUpdate = 1 << 2,
+        kNoBecameVisible = 1 << 3,
+        kNoBecameInvisible = 1 << 4,
+    };
 
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;

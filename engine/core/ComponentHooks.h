@@ -49,6 +49,13 @@ public:
     static void TriggerEnd(Component& c, Collider& other) { Guard(c, "OnTriggerEnd", [&] { c.OnTriggerEnd(other); }); }
     static void BecameVisible(Component& c) { Guard(c, "OnBecameVisible", [&] { c.OnBecameVisible(); }); }
     static void BecameInvisible(Component& c) { Guard(c, "OnBecameInvisible", [&] { c.OnBecameInvisible(); }); }
+    // Which of the two visibility hooks `c`'s class was seen to leave out, as bits of
+    // kBecameVisible and kBecameInvisible: known only once each was called.
+    static constexpr std::uint8_t kBecameVisible = Component::kNoBecameVisible;
+    static constexpr std::uint8_t kBecameInvisible = Component::kNoBecameInvisible;
+    static std::uint8_t MissingVisibilityHooks(const Component& c) {
+        return c.missingHooks_ & (kBecameVisible | kBecameInvisible);
+    }
     static void ApplicationQuit(Component& c) { Guard(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); }); }
     static void Destroyed(Component& c) { Guard(c, "OnDestroyed", [&] { c.OnDestroyed(); }); }
 };

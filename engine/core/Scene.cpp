@@ -125,13 +125,17 @@ void Scene::RequestDestroy(SceneObject& object) {
     if (object.destroyRequested_) return;
     std::vector<SceneObject*> subtree;
     CollectSubtree(object, subtree);
-    for (SceneObject* o : subtree) o->destroyRequested_ = true;
+    for (SceneObject* o : subtree) {
+        o->destroyRequested_ = true;
+        o->UiChanged();
+    }
     pendingDestroys_.emplace_back(&object);
 }
 
 void Scene::RequestDestroy(Component& component) {
     if (component.destroyRequested_) return;
     component.destroyRequested_ = true;
+    if (component.owner_) component.owner_->UiChanged();
     pendingDestroys_.emplace_back(&component);
 }
 
@@ -203,7 +207,10 @@ void Scene::DestroyNow(SceneObject& object) {
     Ref<SceneObject> guard(object);
     std::vector<SceneObject*> subtree;
     CollectSubtree(object, subtree);
-    for (SceneObject* o : subtree) o->destroyRequested_ = true;
+    for (SceneObject* o : subtree) {
+        if (!o->destroyRequested_) o->UiChanged();
+        o->destroyRequested_ = true;
+    }
     if (Runtime* runtime = Runtime::TryCurrent())
         for (SceneObject* o : subtree)
             for (auto& c : o->components_) runtime->StopRoutines(*c);
@@ -229,6 +236,8 @@ void Scene::EraseComponent(Component& component) {
 
 void Scene::DestroyNow(Component& component) {
     Ref<Component> guard(component);
+    // A destroy asked for earlier told the UI then.
+    if (!component.destroyRequested_ && component.owner_) component.owner_->UiChanged();
     component.destroyRequested_ = true;
     if (Runtime* runtime = Runtime::TryCurrent()) runtime->StopRoutines(component);
     if (live_) {
@@ -264,6 +273,7 @@ void Scene::FlushDestroys() {
 }
 
 void Scene::Unload() {
+    UiChanged();
     // The hooks run root by root, as destroying each root would run them; the objects then
     // go in one pass. Erasing each subtree as its hooks ended scanned every object of the
     // scene per root, which made unloading a scene quadratic in its root objects.
@@ -355,6 +365,11 @@ void Scene::Adopt(Scene& from, SceneObject& root) {
     for (SceneObject* object : subtree) {
         auto owned = std::find_if(from.objects_.begin(), from.objects_.end(), [object](const auto& p) { return p.get() == object; });
         if (owned == from.objects_.end()) continue;
+        // A canvas that changes scenes may change places in the drawing order.
+        if (object->InUi()) {
+            from.UiChanged();
+            UiChanged();
+        }
         objects_.push_back(std::move(*owned));
         from.objects_.erase(owned);
         std::vector<Component*> moved;

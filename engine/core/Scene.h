@@ -38,6 +38,11 @@ public:
     const std::string& Path() const { return path_; }
     bool IsLive() const { return live_; }
 
+    // Rises whenever something may have changed that decides which canvases a UI layout
+    // draws (see SceneObject::InUi): every canvas is laid out again.
+    std::uint64_t UiVersion() const { return uiVersion_; }
+    void UiChanged() { ++uiVersion_; }
+
     // The most objects a scene holds. Templates nest, so a kilobyte of content could
     // otherwise ask for millions; the shipped levels hold a few thousand.
     static constexpr std::size_t kMaxObjects = 100'000;
@@ -149,6 +154,7 @@ private:
     mutable std::vector<Component*> found_;  // scratch of CollectComponents
     // Scene order of objects and components; only ever grows, so order survives erasures.
     std::uint64_t nextOrder_ = 0;
+    std::uint64_t uiVersion_ = 0;
     ComponentIndex index_;
     std::vector<Component*> behaviours_;  // creation order; null where destroyed until compacted
     // The same order, one list per frame hook, less the components whose class turned out

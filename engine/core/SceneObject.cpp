@@ -15,6 +15,8 @@ SceneObject::~SceneObject() {
 Component& SceneObject::Attach(std::unique_ptr<Component> component) {
     Component& ref = *component;
     ref.owner_ = this;
+    if (ref.Kinds() != 0) MarkInUi();
+    UiChanged();
     components_.push_back(std::move(component));
     scene_->Register(ref);
     if (activeInHierarchy_ && scene_->HooksRun()) scene_->ActivateComponent(ref);
@@ -36,6 +38,7 @@ void SceneObject::RefreshActiveInHierarchy() {
         const bool now = object.activeSelf_ && (!parent || parent->GetSceneObject().activeInHierarchy_);
         if (now == object.activeInHierarchy_) return;
         object.activeInHierarchy_ = now;
+        object.UiChanged();
         changed.push_back(&object);
         for (Transform* child : object.transform_.Children()) self(self, child->GetSceneObject());
     };

@@ -94,6 +94,17 @@ public:
     }
 
     bool IsBeingDestroyed() const { return destroyRequested_; }
+
+    // Whether a UI layout depends on this object: it holds a UI component or a layout
+    // visited it. A change to such an object raises the UiVersion of the topmost canvas
+    // object above it, so only that canvas is laid out again; a change to a canvas's own
+    // object raises its scene's (every canvas is laid out again). Once set it stays: an object that left the UI only costs a spare layout.
+    bool InUi() const { return transform_.inUi_; }
+    std::uint64_t UiVersion() const { return uiVersion_; }
+    void MarkInUi() { transform_.inUi_ = true; }
+    void UiChanged() const {
+        if (transform_.inUi_) transform_.UiMoved();
+    }
     // Rises with each object its scene gets (made or moved in): the order of Objects().
     std::uint64_t SceneOrder() const { return sceneOrder_; }
 
@@ -130,6 +141,7 @@ private:
     bool destroyHooksRun_ = false;  // set by Scene::Unload, which runs each subtree's hooks once
     int layer_ = 0;
     std::uint64_t sceneOrder_ = 0;  // place among the scene's objects, given by the scene
+    mutable std::uint64_t uiVersion_ = 0;  // see InUi
 };
 
 }  // namespace Engine

@@ -41,9 +41,27 @@ void Transform::DetachFromParent() {
     Changed();
 }
 
+void Transform::UiMoved() const {
+    const Transform* root = nullptr;
+    for (const Transform* t = this; t; t = t->parent_)
+        for (const auto& c : t->owner_.components_)
+            if (c->Kinds() & kKindUiCanvas) {
+                root = t;
+                break;
+            }
+    // Under no canvas, it shapes no layout until it joins one, which is a change itself.
+    if (root == this)
+        owner_.GetScene().UiChanged();
+    else if (root)
+        ++root->owner_.uiVersion_;
+}
+
 void Transform::SetParent(Transform* parent, bool keepWorldPlacement) {
     if (parent == parent_) return;
     if (parent && parent->IsChildOf(*this)) throw Error("Cannot parent '" + Name() + "' under its own descendant '" + parent->Name() + "'.");
+    // Leaving a UI tree or joining one changes its layout, in both scenes if it moves.
+    if (inUi_ || (parent_ && parent_->inUi_)) UiMoved();
+    if (parent && parent->inUi_) inUi_ = true;  // the end of this call tells the new canvas
     const glm::vec3 worldPosition = Position();
     const glm::quat worldRotation = Rotation();
     const glm::vec3 worldScale = LossyScale();
@@ -66,6 +84,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPlacement) {
                                 parentScale.z != 0 ? worldScale.z / parentScale.z : 0);
     }
     owner_.RefreshActiveInHierarchy();
+    if (inUi_) UiMoved();
 }
 
 glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
@@ -112,6 +131,7 @@ glm::vec3 Transform::Position() const {
 void Transform::SetPosition(const glm::vec3& position) {
     localPosition_ = parent_ ? glm::vec3(parent_->WorldToLocal() * glm::vec4(position, 1)) : position;
     Changed();
+    if (inUi_) UiMoved();
 }
 
 glm::quat Transform::Rotation() const { return parent_ ? World().rotation : localRotation_; }

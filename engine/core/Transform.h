@@ -37,6 +37,7 @@ public:
     void SetLocalPosition(const glm::vec3& position) {
         localPosition_ = position;
         Changed();
+        if (inUi_) UiMoved();
     }
     glm::quat LocalRotation() const { return localRotation_; }
     void SetLocalRotation(const glm::quat& rotation) {
@@ -49,6 +50,7 @@ public:
     void SetLocalScale(const glm::vec3& scale) {
         localScale_ = scale;
         Changed();
+        if (inUi_) UiMoved();
     }
 
     glm::vec3 Position() const;
@@ -109,6 +111,9 @@ private:
         if (!worldStale_) MarkStale();
     }
     void MarkStale();
+    // UI ignores rotation; position and scale lay it out (world-space canvases follow
+    // WorldVersion instead).
+    void UiMoved() const;
 
     SceneObject& owner_;
     Transform* parent_ = nullptr;
@@ -118,6 +123,7 @@ private:
     glm::vec3 localScale_{1};
     mutable WorldCache world_;
     mutable bool worldStale_ = true;
+    bool inUi_ = false;  // see SceneObject::InUi
 };
 
 }  // namespace Engine

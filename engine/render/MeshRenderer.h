@@ -55,7 +55,8 @@ public:
     // changes: the props of a street stand still, and their boxes are asked for every frame.
     const Bounds& WorldBounds() const;
 
-    // In a camera's view at the last visibility pass (VisibilityService).
+    // In a camera's view at the last visibility pass (VisibilityService), for a renderer
+    // on an object with a visibility hook.
     bool IsVisible() const { return visible_; }
 
 private:
@@ -81,6 +82,12 @@ private:
     mutable bool worldBoundsKept_ = false;
     bool visible_ = false;
     long visibleFrame_ = -1;
+    // VisibilityService's verdict on whether the object has visibility hooks, and what it
+    // was made from: the service's knowledge and the object's components.
+    mutable bool hasVisibilityHooks_ = true;
+    mutable std::uint64_t hooksCheckedLearned_ = ~std::uint64_t(0);
+    mutable std::size_t hooksCheckedCount_ = 0;
+    mutable const Component* hooksCheckedLast_ = nullptr;
 };
 
 }  // namespace Engine

@@ -30,7 +30,9 @@ glm::vec3 PrimitiveHalfSize(const MeshPart& part) {
     return glm::abs(part.size) * 0.5f;
 }
 
-void SendVisibility(SceneObject& object, bool visible) {
+}  // namespace
+
+void VisibilityService::Send(SceneObject& object, bool visible) {
     // A hook may add, remove or destroy components of the object.
     std::vector<Ref<Component>> components;
     components.reserve(object.Components().size());
@@ -42,10 +44,42 @@ void SendVisibility(SceneObject& object, bool visible) {
             ComponentHooks::BecameVisible(*component);
         else
             ComponentHooks::BecameInvisible(*component);
+        // What the call taught of its class serves every object holding one.
+        if (Component* still = ref.Get()) {
+            const std::uint8_t missing = ComponentHooks::MissingVisibilityHooks(*still);
+            std::uint8_t& known = missingByClass_[std::type_index(typeid(*still))];
+            if ((known | missing) != known) {
+                known |= missing;
+                ++learned_;
+            }
+        }
     }
 }
 
-}  // namespace
+bool VisibilityService::HasHooks(const MeshRenderer& renderer) {
+    const auto& components = renderer.GetSceneObject().Components();
+    const Component* last = components.empty() ? nullptr : components.back().get();
+    // Learning more only ever finds hooks missing: a verdict of none holds until the
+    // components change.
+    if (renderer.hooksCheckedCount_ == components.size() && renderer.hooksCheckedLast_ == last &&
+        (!renderer.hasVisibilityHooks_ || renderer.hooksCheckedLearned_ == learned_))
+        return renderer.hasVisibilityHooks_;
+    constexpr std::uint8_t kBoth = ComponentHooks::kBecameVisible | ComponentHooks::kBecameInvisible;
+    bool hooks = false;
+    for (const auto& component : components) {
+        if (ComponentHooks::MissingVisibilityHooks(*component) == kBoth) continue;
+        const auto known = missingByClass_.find(std::type_index(typeid(*component)));
+        if (known == missingByClass_.end() || known->second != kBoth) {
+            hooks = true;
+            break;
+        }
+    }
+    renderer.hooksCheckedLearned_ = learned_;
+    renderer.hooksCheckedCount_ = components.size();
+    renderer.hooksCheckedLast_ = last;
+    renderer.hasVisibilityHooks_ = hooks;
+    return hooks;
+}
 
 Bounds PartsBounds(std::span<const MeshPart> parts) {
     Bounds bounds;
@@ -70,7 +104,9 @@ void VisibilityService::Update() {
         renderers_.clear();
         for (Scene* scene : runtime_.Scenes().Loaded()) scene->CollectComponents(renderers_);
         for (MeshRenderer* renderer : renderers_) {
-            if (!renderer->Enabled()) continue;
+            // Only objects that hear about it are worth the test: most hold a renderer, a
+            // collider and the like, none of which has either hook.
+            if (!renderer->Enabled() || !HasHooks(*renderer)) continue;
             const Bounds& world = renderer->WorldBounds();
             const bool seen = std::any_of(frusta_.begin(), frusta_.end(),
                                           [&world](const Frustum& frustum) { return frustum.Intersects(world); });
@@ -88,13 +124,13 @@ void VisibilityService::Update() {
         MeshRenderer* renderer = ref.Get();
         if (!renderer || renderer->visibleFrame_ == pass_ || !renderer->visible_) continue;
         renderer->visible_ = false;
-        SendVisibility(renderer->GetSceneObject(), false);
+        Send(renderer->GetSceneObject(), false);
     }
     for (const Ref<MeshRenderer>& ref : nowVisible_) {
         MeshRenderer* renderer = ref.Get();
         if (!renderer || renderer->visible_) continue;
         renderer->visible_ = true;
-        SendVisibility(renderer->GetSceneObject(), true);
+        Send(renderer->GetSceneObject(), true);
     }
     std::swap(visible_, nowVisible_);
 }

@@ -9,7 +9,9 @@
 //
 // A headless run and a drawn one raise the same hooks in the same order, because drawing
 // plays no part in them: the test is each renderer's bounds against the frusta of the
-// active, enabled cameras, in one pass over the renderers.
+// active, enabled cameras, in one pass over the renderers. Renderers whose objects were
+// found to have neither hook (each class is known once one of its components was sent
+// both) are left out of the test: nothing would hear its result.
 
 #include "engine/core/Ref.h"
 #include "engine/core/Service.h"
@@ -18,6 +20,8 @@
 #include "engine/render/MeshDescription.h"
 
 #include <span>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -25,6 +29,7 @@ namespace Engine {
 class CameraComponent;
 class MeshRenderer;
 class Runtime;
+class SceneObject;
 
 // The box around the parts as they are placed in the mesh (loose for rotated parts, never
 // too small). Empty for no parts.
@@ -42,10 +47,13 @@ public:
     // left every view (or stopped drawing: disabled, deactivated) got OnBecameInvisible.
     void Update();
 
-    // Renderers in view after the last pass.
+    // Renderers in view after the last pass, of those whose objects may have a hook.
     std::size_t VisibleCount() const { return visible_.size(); }
 
 private:
+    void Send(SceneObject& object, bool visible);
+    bool HasHooks(const MeshRenderer& renderer);
+
     Runtime& runtime_;
     std::vector<Frustum> frusta_;
     std::vector<CameraComponent*> cameras_;  // scratch of one pass
@@ -53,6 +61,10 @@ private:
     std::vector<Ref<MeshRenderer>> visible_;  // in view after the last pass
     std::vector<Ref<MeshRenderer>> nowVisible_;
     long pass_ = 0;
+    // The visibility hooks each class was seen to leave out (ComponentHooks bits), and
+    // how often that grew, so a renderer's verdict is kept until it does.
+    std::unordered_map<std::type_index, std::uint8_t> missingByClass_;
+    std::uint64_t learned_ = 0;
 };
 
 }  // namespace Engine

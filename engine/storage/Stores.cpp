@@ -29,12 +29,16 @@ void Stores::DeferWrites() {
 
 void Stores::Commit() {
     if (!writer_) return;
-    std::vector<StoreChanges> record;
-    record.push_back(save_->TakeChanges());
-    record.push_back(preferences_->TakeChanges());
-    // An empty record still goes when something waits for it: it lands at once.
-    if (record[0].Empty() && record[1].Empty() && !markTaken_) return;
+    StoreChanges save = save_->TakeChanges();
+    StoreChanges preferences = preferences_->TakeChanges();
+    // An empty record still goes when something waits for it: it lands at once. Most
+    // frames change nothing and build no record.
+    if (save.Empty() && preferences.Empty() && !markTaken_) return;
     markTaken_ = false;
+    std::vector<StoreChanges> record;
+    record.reserve(2);
+    record.push_back(std::move(save));
+    record.push_back(std::move(preferences));
     writer_->Submit(std::move(record));
 }
 

@@ -24,13 +24,13 @@ public:
     static void Describe(TypeBuilder& type);
 
     CanvasMode Mode() const { return mode_; }
-    void SetMode(CanvasMode mode) { mode_ = mode; }
+    void SetMode(CanvasMode mode) { mode_ = mode; UiChanged(); }
     int SortOrder() const { return sortOrder_; }
-    void SetSortOrder(int order) { sortOrder_ = order; }
+    void SetSortOrder(int order) { sortOrder_ = order; UiChanged(); }
     glm::vec2 ReferenceResolution() const { return referenceResolution_; }
-    void SetReferenceResolution(glm::vec2 resolution) { referenceResolution_ = resolution; }
+    void SetReferenceResolution(glm::vec2 resolution) { referenceResolution_ = resolution; UiChanged(); }
     float MatchWidthOrHeight() const { return match_; }
-    void SetMatchWidthOrHeight(float match) { match_ = match; }
+    void SetMatchWidthOrHeight(float match) { match_ = match; UiChanged(); }
 
     // Pixels per canvas unit of a screen-space canvas on a screen of `screenSize` pixels.
     float ScaleFactor(glm::vec2 screenSize) const;

@@ -17,11 +17,11 @@ public:
     static void Describe(TypeBuilder& type);
 
     float Alpha() const { return alpha_; }
-    void SetAlpha(float alpha) { alpha_ = alpha; }
+    void SetAlpha(float alpha) { alpha_ = alpha; UiChanged(); }
     bool Interactable() const { return interactable_; }
     void SetInteractable(bool on) { interactable_ = on; }
     bool BlocksRaycasts() const { return blocksRaycasts_; }
-    void SetBlocksRaycasts(bool on) { blocksRaycasts_ = on; }
+    void SetBlocksRaycasts(bool on) { blocksRaycasts_ = on; UiChanged(); }
 
 private:
     float alpha_ = 1.0f;

@@ -121,45 +121,124 @@ ScreenRect CanvasService::SafeArea() const {
 void CanvasService::List(Canvas& canvas) {
     listed_.emplace_back(&canvas);
     canvas.listed_ = true;
+    listChanged_ = true;
 }
 
-void CanvasService::Layout() { LayoutFor(runtime_.ScreenSize()); }
+void CanvasService::Layout() { LayoutAll(runtime_.ScreenSize()); }
 
-void CanvasService::LayoutIfStale() {
-    if (layoutFrame_ != runtime_.GetTime().FrameCount()) Layout();
-}
-
-void CanvasService::LayoutFor(const RectTransform& element) {
-    if (layoutFrame_ != runtime_.GetTime().FrameCount() || !StillLaidOut(element)) Layout();
-}
-
-bool CanvasService::StillLaidOut(const RectTransform& element) const {
-    if (runtime_.ScreenSize() != laidOutScreen_) return false;
-    for (const Transform* t = &element.GetTransform(); t; t = t->Parent()) {
-        const SceneObject& object = t->GetSceneObject();
-        const RectTransform* rect = FirstOfKind<RectTransform>(object, kKindUiRect);
-        const Canvas* canvas = FirstOfKind<Canvas>(object, kKindUiCanvas);
-        if (rect && (rect->LayoutPass() != pass_ || !rect->SameInputsAsLayout())) return false;
-        if (canvas) {
-            // A world-space canvas moves with the camera; it is laid out again each time.
-            if (canvas->Mode() != CanvasMode::ScreenSpace) return false;
-            if (!t->Parent()) return true;
-        } else if (!rect) {
-            return false;  // a plain object's scale and position shape its children
-        }
-    }
+bool CanvasService::TreeChanged(glm::vec2 screenSize) const {
+    if (listChanged_ || screenSize != laidOutScreen_) return true;
+    const Scene& active = runtime_.Scenes().Active();
+    const Scene& persistent = runtime_.Scenes().Persistent();
+    if (laidActive_ != SceneMark{&active, active.UiVersion()}) return true;
+    if (laidPersistent_ != SceneMark{&persistent, persistent.UiVersion()}) return true;
+    // A canvas that went with its scene took its items' graphics with it.
+    for (std::size_t i = 0; i < laidCount_; ++i)
+        if (laid_[i].canvas.IsEmpty()) return true;
     return false;
 }
 
-void CanvasService::LayoutFor(glm::vec2 screenSize) {
+std::optional<CanvasService::WorldView> CanvasService::FindWorldView() const {
+    // Finding the main camera is a search of the scenes; a street holds a world-space label
+    // per target, so it is done once per pass, not once per canvas.
+    std::optional<Camera> camera = camera_;
+    if (!camera)
+        if (const CameraComponent* main = CameraComponent::Main()) camera = main->FrameCamera();
+    if (!camera) return std::nullopt;
+    return WorldView{camera->ViewProjection(), camera->Position()};
+}
+
+void CanvasService::LayoutIfStale() { Refresh(false); }
+
+void CanvasService::LayoutFor(const RectTransform& element) {
+    // Its rectangle depends on the topmost canvas above it only.
+    const Canvas* root = nullptr;
+    for (const Transform* t = &element.GetTransform(); t; t = t->Parent())
+        if (const Canvas* canvas = FirstOfKind<Canvas>(t->GetSceneObject(), kKindUiCanvas)) root = canvas;
+    Refresh(true, root);
+}
+
+void CanvasService::Refresh(bool hitsOnly, const Canvas* needed, bool drawing) {
+    const glm::vec2 screenSize = runtime_.ScreenSize();
+    if (TreeChanged(screenSize)) {
+        LayoutAll(screenSize);
+        return;
+    }
+    // Only world-space canvases depend on the camera and on where they stand; the camera
+    // is found when one of them is asked for.
+    std::optional<WorldView> view;
+    bool viewFound = false;
+    bool counted = false;
+    for (std::size_t i = 0; i < laidCount_; ++i) {
+        LaidRoot& laid = laid_[i];
+        const Canvas& canvas = *laid.canvas.Get();
+        const bool changed = canvas.GetSceneObject().UiVersion() != laid.treeVersion;
+        // A hit test needs no world-space canvas that holds nothing to hit: the street's
+        // labels, which follow the camera in every frame.
+        bool moved = false;
+        if (laid.world && (!hitsOnly || laid.mayHit || &canvas == needed)) {
+            if (!viewFound) {
+                view = FindWorldView();
+                viewFound = true;
+            }
+            // Drawn, they are laid out every time: a label's fade is a plain field, and the
+            // camera of a drawn game moves in almost every frame anyway.
+            moved = drawing || laid.view != view || canvas.GetTransform().WorldVersion() != laid.worldVersion;
+        }
+        if (!changed && !moved) continue;
+        if (!counted) {
+            counted = true;
+            ++layouts_;
+            ++pass_;
+            if (pass_ == 0) ++pass_;
+        }
+        if (laid.world && !viewFound) {
+            view = FindWorldView();
+            viewFound = true;
+        }
+        LayoutRoot(laid, screenSize, view, changed);
+    }
+}
+
+namespace {
+
+// Whether anything under `object` could take a hit once in view.
+bool HoldsHitTarget(const SceneObject& object) {
+    if (!object.ActiveInHierarchy() || object.IsBeingDestroyed()) return false;
+    for (const auto& c : object.Components())
+        if ((c->Kinds() & kKindUiGraphic) && c->Enabled() && static_cast<const Graphic*>(c.get())->RaycastTarget())
+            return true;
+    for (const Transform* child : object.GetTransform().Children())
+        if (HoldsHitTarget(child->GetSceneObject())) return true;
+    return false;
+}
+
+}  // namespace
+
+void CanvasService::LayoutRoot(LaidRoot& laid, glm::vec2 screenSize, const std::optional<WorldView>& world,
+                               bool treeChanged) {
+    laid.draws.clear();
+    laid.hits.clear();
+    draws_ = &laid.draws;
+    hits_ = &laid.hits;
+    Canvas& canvas = *laid.canvas.Get();
+    if (laid.world) {
+        laid.worldVersion = canvas.GetTransform().WorldVersion();
+        laid.view = world;
+        if (treeChanged) laid.mayHit = HoldsHitTarget(canvas.GetSceneObject());
+    }
+    laid.treeVersion = canvas.GetSceneObject().UiVersion();
+    LayoutCanvas(canvas, screenSize, world);
+    draws_ = nullptr;
+    hits_ = nullptr;
+}
+
+void CanvasService::LayoutAll(glm::vec2 screenSize) {
     ++layouts_;
     laidOutScreen_ = screenSize;
-    draws_.clear();
-    hits_.clear();
+    listChanged_ = false;
     ++pass_;
     if (pass_ == 0) ++pass_;  // 0 means "never laid out"
-    layoutFrame_ = runtime_.GetTime().FrameCount();
-
     if (!scanned_) {
         // Canvases enabled before this service existed announced themselves to nobody.
         scanned_ = true;
@@ -203,21 +282,28 @@ void CanvasService::LayoutFor(glm::vec2 screenSize) {
         }
         return false;
     });
-    // Finding the main camera is a search of the scenes; a street holds a world-space label
-    // per target, so it is done once per pass, not once per canvas.
-    std::optional<Camera> worldCamera = camera_;
-    const bool anyWorldSpace = std::any_of(roots_.begin(), roots_.end(), [](const RootCanvas& root) {
+    anyWorld_ = std::any_of(roots_.begin(), roots_.end(), [](const RootCanvas& root) {
         return root.canvas->Mode() == CanvasMode::WorldSpace;
     });
-    if (!worldCamera && anyWorldSpace)
-        if (const CameraComponent* main = CameraComponent::Main()) worldCamera = main->FrameCamera();
-    std::optional<WorldView> world;
-    if (worldCamera) world = WorldView{worldCamera->ViewProjection(), worldCamera->Position()};
-    for (const RootCanvas& root : roots_) LayoutCanvas(*root.canvas, screenSize, world);
+    const std::optional<WorldView> world = anyWorld_ ? FindWorldView() : std::nullopt;
+    if (laid_.size() < roots_.size()) laid_.resize(roots_.size());
+    laidCount_ = roots_.size();
+    for (std::size_t i = 0; i < roots_.size(); ++i) {
+        LaidRoot& laid = laid_[i];
+        laid.canvas = Ref<Canvas>(roots_[i].canvas);
+        laid.world = roots_[i].canvas->Mode() == CanvasMode::WorldSpace;
+        LayoutRoot(laid, screenSize, world, true);
+    }
+    // Roots past the count keep their storage but not their canvases.
+    for (std::size_t i = laidCount_; i < laid_.size(); ++i) laid_[i].canvas.Reset();
+    const Scene& persistent = runtime_.Scenes().Persistent();
+    laidActive_ = {active, active->UiVersion()};
+    laidPersistent_ = {&persistent, persistent.UiVersion()};
 }
 
 void CanvasService::LayoutCanvas(Canvas& canvas, glm::vec2 screenSize, const std::optional<WorldView>& world) {
     SceneObject& root = canvas.GetSceneObject();
+    root.MarkInUi();
     Placement placement;
     placement.screenSize = screenSize;
     ScreenRect rootRect;
@@ -270,13 +356,16 @@ void CanvasService::LayoutCanvas(Canvas& canvas, glm::vec2 screenSize, const std
     for (const auto& c : root.Components())
         if (const auto* graphic = (c->Kinds() & kKindUiGraphic) ? static_cast<const Graphic*>(c.get()) : nullptr;
             graphic && graphic->IsActiveAndEnabled()) {
-            if (placement.alpha > 0.0f) draws_.push_back({graphic, {drawn, placement.alpha, scale, placement.depth}});
-            if (placement.raycastable && graphic->RaycastTarget()) hits_.push_back({Ref<SceneObject>(root), drawn});
+            if (placement.alpha > 0.0f) draws_->push_back({graphic, {drawn, placement.alpha, scale, placement.depth}});
+            if (placement.raycastable && graphic->RaycastTarget()) hits_->push_back({Ref<SceneObject>(root), drawn});
         }
     for (Transform* child : root.GetTransform().Children()) Visit(child->GetSceneObject(), rootRect, placement);
 }
 
 void CanvasService::Visit(SceneObject& object, const ScreenRect& parentRect, const Placement& parent) {
+    // Its changes reach this layout from now on, also while it is inactive: activating it
+    // is one of them.
+    object.MarkInUi();
     if (!object.ActiveInHierarchy() || object.IsBeingDestroyed()) return;
     // One pass over the components: this runs for every element twice a frame.
     RectTransform* rectTransform = nullptr;
@@ -325,8 +414,8 @@ void CanvasService::Visit(SceneObject& object, const ScreenRect& parentRect, con
         for (std::size_t i = firstGraphic; i < graphics_.size(); ++i) {
             const Graphic* graphic = graphics_[i];
             if (placement.alpha > 0.0f)
-                draws_.push_back({graphic, {drawn, placement.alpha, unitsToPixels, placement.depth}});
-            if (placement.raycastable && graphic->RaycastTarget()) hits_.push_back({Ref<SceneObject>(object), drawn});
+                draws_->push_back({graphic, {drawn, placement.alpha, unitsToPixels, placement.depth}});
+            if (placement.raycastable && graphic->RaycastTarget()) hits_->push_back({Ref<SceneObject>(object), drawn});
         }
     }
     graphics_.resize(firstGraphic);
@@ -335,22 +424,28 @@ void CanvasService::Visit(SceneObject& object, const ScreenRect& parentRect, con
 }
 
 std::vector<SceneObject*> CanvasService::RaycastAll(glm::vec2 position) {
-    LayoutIfStale();
+    Refresh(true);
     std::vector<SceneObject*> out;
-    for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
-        if (!it->rect.Contains(position)) continue;
-        SceneObject* object = it->object.Get();
-        if (object && object->ActiveInHierarchy() && std::find(out.begin(), out.end(), object) == out.end())
-            out.push_back(object);
+    for (std::size_t root = laidCount_; root-- > 0;) {
+        const std::vector<HitItem>& hits = laid_[root].hits;
+        for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
+            if (!it->rect.Contains(position)) continue;
+            SceneObject* object = it->object.Get();
+            if (object && object->ActiveInHierarchy() && std::find(out.begin(), out.end(), object) == out.end())
+                out.push_back(object);
+        }
     }
     return out;
 }
 
 SceneObject* CanvasService::Raycast(glm::vec2 position) {
-    LayoutIfStale();
-    for (auto it = hits_.rbegin(); it != hits_.rend(); ++it)
-        if (it->rect.Contains(position))
-            if (SceneObject* object = it->object.Get(); object && object->ActiveInHierarchy()) return object;
+    Refresh(true);
+    for (std::size_t root = laidCount_; root-- > 0;) {
+        const std::vector<HitItem>& hits = laid_[root].hits;
+        for (auto it = hits.rbegin(); it != hits.rend(); ++it)
+            if (it->rect.Contains(position))
+                if (SceneObject* object = it->object.Get(); object && object->ActiveInHierarchy()) return object;
+    }
     return nullptr;
 }
 
@@ -384,7 +479,6 @@ void CanvasService::Dispatch() {
     // Nothing to hit-test yet: the layout waits for whoever draws or asks.
     if (!pointerSeen_) return;
 
-    Layout();
     SceneObject* hit = Raycast(position);
     PointerEventData data;
     data.position = position;
@@ -433,8 +527,16 @@ void CanvasService::Dispatch() {
 }
 
 void CanvasService::BuildUi(UiLayer& layer, glm::vec2 screenSize) {
-    LayoutFor(screenSize);
-    for (const DrawItem& item : draws_) item.graphic->AppendTo(layer, item.draw, textures_);
+    // The layer may be drawn at another size than the runtime's screen (an offscreen
+    // picture); the kept layout is for the screen.
+    if (screenSize == runtime_.ScreenSize())
+        Refresh(false, nullptr, true);
+    else
+        LayoutAll(screenSize);
+    for (std::size_t root = 0; root < laidCount_; ++root)
+        for (const DrawItem& item : laid_[root].draws) item.graphic->AppendTo(layer, item.draw, textures_);
+    // Laid out for another size, the next query lays out again for the screen.
+    if (screenSize != runtime_.ScreenSize()) listChanged_ = true;
 }
 
 }  // namespace Engine

@@ -22,6 +22,7 @@ namespace Engine {
 class Canvas;
 class RectTransform;
 class Runtime;
+class Scene;
 
 // Pixels the system keeps for itself at each edge of the screen (a camera cut-out, a
 // gesture bar). Desktop has none; setting some simulates a phone.
@@ -36,11 +37,16 @@ struct SafeAreaInsets {
 // removed, and the render service never draws while the runtime is torn down.
 //
 // Within a frame: components' OnUpdate, routines and scheduled calls run first; then this
-// service's update hook lays out every canvas (once the pointer has been seen: until then
-// the layout waits for drawing or a query) and dispatches the frame's pointer events
-// (exit, enter, down, drag, up, click, drag end), so handlers run before OnLateUpdate and
-// see this frame's input. When the frame is drawn the canvases are laid out again, so
-// what OnLateUpdate and tweens changed shows in the same frame.
+// service's update hook dispatches the frame's pointer events (exit, enter, down, drag,
+// up, click, drag end), so handlers run before OnLateUpdate and see this frame's input.
+//
+// Layout is kept, not redone: hit tests, rectangle queries and drawing lay out only what
+// changed since the last pass. Objects count the changes a layout reads (element
+// rectangles, positions and scales, the tree, activation, UI components coming, going,
+// enabled or disabled; see SceneObject::InUi), so only the canvases holding a change are
+// laid out again, or every one when the set of canvases or the screen size may have
+// changed. A world-space canvas also follows its own world placement and the camera, and
+// is laid out again whenever it is drawn.
 class CanvasService final : public Service, public UiSource {
 public:
     CanvasService();  // for the current runtime
@@ -64,17 +70,16 @@ public:
     // Pixels the held pointer must move from where it went down before a drag begins.
     void SetDragThreshold(float pixels) { dragThreshold_ = pixels; }
 
-    // Lays out every canvas for the runtime's screen size. The update hook and drawing
-    // do this themselves; call it after changing the UI to read rectangles at once.
+    // Lays out every canvas for the runtime's screen size, changed or not: for a field
+    // written without its setter (a stored value, a debugger's edit).
     void Layout();
-    // Lays out unless that was done in this frame already.
+    // Lays out what changed since the last pass (nothing when nothing did). Queries,
+    // hit tests and drawing call this themselves.
     void LayoutIfStale();
-    // Lays out unless this frame's layout still holds for `element`: neither it nor an
-    // ancestor up to its screen-space canvas changed a rectangle input since, and the
-    // screen kept its size. Moving an element and asking where it is, in one frame, sees
-    // the move; asking again without a change reads the stored rectangle.
+    // The same for what `element`'s rectangle depends on: its own canvas.
     void LayoutFor(const RectTransform& element);
-    // Layout passes made since this service was created.
+    // Layout passes made since this service was created: every canvas, or only the
+    // world-space ones that moved, count one each.
     std::uint64_t LayoutCount() const { return layouts_; }
 
     // The objects whose raycast-target graphics contain `position` (screen pixels),
@@ -104,12 +109,36 @@ private:
     struct WorldView {
         glm::mat4 viewProjection;
         glm::vec3 eye;
+        bool operator==(const WorldView&) const = default;
+    };
+    // One top-level canvas's share of the last layout, in drawing order. The list never
+    // shrinks, so a layout reuses the items' storage.
+    struct LaidRoot {
+        Ref<Canvas> canvas;
+        bool world = false;
+        std::uint64_t treeVersion = 0;   // the canvas object's UiVersion
+        std::uint64_t worldVersion = 0;  // of the canvas's transform, world-space only
+        std::optional<WorldView> view;    // world-space only
+        bool mayHit = true;               // world-space only: holds a raycast target
+        std::vector<DrawItem> draws;
+        std::vector<HitItem> hits;
+    };
+    struct SceneMark {
+        const Scene* scene = nullptr;
+        std::uint64_t version = 0;
+        bool operator==(const SceneMark&) const = default;
     };
 
     friend class Canvas;
     void List(Canvas& canvas);
-    void LayoutFor(glm::vec2 screenSize);
-    bool StillLaidOut(const RectTransform& element) const;
+    void LayoutAll(glm::vec2 screenSize);
+    // Whether something a layout of every canvas reads changed since the last one.
+    bool TreeChanged(glm::vec2 screenSize) const;
+    std::optional<WorldView> FindWorldView() const;
+    // Lays out what changed; for hit tests only, world-space canvases without a raycast
+    // target (other than `needed`) may wait for drawing or a rectangle query.
+    void Refresh(bool hitsOnly, const Canvas* needed = nullptr, bool drawing = false);
+    void LayoutRoot(LaidRoot& laid, glm::vec2 screenSize, const std::optional<WorldView>& world, bool treeChanged);
     void LayoutCanvas(Canvas& canvas, glm::vec2 screenSize, const std::optional<WorldView>& world);
     void Visit(SceneObject& object, const ScreenRect& parentRect, const Placement& parent);
     void Dispatch();
@@ -122,8 +151,13 @@ private:
     UiTextures textures_;
     float dragThreshold_ = 10.0f;
 
-    std::vector<DrawItem> draws_;
-    std::vector<HitItem> hits_;
+    std::vector<LaidRoot> laid_;
+    std::size_t laidCount_ = 0;  // the roots of the last layout, first in laid_
+    std::vector<DrawItem>* draws_ = nullptr;  // where the root being laid out puts its items
+    std::vector<HitItem>* hits_ = nullptr;
+    SceneMark laidActive_, laidPersistent_;
+    bool anyWorld_ = false;
+    bool listChanged_ = true;  // a canvas was listed since the last layout
     std::vector<const Graphic*> graphics_;  // scratch: the graphics of the object being visited
     // Every canvas enabled since this service was made (and those found on its first
     // layout); dead ones are dropped as layout meets them.
@@ -139,7 +173,6 @@ private:
     unsigned pass_ = 0;
     std::uint64_t layouts_ = 0;
     glm::vec2 laidOutScreen_{-1.0f};
-    long layoutFrame_ = -1;
     bool registered_ = false;
 
     std::vector<Ref<SceneObject>> hovered_;  // the hovered object, then its ancestors

@@ -33,7 +33,7 @@ public:
     void SetAlpha(float alpha) { color_.a = alpha; }
 
     bool RaycastTarget() const { return raycastTarget_; }
-    void SetRaycastTarget(bool on) { raycastTarget_ = on; }
+    void SetRaycastTarget(bool on) { raycastTarget_ = on; UiChanged(); }
 
     virtual void AppendTo(UiLayer& layer, const GraphicDraw& draw, UiTextures& textures) const = 0;
 

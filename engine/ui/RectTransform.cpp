@@ -10,24 +10,15 @@ namespace Engine {
 
 const RectTransform& RectTransform::Laid() const {
     if (Runtime* runtime = Runtime::TryCurrent())
-        if (CanvasService* ui = runtime->FindService<CanvasService>()) ui->LayoutIfStale();
+        if (CanvasService* ui = runtime->FindService<CanvasService>()) ui->LayoutFor(*this);
     return *this;
-}
-
-RectTransform::Inputs RectTransform::Current() const {
-    const Transform& t = GetTransform();
-    return {anchorMin_, anchorMax_, pivot_, anchoredPosition_, sizeDelta_, t.LocalPosition(), t.LocalScale(),
-            t.Parent(), GetSceneObject().ActiveInHierarchy()};
 }
 
 void RectTransform::StoreLayout(const ScreenRect& rect, float scale, unsigned pass) {
     laidOut_ = rect;
     laidOutScale_ = scale;
     laidOutPass_ = pass;
-    laidOutFrom_ = Current();
 }
-
-bool RectTransform::SameInputsAsLayout() const { return laidOutPass_ != 0 && laidOutFrom_ == Current(); }
 
 void RectTransform::Describe(TypeBuilder& type) {
     type.Field("anchorMin", &RectTransform::anchorMin_)

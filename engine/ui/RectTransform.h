@@ -27,12 +27,12 @@ public:
     glm::vec2 Pivot() const { return pivot_; }
     glm::vec2 AnchoredPosition() const { return anchoredPosition_; }
     glm::vec2 SizeDelta() const { return sizeDelta_; }
-    void SetAnchorMin(glm::vec2 v) { anchorMin_ = v; }
-    void SetAnchorMax(glm::vec2 v) { anchorMax_ = v; }
-    void SetAnchors(glm::vec2 min, glm::vec2 max) { anchorMin_ = min; anchorMax_ = max; }
-    void SetPivot(glm::vec2 v) { pivot_ = v; }
-    void SetAnchoredPosition(glm::vec2 v) { anchoredPosition_ = v; }
-    void SetSizeDelta(glm::vec2 v) { sizeDelta_ = v; }
+    void SetAnchorMin(glm::vec2 v) { anchorMin_ = v; UiChanged(); }
+    void SetAnchorMax(glm::vec2 v) { anchorMax_ = v; UiChanged(); }
+    void SetAnchors(glm::vec2 min, glm::vec2 max) { anchorMin_ = min; anchorMax_ = max; UiChanged(); }
+    void SetPivot(glm::vec2 v) { pivot_ = v; UiChanged(); }
+    void SetAnchoredPosition(glm::vec2 v) { anchoredPosition_ = v; UiChanged(); }
+    void SetSizeDelta(glm::vec2 v) { sizeDelta_ = v; UiChanged(); }
 
     // The rectangle inside `parent` (both in the parent's unscaled space) for a canvas
     // scale of `unitsToPixels`, before this object's own scale.
@@ -40,8 +40,8 @@ public:
 
     // Results of the canvas service's last layout: the drawn rectangle in screen pixels,
     // the pixels per canvas unit it was drawn with, and whether it was laid out at all
-    // (false while not under an active canvas). Nothing lays the canvases out in a frame
-    // where nothing draws or hit-tests them; asking here does, once per frame.
+    // (false while not under an active canvas). Asking lays out what changed since the
+    // last layout, so a move made this frame shows at once.
     const ScreenRect& LaidOutRect() const { return Laid().laidOut_; }
     float LaidOutScale() const { return Laid().laidOutScale_; }
     bool IsLaidOut() const { return Laid().laidOutPass_ != 0; }
@@ -49,13 +49,9 @@ public:
     // Written by the layout pass.
     void StoreLayout(const ScreenRect& rect, float scale, unsigned pass);
     unsigned LayoutPass() const { return Laid().laidOutPass_; }
-    // Whether this element's own inputs (its fields, its transform's local position and
-    // scale, its parent, its activation) still are what the last layout used: a query that
-    // finds them unchanged may read the stored rectangle instead of laying out again.
-    bool SameInputsAsLayout() const;
 
 private:
-    const RectTransform& Laid() const;  // after this frame's layout
+    const RectTransform& Laid() const;  // after a layout of what changed
 
     glm::vec2 anchorMin_{0.5f};
     glm::vec2 anchorMax_{0.5f};
@@ -66,15 +62,6 @@ private:
     ScreenRect laidOut_;
     float laidOutScale_ = 1.0f;
     unsigned laidOutPass_ = 0;
-    struct Inputs {
-        glm::vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
-        glm::vec3 localPosition, localScale;
-        const void* parent;
-        bool active;
-        bool operator==(const Inputs&) const = default;
-    };
-    Inputs Current() const;
-    Inputs laidOutFrom_{};
 };
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
 #include "velkin/Core/GameStateMachineUser.h"
 #include "velkin/Gameplay/Enemy.h"
 #include "velkin/Gameplay/Unit.h"
@@ -31,8 +32,12 @@ public:
         _enemies.assign(enemies.begin(), enemies.end());
     }
 
-    // A scene-wide search of the enemies on active objects.
-    void Cache() { SetEnemies(Finds<TEnemy>()); }
+    // A scene-wide search of the enemies on active objects, made every frame into kept
+    // vectors: it allocates nothing once they have grown.
+    void Cache() {
+        Engine::Runtime::Current().Scenes().FindAll(_found);
+        SetEnemies(_found);
+    }
 
 protected:
     void OnCreated() override {
@@ -45,6 +50,7 @@ protected:
 
 private:
     std::vector<Engine::Ref<TEnemy>> _enemies;
+    std::vector<TEnemy*> _found;  // scratch of Cache
 };
 
 }  // namespace Velkin::Gameplay

@@ -54,6 +54,28 @@ TEST_F(HeadlessVisibility, EventsFollowTheCameraViewWithNothingDrawn) {
     EXPECT_THAT(recorder.events, ElementsAre("visible", "invisible", "visible", "invisible", "visible"));
 }
 
+// Objects whose classes have neither hook are left out once those classes are known (a
+// component of each was told both), and come back when a component with a hook joins.
+TEST_F(HeadlessVisibility, ObjectsWithoutHooksAreLeftOutUntilAHookJoins) {
+    rig.AddCamera();
+    MeshRenderer& box = rig.AddBox({0, 0, 10}, nullptr);
+    rig.Step();
+    box.GetTransform().SetPosition({0, 0, -10});  // out of view: its classes are known now
+    rig.Step();
+    box.GetTransform().SetPosition({0, 0, 10});
+    rig.Step();
+    auto& visibility = *rig.runtime.FindService<VisibilityService>();
+    EXPECT_EQ(visibility.VisibleCount(), 0u) << "nothing hears about this box";
+
+    auto& recorder = box.GetSceneObject().AddComponent<VisibilityRecorder>();
+    rig.Step();
+    EXPECT_THAT(recorder.events, ElementsAre("visible"));
+    EXPECT_EQ(visibility.VisibleCount(), 1u);
+    box.GetTransform().SetPosition({0, 0, -10});
+    rig.Step();
+    EXPECT_THAT(recorder.events, ElementsAre("visible", "invisible"));
+}
+
 TEST_F(HeadlessVisibility, AnyEnabledCameraCountsAndWithoutOneNothingIsInView) {
     CameraComponent& ahead = rig.AddCamera({0, 0, 0}, {0, 0, 0}, "Ahead");
     CameraComponent& behind = rig.AddCamera({0, 0, 0}, {0, 180, 0}, "Behind");

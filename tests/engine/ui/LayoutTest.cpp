@@ -163,76 +163,144 @@ TEST_F(UiFixture, SafeAreaIsTheWholeScreenUntilInsetsAreSet) {
     EXPECT_EQ(ui.SafeArea().size.y, 0) << "insets larger than the screen leave an empty area, not a negative one";
 }
 
-// A query for one element lays out again only when something its rectangle depends on has
-// changed since this frame's layout; a change made between two queries of one frame is seen.
+// Layout is kept until something it reads changes: frames, hit tests and queries with
+// nothing changed lay nothing out, and each kind of change costs exactly one pass, which
+// sees it. A change inside one canvas leaves the others as they were laid out.
 struct RelayoutCase {
     const char* name;
     friend void PrintTo(const RelayoutCase& c, std::ostream* os) { *os << c.name; }
     void (*change)(Engine::Runtime&, Engine::SceneObject& panel, Engine::SceneObject& element);
+    bool everyCanvas;  // the change may alter which canvases there are, or the screen
 };
 
-class QueryRelayout : public UiFixture, public ::testing::WithParamInterface<RelayoutCase> {};
+class Relayout : public UiFixture, public ::testing::WithParamInterface<RelayoutCase> {};
 
-TEST_P(QueryRelayout, SeesAChangeMadeSinceTheLayout) {
+TEST_P(Relayout, EachChangeLaysOutOnceAndSteadyFramesNever) {
     Engine::SceneObject& canvas = MakeCanvas();
     Engine::SceneObject& panel = MakeElement("Panel", canvas, {100, 100}, {400, 400});
     Engine::SceneObject& element = MakeElement("Element", panel, {20, 20}, {100, 100});
+    element.AddComponent<Engine::CanvasImage>();
     auto& rect = *element.GetComponent<RectTransform>();
-    ui.Layout();
-    const std::uint64_t before = ui.LayoutCount();
+    Engine::SceneObject& other = MakeCanvas("Other", 1);
+    auto& untouched = *MakeElement("Untouched", other, {0, 0}, {10, 10}).GetComponent<RectTransform>();
+    Move({300, 300});  // the pointer has been seen: hit tests run every frame from now on
+    const std::uint64_t settled = ui.LayoutCount();
+    for (int i = 0; i < 5; ++i) Frame();
     ui.LayoutFor(rect);
-    EXPECT_EQ(ui.LayoutCount(), before) << "nothing changed: the stored layout holds";
+    ui.Raycast({10, 10});
+    EXPECT_EQ(ui.LayoutCount(), settled) << "nothing changed: the stored layout holds";
+    const unsigned otherPass = untouched.LayoutPass();
 
     GetParam().change(runtime, panel, element);
     ui.LayoutFor(rect);
-    EXPECT_EQ(ui.LayoutCount(), before + 1);
+    Frame();
+    ui.Raycast({10, 10});
+    EXPECT_EQ(ui.LayoutCount(), settled + 1);
+    if (GetParam().everyCanvas)
+        EXPECT_NE(untouched.LayoutPass(), otherPass);
+    else
+        EXPECT_EQ(untouched.LayoutPass(), otherPass) << "the other canvas was laid out again";
+    const bool laidOut = rect.IsLaidOut();
     const ScreenRect seen = rect.LaidOutRect();
-    const bool laidOut = rect.IsLaidOut() && rect.LayoutPass() != 0;
+    const auto hits = ui.RaycastAll({70, 70});
     ui.Layout();
     EXPECT_EQ(laidOut, rect.IsLaidOut());
     EXPECT_TRUE(RectNear(seen, rect.LaidOutRect().min, rect.LaidOutRect().size));
+    EXPECT_EQ(hits, ui.RaycastAll({70, 70})) << "the kept hit list differs from a fresh layout's";
 }
 
+using Engine::SceneObject;
+
 INSTANTIATE_TEST_SUITE_P(
-    Changes, QueryRelayout,
+    Changes, Relayout,
     ::testing::Values(
-        RelayoutCase{"ElementMoved", [](Engine::Runtime&, Engine::SceneObject&, Engine::SceneObject& e) {
+        RelayoutCase{"ElementMoved", [](Engine::Runtime&, SceneObject&, SceneObject& e) {
                          e.GetTransform().SetLocalPosition({30, 0, 0});
-                     }},
-        RelayoutCase{"ElementScaled", [](Engine::Runtime&, Engine::SceneObject&, Engine::SceneObject& e) {
+                     }, false},
+        RelayoutCase{"ElementPlacedInTheWorld", [](Engine::Runtime&, SceneObject&, SceneObject& e) {
+                         e.GetTransform().SetPosition({5, 5, 0});
+                     }, false},
+        RelayoutCase{"ElementScaled", [](Engine::Runtime&, SceneObject&, SceneObject& e) {
                          e.GetTransform().SetLocalScale({2, 2, 1});
-                     }},
-        RelayoutCase{"ElementResized", [](Engine::Runtime&, Engine::SceneObject&, Engine::SceneObject& e) {
+                     }, false},
+        RelayoutCase{"ElementResized", [](Engine::Runtime&, SceneObject&, SceneObject& e) {
                          e.GetComponent<RectTransform>()->SetSizeDelta({10, 10});
-                     }},
-        RelayoutCase{"ElementAnchoredElsewhere", [](Engine::Runtime&, Engine::SceneObject&, Engine::SceneObject& e) {
+                     }, false},
+        RelayoutCase{"ElementAnchoredElsewhere", [](Engine::Runtime&, SceneObject&, SceneObject& e) {
                          e.GetComponent<RectTransform>()->SetAnchors({1, 1}, {1, 1});
-                     }},
-        RelayoutCase{"PivotMoved", [](Engine::Runtime&, Engine::SceneObject&, Engine::SceneObject& e) {
+                     }, false},
+        RelayoutCase{"PivotMoved", [](Engine::Runtime&, SceneObject&, SceneObject& e) {
                          e.GetComponent<RectTransform>()->SetPivot({1, 1});
-                     }},
-        RelayoutCase{"ParentMoved", [](Engine::Runtime&, Engine::SceneObject& p, Engine::SceneObject&) {
+                     }, false},
+        RelayoutCase{"ParentMoved", [](Engine::Runtime&, SceneObject& p, SceneObject&) {
                          p.GetComponent<RectTransform>()->SetAnchoredPosition({0, 0});
-                     }},
-        RelayoutCase{"ParentDeactivated", [](Engine::Runtime&, Engine::SceneObject& p, Engine::SceneObject&) {
-                         p.SetActive(false);
-                     }},
-        RelayoutCase{"Reparented", [](Engine::Runtime&, Engine::SceneObject& p, Engine::SceneObject& e) {
+                     }, false},
+        RelayoutCase{"ParentDeactivated", [](Engine::Runtime&, SceneObject& p, SceneObject&) { p.SetActive(false); }, false},
+        RelayoutCase{"ImageDisabled", [](Engine::Runtime&, SceneObject&, SceneObject& e) {
+                         e.GetComponent<Engine::CanvasImage>()->SetEnabled(false);
+                     }, false},
+        RelayoutCase{"ImageNoLongerHit", [](Engine::Runtime&, SceneObject&, SceneObject& e) {
+                         e.GetComponent<Engine::CanvasImage>()->SetRaycastTarget(false);
+                     }, false},
+        RelayoutCase{"ImageDestroyed", [](Engine::Runtime&, SceneObject&, SceneObject& e) {
+                         e.GetScene().RequestDestroy(*e.GetComponent<Engine::CanvasImage>());
+                     }, false},
+        RelayoutCase{"GroupFadedOut", [](Engine::Runtime&, SceneObject& p, SceneObject&) {
+                         p.AddComponent<Engine::CanvasGroup>().SetAlpha(0.0f);
+                     }, false},
+        RelayoutCase{"ChildAdded", [](Engine::Runtime&, SceneObject& p, SceneObject&) {
+                         p.GetScene().CreateObject("Plain", &p.GetTransform()).AddComponent<Engine::CanvasImage>();
+                     }, false},
+        RelayoutCase{"Reparented", [](Engine::Runtime&, SceneObject& p, SceneObject& e) {
                          e.GetTransform().SetParent(p.GetTransform().Parent(), false);
-                     }},
-        RelayoutCase{"ScreenResized", [](Engine::Runtime& r, Engine::SceneObject&, Engine::SceneObject&) {
+                     }, false},
+        RelayoutCase{"TakenOutOfTheCanvas", [](Engine::Runtime&, SceneObject&, SceneObject& e) {
+                         e.GetTransform().SetParent(nullptr, false);
+                     }, false},
+        RelayoutCase{"CanvasSortedElsewhere", [](Engine::Runtime&, SceneObject& p, SceneObject&) {
+                         p.GetTransform().Parent()->GetSceneObject().GetComponent<Engine::Canvas>()->SetSortOrder(5);
+                     }, true},
+        RelayoutCase{"CanvasAdded", [](Engine::Runtime&, SceneObject& p, SceneObject&) {
+                         p.GetScene().CreateObject("Third").AddComponent<Engine::Canvas>().SetSortOrder(2);
+                     }, true},
+        RelayoutCase{"ScreenResized", [](Engine::Runtime& r, SceneObject&, SceneObject&) {
                          r.SetScreenSize({1080, 1920});
-                     }}),
+                     }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(UiFixture, AWorldSpaceCanvasIsLaidOutAgainForEveryQuery) {
+// A world-space canvas follows the camera and its own placement; a hit test skips one that
+// holds nothing to hit, so labels that follow the camera cost no layout in frames that are
+// not drawn.
+TEST_F(UiFixture, AWorldSpaceCanvasIsLaidOutAgainWhenItOrTheCameraMoves) {
     Engine::SceneObject& canvas = MakeCanvas();
     canvas.GetComponent<Engine::Canvas>()->SetMode(Engine::CanvasMode::WorldSpace);
+    canvas.GetTransform().SetLocalScale(glm::vec3(0.01f));
     auto& rect = *MakeElement("Element", canvas, {0, 0}, {10, 10}).GetComponent<RectTransform>();
+    auto& image = rect.GetSceneObject().AddComponent<Engine::CanvasImage>();
+    image.SetRaycastTarget(false);
+    ui.SetCamera(Engine::Camera::LookAt({0, 0, -10}, {0, 0, 0}, 60, 540.0f / 960.0f));
     ui.Layout();
+    ASSERT_TRUE(rect.IsLaidOut());
     const std::uint64_t before = ui.LayoutCount();
     ui.LayoutFor(rect);
-    EXPECT_EQ(ui.LayoutCount(), before + 1) << "it follows the camera, which no flag watches";
+    EXPECT_EQ(ui.LayoutCount(), before) << "neither it nor the camera moved";
+
+    ui.SetCamera(Engine::Camera::LookAt({1, 0, -10}, {1, 0, 0}, 60, 540.0f / 960.0f));
+    ui.Raycast({270, 480});
+    EXPECT_EQ(ui.LayoutCount(), before) << "nothing in it can be hit";
+    ui.LayoutFor(rect);
+    EXPECT_EQ(ui.LayoutCount(), before + 1);
+    const ScreenRect seen = rect.LaidOutRect();
+
+    canvas.GetTransform().SetPosition({0, 1, 0});
+    ui.LayoutFor(rect);
+    EXPECT_EQ(ui.LayoutCount(), before + 2);
+    EXPECT_NE(rect.LaidOutRect().min.y, seen.min.y);
+
+    image.SetRaycastTarget(true);
+    ui.SetCamera(Engine::Camera::LookAt({0, 0, -10}, {0, 0, 0}, 60, 540.0f / 960.0f));
+    ui.Raycast({270, 480});
+    EXPECT_EQ(ui.LayoutCount(), before + 3) << "once it can be hit, a hit test lays it out";
 }
 
 }  // namespace
