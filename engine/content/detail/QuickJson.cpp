@@ -1,7 +1,10 @@
 #include "engine/content/detail/QuickJson.h"
 
-#include <charconv>
+#include <clocale>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -286,15 +289,24 @@ private:
             if (negative) return Json(static_cast<std::int64_t>(0) - static_cast<std::int64_t>(magnitude));
             return Json(magnitude);
         }
-        double value = 0;
-        const auto [end, error] = std::from_chars(start, p_, value);
-        if (error != std::errc() || end != p_) Unsure();
+        // strtod, as the library reads numbers, with the locale's decimal point as it puts
+        // it in: the same double to the bit. Past a double's range is the library's error.
+        const auto length = static_cast<std::size_t>(p_ - start);
+        if (length >= sizeof number_) Unsure();
+        std::memcpy(number_, start, length);
+        number_[length] = '\0';
+        if (char* point = std::strchr(number_, '.')) *point = decimalPoint_;
+        char* end = nullptr;
+        const double value = std::strtod(number_, &end);
+        if (end != number_ + length || !std::isfinite(value)) Unsure();
         return Json(value);
     }
 
     const char* p_;
     const char* end_;
     int maxNesting_;
+    char decimalPoint_ = *std::localeconv()->decimal_point;
+    char number_[64];
 };
 
 }  // namespace

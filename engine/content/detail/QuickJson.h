@@ -13,8 +13,9 @@ namespace Engine::ContentDetail {
 // integer is unsigned, a negative one signed, anything with a fraction or an exponent a
 // double, a repeated key keeps its last value), and takes comments as the content's
 // reader does. Anything it is not sure of (a syntax error, nesting past `maxNesting`, an
-// integer of more than 18 digits, a number out of a double's range, a byte-order mark)
-// gives nullopt: the library's reader then reads the text again and says what is wrong.
+// integer of more than 18 digits, a number out of a double's range or longer than 63
+// characters, a byte-order mark) gives nullopt: the library's reader then reads the text
+// again and says what is wrong.
 [[nodiscard]] std::optional<Json> TryQuickParse(std::string_view text, int maxNesting);
 
 }  // namespace Engine::ContentDetail

@@ -106,6 +106,8 @@ TEST(QuickJson, ReadsWhatTheLibraryReadsAndLeavesTheRestToIt) {
         {"\"\xC3\"", false},
         {"\"\x80\"", false},
         {"[1e400]", false},
+        {"[-1e400]", false},
+        {"[1.00000000000000000000000000000000000000000000000000000000000000000001]", false},  // long: left
         // taken by the library, left to it
         {"[1234567890123456789]", false},
         {"[18446744073709551616]", false},
