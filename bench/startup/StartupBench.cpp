@@ -63,4 +63,35 @@ void BM_ColdStartFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ColdStartFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
+// The first frame in a window: the game started with a window, up to its first frame
+// shown (then it exits), beside a bare SDL2 window with an OpenGL 3.3 core context cleared
+// once and swapped. Needs a display; on a machine without one, run it under Xvfb.
+void BM_WindowFirstFrame(benchmark::State& state) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        state.SkipWithError("no display: run it under xvfb-run");
+        return;
+    }
+    TestSupport::TempDir dir;
+    const std::vector<std::string> game = {PAPERROUTE_GAME_PROGRAM, "--frames", "1", "--seed", "1",
+                                           "--content", PAPERROUTE_SOURCE_DIR "/content", "--data-dir",
+                                           dir.Path().string()};
+    const std::vector<std::string> bare = {PAPERROUTE_BARE_WINDOW_PROGRAM};
+    double gameTime = 0, bareTime = 0;
+    for (auto _ : state) {
+        const double b = Run(bare);
+        const double g = Run(game);
+        if (b < 0 || g < 0) {
+            state.SkipWithError("a program failed to open its window or exited with an error");
+            break;
+        }
+        bareTime += b;
+        gameTime += g;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["game_ms"] = gameTime / n * 1e3;
+    state.counters["bare_window_ms"] = bareTime / n * 1e3;
+    state.counters["game_over_bare"] = gameTime / bareTime;
+}
+BENCHMARK(BM_WindowFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
+
 }  // namespace

@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "engine/content/detail/QuickJson.h"
+
 namespace Engine {
 namespace {
 
@@ -120,6 +122,9 @@ Json ParseContentJson(std::string_view text, const std::string& displayName) {
     // The parser takes a NUL byte for the end of the text and would ignore the rest.
     if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
         throw ContentError(displayName, "", "valid JSON (a NUL byte at " + LineAndColumn(text, nul) + ")");
+    // Well-formed text, nearly all there is, takes the quick reader; the library's reads
+    // the rest again, for its verdict and the place of the fault.
+    if (std::optional<Json> quick = ContentDetail::TryQuickParse(text, kMaxContentNesting)) return std::move(*quick);
     Json result;
     PathTrackingReader reader(result);
     const bool ok = Json::sax_parse(text, &reader, Json::input_format_t::json, /*strict=*/true, /*ignore_comments=*/true);

@@ -3,6 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/CollisionConfiguration.h"
 
 #include <btBulletCollisionCommon.h>
 
@@ -23,7 +24,7 @@ PhysicsService::PhysicsService(Runtime& runtime) : runtime_(runtime), debug_(&ru
 PhysicsService::~PhysicsService() = default;
 
 btDefaultCollisionConfiguration& PhysicsService::SharedCollisionConfiguration() {
-    if (!collisionConfiguration_) collisionConfiguration_ = std::make_unique<btDefaultCollisionConfiguration>();
+    if (!collisionConfiguration_) collisionConfiguration_ = PhysicsDetail::MakeCollisionConfiguration();
     return *collisionConfiguration_;
 }
 

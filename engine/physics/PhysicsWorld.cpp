@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletBridge.h"
 #include "engine/physics/detail/BulletWorldAccess.h"
+#include "engine/physics/detail/CollisionConfiguration.h"
 #include "engine/physics/detail/ContactDispatch.h"
 #include "engine/physics/detail/RayQuery.h"
 
@@ -118,7 +119,7 @@ struct PhysicsWorld::Impl {
     Impl(PhysicsWorld& self, Scene& scene, PhysicsService* service)
         : self(self),
           scene(scene),
-          ownConfig(service ? nullptr : std::make_unique<btDefaultCollisionConfiguration>()),
+          ownConfig(service ? nullptr : PhysicsDetail::MakeCollisionConfiguration()),
           config(service ? &service->SharedCollisionConfiguration() : ownConfig.get()),
           dispatcher(config),
           world(&dispatcher, &broadphase, &solver, config) {

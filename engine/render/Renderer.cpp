@@ -77,16 +77,20 @@ struct Renderer::Impl {
     };
 
     FontLibrary fonts;
+    // Every program is compiled the first time a frame needs it (PreparePrograms), before
+    // that frame draws anything: a software GL spends most of a window's start compiling,
+    // and a first frame with one lit material and no particles needs a handful of the
+    // fifteen. Built once, a program stays.
     std::array<std::optional<ShaderProgram>, kKindCount> meshPrograms;
     // The lit kinds again without the shadow-map lookups: for frames without sun shadows and
     // for batches lying wholly past the shadow distance, where the shadow has faded out.
     std::array<std::optional<ShaderProgram>, kKindCount> unshadowedPrograms;
-    ShaderProgram spriteProgram{"sprite", RenderDetail::SpriteVertexSource(), RenderDetail::SpriteFragmentSource()};
-    ShaderProgram lineProgram{"line", RenderDetail::LineVertexSource(), RenderDetail::LineFragmentSource()};
-    ShaderProgram skyProgram{"sky", RenderDetail::FullscreenVertexSource(), RenderDetail::SkyFragmentSource()};
-    ShaderProgram gradeProgram{"grade", RenderDetail::FullscreenVertexSource(), RenderDetail::GradeFragmentSource()};
-    ShaderProgram uiProgram{"ui", RenderDetail::UiVertexSource(), RenderDetail::UiFragmentSource()};
-    ShaderProgram shadowProgram{"shadow", RenderDetail::ShadowVertexSource(), RenderDetail::ShadowFragmentSource()};
+    std::optional<ShaderProgram> spriteProgram;
+    std::optional<ShaderProgram> lineProgram;
+    std::optional<ShaderProgram> skyProgram;
+    std::optional<ShaderProgram> gradeProgram;
+    std::optional<ShaderProgram> uiProgram;
+    std::optional<ShaderProgram> shadowProgram;
 
     std::shared_ptr<Texture> white = std::make_shared<Texture>(Image(1, 1, {255, 255, 255, 255}), false);
     std::shared_ptr<Texture> softSpot = std::make_shared<Texture>(SoftSpot());
@@ -126,6 +130,9 @@ struct Renderer::Impl {
 
     Impl();
     FrameStats Render(Frame& frame, const UiLayer& ui, glm::ivec2 size, GLuint framebuffer);
+    // Compiles the programs this frame draws with that are not built yet; throws
+    // Engine::Error with the compiler's log, before the frame has drawn anything.
+    void PreparePrograms(const Frame& frame);
     void SetFrameUniforms(const Frame& frame, const glm::mat4& viewProjection, glm::vec3 cameraPosition);
     // Draws the sun's depth and sets the receivers' shadow uniforms; returns its draw calls
     // and counts its triangles in `triangles`.
@@ -151,14 +158,29 @@ struct Renderer::Impl {
     GLuint AtlasTexture(const FontAtlas& atlas);
 };
 
-Renderer::Impl::Impl() {
-    for (std::size_t kind = 0; kind < kKindCount; ++kind) {
-        meshPrograms[kind].emplace("mesh", RenderDetail::MeshVertexSource(),
-                                   RenderDetail::MeshFragmentSource(static_cast<ShaderKind>(kind)));
-        if (ReceivesSunShadows(static_cast<ShaderKind>(kind)))
-            unshadowedPrograms[kind].emplace("mesh", RenderDetail::MeshVertexSource(),
-                                             RenderDetail::MeshFragmentSource(static_cast<ShaderKind>(kind), false));
+void Renderer::Impl::PreparePrograms(const Frame& frame) {
+    for (const DrawBatch& batch : drawList.batches) {
+        const ShaderKind kind = batch.material->Kind();
+        const auto k = static_cast<std::size_t>(kind);
+        if (!meshPrograms[k]) meshPrograms[k].emplace("mesh", RenderDetail::MeshVertexSource(), RenderDetail::MeshFragmentSource(kind));
+        if (ReceivesSunShadows(kind) && !unshadowedPrograms[k])
+            unshadowedPrograms[k].emplace("mesh", RenderDetail::MeshVertexSource(), RenderDetail::MeshFragmentSource(kind, false));
     }
+    const auto need = [](std::optional<ShaderProgram>& program, bool wanted, const char* name, auto vertex, auto fragment) {
+        if (wanted && !program) program.emplace(name, vertex(), fragment());
+    };
+    const Shadows& shadows = frame.shadows;
+    need(shadowProgram, shadows.enabled && shadows.strength > 0.0f && frame.sun.intensity > 0.0f, "shadow",
+         RenderDetail::ShadowVertexSource, RenderDetail::ShadowFragmentSource);
+    need(skyProgram, frame.sky.enabled, "sky", RenderDetail::FullscreenVertexSource, RenderDetail::SkyFragmentSource);
+    need(spriteProgram, !frame.sprites.empty() || frame.ribbons.size() >= 2, "sprite", RenderDetail::SpriteVertexSource,
+         RenderDetail::SpriteFragmentSource);
+    need(lineProgram, !frame.lines.empty(), "line", RenderDetail::LineVertexSource, RenderDetail::LineFragmentSource);
+    need(gradeProgram, true, "grade", RenderDetail::FullscreenVertexSource, RenderDetail::GradeFragmentSource);
+    need(uiProgram, true, "ui", RenderDetail::UiVertexSource, RenderDetail::UiFragmentSource);
+}
+
+Renderer::Impl::Impl() {
 
     glBindVertexArray(spriteVao.Id());
     glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer.Id());
@@ -200,14 +222,18 @@ void Renderer::Impl::SetFrameUniforms(const Frame& frame, const glm::mat4& viewP
         program.Set("uSkyBottom", frame.sky.bottom);
         program.Set("uTexture", 0);
     });
-    spriteProgram.Use();
-    spriteProgram.Set("uViewProjection", viewProjection);
-    spriteProgram.Set("uCameraPosition", cameraPosition);
-    spriteProgram.Set("uFogColor", frame.fog.color);
-    spriteProgram.Set("uFogDensity", frame.fog.density);
-    spriteProgram.Set("uTexture", 0);
-    lineProgram.Use();
-    lineProgram.Set("uViewProjection", viewProjection);
+    if (spriteProgram) {
+        spriteProgram->Use();
+        spriteProgram->Set("uViewProjection", viewProjection);
+        spriteProgram->Set("uCameraPosition", cameraPosition);
+        spriteProgram->Set("uFogColor", frame.fog.color);
+        spriteProgram->Set("uFogDensity", frame.fog.density);
+        spriteProgram->Set("uTexture", 0);
+    }
+    if (lineProgram) {
+        lineProgram->Use();
+        lineProgram->Set("uViewProjection", viewProjection);
+    }
 }
 
 int Renderer::Impl::DrawShadowMap(const Frame& frame, long& triangles) {
@@ -240,8 +266,8 @@ int Renderer::Impl::DrawShadowMap(const Frame& frame, long& triangles) {
         glDisable(GL_CULL_FACE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
-        shadowProgram.Use();
-        shadowProgram.Set("uViewProjection", view.viewProjection);
+        shadowProgram->Use();
+        shadowProgram->Set("uViewProjection", view.viewProjection);
         // Every caster draws its far build: each part of it lies within the full build's
         // surface (chords of the same curves), so a surface never falls into the shadow of
         // its own cheaper shape, and the outline differs by a texel or two.
@@ -279,6 +305,7 @@ int Renderer::Impl::DrawShadowMap(const Frame& frame, long& triangles) {
     glBindTexture(GL_TEXTURE_2D, on ? shadowMap->Texture() : 0);
     glActiveTexture(GL_TEXTURE0);
     for (auto& program : meshPrograms) {
+        if (!program) continue;
         program->Use();
         program->Set("uShadowMap", 1);
         program->Set("uShadowStrength", on ? settings.strength : 0.0f);
@@ -324,7 +351,7 @@ int Renderer::Impl::DrawMeshes(const Frame& frame, long& triangles) {
         // Past the shadow distance the shader's fade leaves a batch in full sun: the same
         // picture without the lookups.
         const auto kind = static_cast<std::size_t>(m.Kind());
-        const bool shadowed = !unshadowedPrograms[kind] ||
+        const bool shadowed = !ReceivesSunShadows(m.Kind()) ||
                               (sunShadows && (batch.instanceCount > kMostInstanceTests ||
                                               !WhollyBeyond(batch, eye, frame.shadows.distance)));
         const auto* wanted = &*(shadowed ? meshPrograms[kind] : unshadowedPrograms[kind]);
@@ -400,7 +427,7 @@ int Renderer::Impl::DrawSprites(const Frame& frame) {
     AppendRibbons(frame.ribbons, eye, right);
     Upload(GL_ARRAY_BUFFER, spriteBuffer, spriteVertices.data(), spriteVertices.size() * sizeof(SpriteVertex),
            spriteCapacity);
-    spriteProgram.Use();
+    spriteProgram->Use();
     glBindVertexArray(spriteVao.Id());
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -457,7 +484,7 @@ int Renderer::Impl::DrawLines(const Frame& frame) {
         lineVertices.push_back({line.to, line.color});
     }
     Upload(GL_ARRAY_BUFFER, lineBuffer, lineVertices.data(), lineVertices.size() * sizeof(LineVertex), lineCapacity);
-    lineProgram.Use();
+    lineProgram->Use();
     glBindVertexArray(lineVao.Id());
     glEnable(GL_BLEND);
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lineVertices.size()));
@@ -486,9 +513,9 @@ int Renderer::Impl::DrawUi(glm::ivec2 size, bool depthTested) {
     if (std::none_of(batches.begin(), batches.end(), [&](const UiBatch& b) { return b.depthTested == depthTested; }))
         return 0;
     glBindVertexArray(uiVao.Id());
-    uiProgram.Use();
-    uiProgram.Set("uScreenSize", glm::vec2(size));
-    uiProgram.Set("uTexture", 0);
+    uiProgram->Use();
+    uiProgram->Set("uScreenSize", glm::vec2(size));
+    uiProgram->Set("uTexture", 0);
     glEnable(GL_BLEND);
     int draws = 0;
     for (const UiBatch& batch : batches) {
@@ -513,6 +540,7 @@ FrameStats Renderer::Impl::Render(Frame& frame, const UiLayer& ui, glm::ivec2 si
     UseFarMeshes(frame.items, cameraPosition, frame.detailDistance);
     stats.culledItems = static_cast<int>(frame.items.size()) - stats.visibleItems;
     drawList.Build(frame.items, cameraPosition);
+    PreparePrograms(frame);
 
     const bool multisample = antiAliasing && sampleCount > 1;
     if (!scene || scene->Size() != size || multisample != sceneSamples.has_value()) {
@@ -543,9 +571,9 @@ FrameStats Renderer::Impl::Render(Frame& frame, const UiLayer& ui, glm::ivec2 si
 
     if (frame.sky.enabled) {
         glDisable(GL_DEPTH_TEST);
-        skyProgram.Use();
-        skyProgram.Set("uSkyTop", frame.sky.top);
-        skyProgram.Set("uSkyBottom", frame.sky.bottom);
+        skyProgram->Use();
+        skyProgram->Set("uSkyTop", frame.sky.top);
+        skyProgram->Set("uSkyBottom", frame.sky.bottom);
         glBindVertexArray(emptyVao.Id());
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats.drawCalls;
@@ -582,19 +610,19 @@ FrameStats Renderer::Impl::Render(Frame& frame, const UiLayer& ui, glm::ivec2 si
     glViewport(0, 0, size.x, size.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    gradeProgram.Use();
-    gradeProgram.Set("uScene", 0);
-    gradeProgram.Set("uSaturation", frame.saturation);
+    gradeProgram->Use();
+    gradeProgram->Set("uScene", 0);
+    gradeProgram->Set("uSaturation", frame.saturation);
     const int kept = std::min(static_cast<int>(frame.keptColors.size()), Frame::kMaxKeptColors);
     static constexpr std::array<const char*, Frame::kMaxKeptColors> kKeptNames = {"uKept[0]", "uKept[1]", "uKept[2]",
                                                                                   "uKept[3]"};
-    for (std::size_t i = 0; i < static_cast<std::size_t>(kept); ++i) gradeProgram.Set(kKeptNames[i], frame.keptColors[i]);
-    gradeProgram.Set("uKeptCount", kept);
-    gradeProgram.Set("uExposure", frame.post.exposure);
-    gradeProgram.Set("uContrast", frame.post.contrast);
-    gradeProgram.Set("uTint", frame.post.tint);
-    gradeProgram.Set("uVignette", frame.post.vignette);
-    gradeProgram.Set("uAspect", static_cast<float>(size.x) / static_cast<float>(std::max(1, size.y)));
+    for (std::size_t i = 0; i < static_cast<std::size_t>(kept); ++i) gradeProgram->Set(kKeptNames[i], frame.keptColors[i]);
+    gradeProgram->Set("uKeptCount", kept);
+    gradeProgram->Set("uExposure", frame.post.exposure);
+    gradeProgram->Set("uContrast", frame.post.contrast);
+    gradeProgram->Set("uTint", frame.post.tint);
+    gradeProgram->Set("uVignette", frame.post.vignette);
+    gradeProgram->Set("uAspect", static_cast<float>(size.x) / static_cast<float>(std::max(1, size.y)));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scene->ColorTexture());
     glBindVertexArray(emptyVao.Id());

@@ -19,7 +19,7 @@ inline constexpr EaseParameters Defaults(Ease ease) {
     return {kDefaultBackOvershoot, kDefaultFlashFade};
 }
 
-inline float OutBounce(float t) {
+[[gnu::always_inline]] inline float OutBounce(float t) {
     constexpr float n = 7.5625f, d = 2.75f;
     if (t < 1 / d) return n * t * t;
     if (t < 2 / d) {
@@ -35,7 +35,7 @@ inline float OutBounce(float t) {
 }
 
 // Triangle wave between 0 and 1 with `flashes` half-waves, ending on 1.
-inline float FlashWave(float t, float flashes) {
+[[gnu::always_inline]] inline float FlashWave(float t, float flashes) {
     // lround(flashes), without the library call for the counts anyone asks for: adding a
     // half and cutting agrees with it for every float from 1/2 to 2^23 (checked one by
     // one); below 1/2 (and NaN) lround gives 0 or less, which is one flash here.

@@ -32,7 +32,7 @@ inline bool HasDefaultParameters(const EaseParameters& p, Ease ease) {
 // Lanes only hold eases with their default parameters, so they need not store them.
 // Progress here is never negative; where rounding takes it to 1 or past, these four land
 // on 1 exactly, as EvaluateEase does.
-inline float QuickEase(Ease ease, float t) {
+[[gnu::always_inline]] inline float QuickEase(Ease ease, float t) {
     t = std::min(t, 1.0f);
     switch (ease) {
         case Ease::Linear: return t;
