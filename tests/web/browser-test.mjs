@@ -222,11 +222,25 @@ if (shotsDir) {
       await page.touchscreen.tap(195, 560);
       await new Promise((r) => setTimeout(r, 1000));
     }
-    await new Promise((r) => setTimeout(r, 4000));
-    // A throw at a target by the road: the paper is in the air a moment after the tap.
-    await page.touchscreen.tap(330, 300);
-    await new Promise((r) => setTimeout(r, 250));
+    await new Promise((r) => setTimeout(r, 7000));
+    // A throw into the sky is flung along the finger's ray and stays in view for a while; the
+    // page's frames stop a few after the tap, so the picture shows the paper in the air
+    // rather than wherever it is when the screenshot comes round.
+    await page.evaluate(() => {
+      window.shotFrames = 0;
+      const tick = () => {
+        if (++window.shotFrames === window.shotPauseAt) Module.pauseMainLoop();
+        requestAnimationFrame(tick);
+      };
+      requestAnimationFrame(tick);
+    });
+    await page.evaluate(() => { window.shotPauseAt = window.shotFrames + 3; });
+    await page.touchscreen.tap(300, 200);
+    for (let i = 0; i < 500 && (await page.evaluate(() => window.shotFrames < window.shotPauseAt)); ++i) {
+      await new Promise((r) => setTimeout(r, 2));
+    }
     await page.screenshot({ path: path.join(shotsDir, 'web-level1-phone.png') });
+    await page.evaluate(() => Module.resumeMainLoop());
     await context.close();
   });
 }
