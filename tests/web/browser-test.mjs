@@ -217,6 +217,12 @@ if (shotsDir) {
     await page.setViewport({ ...phone, deviceScaleFactor: 2 });
     const log = watchConsole(page);
     await page.goto(`${base}/index.html?seed=1&verbose`);
+    await log.waitFor(/^first frame drawn/, 120000);
+    // As in the touch test: PLAY on the home screen, then the tap that starts the run.
+    for (let attempt = 0; attempt < 20 && log.count(/"event":"level_start"/) === 0; ++attempt) {
+      await page.touchscreen.tap(195, 567);
+      await new Promise((r) => setTimeout(r, 1000));
+    }
     await log.waitFor(/"event":"level_start"/, 120000);
     for (let attempt = 0; attempt < 20 && log.count(/OnGameRun/) === 0; ++attempt) {
       await page.touchscreen.tap(195, 560);
@@ -272,9 +278,27 @@ test('playable.html from a file: address with the network cut off wins level 1 u
   check(requests.length === 0, `the playable asked for ${requests.join(', ')}`);
   const figures = log.lines.find((l) => l.startsWith('browser frames'));
   if (figures) console.log(`  ${figures}`);
-  if (shotsDir) await page.screenshot({ path: path.join(shotsDir, 'web-playable-win.png') });
   await context.close();
 });
+
+if (shotsDir) {
+  // The run above ends at the win, and a page whose frames have stopped shows no picture:
+  // here the playable goes on past the win and its frames stop on the win window.
+  test('screenshot: the playable\'s win window', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({ ...phone, deviceScaleFactor: 2 });
+    const log = watchConsole(page);
+    await page.goto(`${pathToFileURL(path.join(webDir, 'playable.html')).href}?autoplay&seed=1&verbose`);
+    await log.waitFor(/GameStateLogger: OnGameWin/);
+    // The window fades in after the win camera's turn; the built-in player claims soon after.
+    await log.waitFor(/GameStateLogger: OnPostgame/, 30000);
+    await new Promise((r) => setTimeout(r, 700));
+    await page.evaluate(() => Module.pauseMainLoop());
+    await page.screenshot({ path: path.join(shotsDir, 'web-playable-win.png') });
+    await context.close();
+  });
+}
 
 let passed = 0;
 let failed = 0;
