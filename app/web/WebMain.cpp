@@ -72,12 +72,12 @@ float Median(std::vector<float> values) {
 }
 
 // Once the run ends: the game's work per frame, and the frames drawn per second of real
-// time. The mean carries the rare long frames (a level's start, a sound made the first
-// time); the median is the usual frame's.
+// time. The page's clock ticks in steps of 0.1 ms or so: for the short simulated frames
+// the mean says more than the median.
 void PrintBrowserFigures(const WebGame& game) {
     double total = 0;
     for (float f : game.frameSeconds) total += f;
-    std::printf("browser frames %zu simulate-mean-ms %.4f simulate-median-ms %.4f draw-median-ms %.3f drawn-fps %.1f\n",
+    std::printf("browser frames %zu simulate-mean-ms %.4f simulate-median-ms %.3f draw-median-ms %.3f drawn-fps %.1f\n",
                 game.simulateSeconds.size(), 1000.0 * Mean(game.simulateSeconds), 1000.0 * Median(game.simulateSeconds),
                 1000.0 * Median(game.drawSeconds),
                 total > 0 ? static_cast<double>(game.frameSeconds.size()) / total : 0.0);
@@ -99,23 +99,17 @@ void Frame(void* data) {
     game.lastFrame = now;
     if (session.Frame() > 0) game.frameSeconds.push_back(since);
     auto* render = session.Runtime().FindService<Engine::RenderService>();
-    // The frames not shown: their time is all simulation. A frame is a few of the clock's
-    // steps long (5 us where the page is cross-origin isolated, else 100 us), so each of a
-    // batch is counted at the batch's mean rather than at its own coarse reading.
+    // The frames not shown: their time is all simulation.
     if (game.fixedFrames && render && session.Frame() > 0) {
         render->HoldDrawing(true);
-        int held = 0;
-        const double start = emscripten_get_now();
-        double end = start;
         for (int i = 1; i < kMostFixedFramesPerShown && !session.Finished(); ++i) {
+            const double start = emscripten_get_now();
             session.Step(kFixedFrame);
-            ++held;
-            end = emscripten_get_now();
+            const double end = emscripten_get_now();
+            game.simulateSeconds.push_back(static_cast<float>((end - start) / 1000.0));
             if (end - now > kFixedFramesBudgetMs) break;
         }
         render->HoldDrawing(false);
-        if (held > 0) game.simulateSeconds.insert(game.simulateSeconds.end(), static_cast<std::size_t>(held),
-                                                  static_cast<float>((end - start) / 1000.0 / held));
         if (session.Finished()) return;
     }
     const double start = emscripten_get_now();

@@ -120,7 +120,9 @@ const test = (name, body) => cases.push({ name, body });
 test('two levels under autoplay win, print the state hash, and a reload keeps PassedLevels', async () => {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  await page.setViewport(phone);
+  // The desktop's headless screen: what flies to the HUD is placed in screen pixels, so only
+  // a page of this size can print the hash the desktop prints for the same seed.
+  await page.setViewport({ ...phone, width: 540, height: 960 });
   const log = watchConsole(page);
   await page.goto(`${base}/index.html?autoplay&seed=1&levels=2&state-hash&verbose`);
   const [, status] = await log.waitFor(/^run ended with status (\d+)/);
