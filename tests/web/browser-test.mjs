@@ -120,7 +120,9 @@ const test = (name, body) => cases.push({ name, body });
 test('two levels under autoplay win, print the state hash, and a reload keeps PassedLevels', async () => {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  await page.setViewport(phone);
+  // The desktop's headless screen: what flies to the HUD is placed in screen pixels, so only
+  // a page of this size can print the hash the desktop prints for the same seed.
+  await page.setViewport({ ...phone, width: 540, height: 960 });
   const log = watchConsole(page);
   await page.goto(`${base}/index.html?autoplay&seed=1&levels=2&state-hash&verbose`);
   const [, status] = await log.waitFor(/^run ended with status (\d+)/);
@@ -217,16 +219,36 @@ if (shotsDir) {
     await page.setViewport({ ...phone, deviceScaleFactor: 2 });
     const log = watchConsole(page);
     await page.goto(`${base}/index.html?seed=1&verbose`);
+    await log.waitFor(/^first frame drawn/, 120000);
+    // As in the touch test: PLAY on the home screen, then the tap that starts the run.
+    for (let attempt = 0; attempt < 20 && log.count(/"event":"level_start"/) === 0; ++attempt) {
+      await page.touchscreen.tap(195, 567);
+      await new Promise((r) => setTimeout(r, 1000));
+    }
     await log.waitFor(/"event":"level_start"/, 120000);
     for (let attempt = 0; attempt < 20 && log.count(/OnGameRun/) === 0; ++attempt) {
       await page.touchscreen.tap(195, 560);
       await new Promise((r) => setTimeout(r, 1000));
     }
-    await new Promise((r) => setTimeout(r, 4000));
-    // A throw at a target by the road: the paper is in the air a moment after the tap.
-    await page.touchscreen.tap(330, 300);
-    await new Promise((r) => setTimeout(r, 250));
+    await new Promise((r) => setTimeout(r, 7000));
+    // A throw into the sky is flung along the finger's ray and stays in view for a while; the
+    // page's frames stop a few after the tap, so the picture shows the paper in the air
+    // rather than wherever it is when the screenshot comes round.
+    await page.evaluate(() => {
+      window.shotFrames = 0;
+      const tick = () => {
+        if (++window.shotFrames === window.shotPauseAt) Module.pauseMainLoop();
+        requestAnimationFrame(tick);
+      };
+      requestAnimationFrame(tick);
+    });
+    await page.evaluate(() => { window.shotPauseAt = window.shotFrames + 3; });
+    await page.touchscreen.tap(300, 200);
+    for (let i = 0; i < 500 && (await page.evaluate(() => window.shotFrames < window.shotPauseAt)); ++i) {
+      await new Promise((r) => setTimeout(r, 2));
+    }
     await page.screenshot({ path: path.join(shotsDir, 'web-level1-phone.png') });
+    await page.evaluate(() => Module.resumeMainLoop());
     await context.close();
   });
 }
@@ -258,9 +280,27 @@ test('playable.html from a file: address with the network cut off wins level 1 u
   check(requests.length === 0, `the playable asked for ${requests.join(', ')}`);
   const figures = log.lines.find((l) => l.startsWith('browser frames'));
   if (figures) console.log(`  ${figures}`);
-  if (shotsDir) await page.screenshot({ path: path.join(shotsDir, 'web-playable-win.png') });
   await context.close();
 });
+
+if (shotsDir) {
+  // The run above ends at the win, and a page whose frames have stopped shows no picture:
+  // here the playable goes on past the win and its frames stop on the win window.
+  test('screenshot: the playable\'s win window', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({ ...phone, deviceScaleFactor: 2 });
+    const log = watchConsole(page);
+    await page.goto(`${pathToFileURL(path.join(webDir, 'playable.html')).href}?autoplay&seed=1&verbose`);
+    await log.waitFor(/GameStateLogger: OnGameWin/);
+    // The window fades in after the win camera's turn; the built-in player claims soon after.
+    await log.waitFor(/GameStateLogger: OnPostgame/, 30000);
+    await new Promise((r) => setTimeout(r, 700));
+    await page.evaluate(() => Module.pauseMainLoop());
+    await page.screenshot({ path: path.join(shotsDir, 'web-playable-win.png') });
+    await context.close();
+  });
+}
 
 let passed = 0;
 let failed = 0;
