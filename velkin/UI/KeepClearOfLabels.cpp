@@ -106,7 +106,10 @@ void KeepClearOfLabels::PlaceAll(const Engine::CameraComponent& camera) {
     for (const Placement& p : _placements) {
         KeepClearOfLabels& label = *p.label;
         label._shown += (p.lift - label._shown) * std::min(1.0f, dt * label._rate);
-        label.GetTransform().SetPosition(p.base + up * (label._shown / p.pixelsPerUnit));
+        if (std::abs(p.lift - label._shown) < 0.05f) label._shown = p.lift;
+        // Unchanged placements stay untouched, so a still scene does not lay its canvases out again.
+        const glm::vec3 placed = p.base + up * (label._shown / p.pixelsPerUnit);
+        if (placed != label.GetTransform().Position()) label.GetTransform().SetPosition(placed);
     }
 }
 
