@@ -226,27 +226,48 @@ struct Adsr {
     float attack, decay, sustain, release;
 };
 
+// An Adsr stepped sample by sample: a linear rise to full, an exponential settle on the
+// sustain level while held, and an exponential fall once released.
+class Envelope {
+public:
+    Envelope(Adsr env, float held)
+        : heldCount_(Samples(held)),
+          sustain_(env.sustain),
+          attackStep_(1.0f / std::max(1.0f, env.attack * kRate)),
+          decayStep_(DecayPerSample(env.decay)),
+          releaseStep_(DecayPerSample(env.release / 4.0f)) {}
+
+    // The level at sample `i`; called once for each sample in order.
+    float Next(std::size_t i) {
+        if (i >= heldCount_) {
+            level_ *= releaseStep_;
+        } else if (attacking_) {
+            level_ += attackStep_;
+            if (level_ >= 1.0f) level_ = 1.0f, attacking_ = false;
+        } else {
+            level_ = sustain_ + (level_ - sustain_) * decayStep_;
+        }
+        return level_;
+    }
+
+private:
+    std::size_t heldCount_;
+    float sustain_, attackStep_, decayStep_, releaseStep_;
+    float level_ = 0;
+    bool attacking_ = true;
+};
+
 // Two slightly detuned saws through a low-pass that opens with the envelope: a soft pad
 // with a long swell, or with a fast attack and a bright filter, a brass section.
 void AddSaws(Buffer& out, std::size_t start, float held, float hz, float gain, Adsr env, float cutoff, float openBy,
              float vibrato = 0.0f) {
     const std::size_t count = Samples(held + env.release);
-    const std::size_t heldCount = Samples(held);
-    const float attackStep = 1.0f / std::max(1.0f, env.attack * kRate);
-    const float decayStep = DecayPerSample(env.decay), releaseStep = DecayPerSample(env.release / 4.0f);
-    float level = 0, p1 = 0, p2 = 0.37f, low = 0, lower = 0;
+    Envelope envelope(env, held);
+    float p1 = 0, p2 = 0.37f, low = 0, lower = 0;
     const float step1 = hz * 1.0035f / kRate, step2 = hz * 0.9965f / kRate;
-    bool attacking = true;
     const Fade fade(count, 0.003f);
     for (std::size_t i = 0; i < count && start + i < out.size(); ++i) {
-        if (i >= heldCount) {
-            level *= releaseStep;
-        } else if (attacking) {
-            level += attackStep;
-            if (level >= 1.0f) level = 1.0f, attacking = false;
-        } else {
-            level = env.sustain + (level - env.sustain) * decayStep;
-        }
+        const float level = envelope.Next(i);
         const float t = float(i) / kRate;
         const float wobble = vibrato > 0.0f ? 1.0f + vibrato * std::sin(kTwoPi * 5.5f * t) * std::min(1.0f, t / 0.3f) : 1.0f;
         p1 += step1 * wobble;
@@ -267,25 +288,15 @@ void AddSaws(Buffer& out, std::size_t start, float held, float hz, float gain, A
 void AddPad(Buffer& out, std::size_t start, float held, std::array<float, 3> hz, float gain, Adsr env, float cutoff,
             float openBy) {
     const std::size_t count = Samples(held + env.release);
-    const std::size_t heldCount = Samples(held);
-    const float attackStep = 1.0f / std::max(1.0f, env.attack * kRate);
-    const float decayStep = DecayPerSample(env.decay), releaseStep = DecayPerSample(env.release / 4.0f);
+    Envelope envelope(env, held);
     // One saw a note, each a little off the true pitch the other way from its neighbour: the
     // chord beats gently against itself, as a section of strings does.
     std::array<float, 3> phase{0.0f, 0.37f, 0.71f}, step{};
     for (std::size_t k = 0; k < 3; ++k) step[k] = hz[k] * (k % 2 ? 0.9965f : 1.0035f) / kRate;
-    float level = 0, low = 0, lower = 0;
-    bool attacking = true;
+    float low = 0, lower = 0;
     const Fade fade(count, 0.003f);
     for (std::size_t i = 0; i < count && start + i < out.size(); ++i) {
-        if (i >= heldCount) {
-            level *= releaseStep;
-        } else if (attacking) {
-            level += attackStep;
-            if (level >= 1.0f) level = 1.0f, attacking = false;
-        } else {
-            level = env.sustain + (level - env.sustain) * decayStep;
-        }
+        const float level = envelope.Next(i);
         float saws = 0;
         for (std::size_t k = 0; k < phase.size(); ++k) {
             phase[k] += step[k];
