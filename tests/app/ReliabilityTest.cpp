@@ -18,6 +18,7 @@
 #include "engine/storage/DataFolderLock.h"
 #include "engine/storage/Stores.h"
 #include "tests/app/ShippedContent.h"
+#include "tests/support/LockHolder.h"
 #include "tests/support/TempDir.h"
 
 using ::testing::HasSubstr;
@@ -26,6 +27,7 @@ using namespace std::chrono_literals;
 namespace {
 
 using TestSupport::kShippedContent;
+using TestSupport::LockHolder;
 
 std::string Read(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -40,40 +42,6 @@ int Count(const std::string& text, const std::string& what) {
     return n;
 }
 
-// Another process holding a store's write lock (BEGIN EXCLUSIVE) until released.
-class LockHolder {
-public:
-    explicit LockHolder(const std::filesystem::path& file) {
-        int ready[2];
-        if (::pipe(ready) != 0 || ::pipe(release_) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            sqlite3* db = nullptr;
-            char byte = 0;
-            if (sqlite3_open(file.c_str(), &db) != SQLITE_OK || sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
-                ::_exit(1);
-            if (::write(ready[1], "x", 1) != 1 || ::read(release_[0], &byte, 1) < 0) ::_exit(2);
-            ::_exit(0);
-        }
-        char byte = 0;
-        held_ = ::read(ready[0], &byte, 1) == 1;
-        ::close(ready[0]);
-        ::close(ready[1]);
-    }
-    ~LockHolder() {
-        if (pid_ <= 0) return;
-        if (::write(release_[1], "x", 1) != 1) ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        ::close(release_[0]);
-        ::close(release_[1]);
-    }
-    bool Held() const { return held_; }
-
-private:
-    int release_[2] = {-1, -1};
-    pid_t pid_ = -1;
-    bool held_ = false;
-};
 
 class Reliability : public ::testing::Test {
 protected:
